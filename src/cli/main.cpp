@@ -1,0 +1,38 @@
+#include "CliCommand.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace zep::cli {
+
+std::vector<std::pair<int, Registrar>>& Registry() {
+  static std::vector<std::pair<int, Registrar>> registry;
+  return registry;
+}
+
+CommandRegistration::CommandRegistration(int order, Registrar registrar) {
+  Registry().emplace_back(order, std::move(registrar));
+}
+
+}  // namespace zep::cli
+
+int main(int argc, char** argv) {
+  using namespace zep::cli;
+  CLI::App app{"zep: the ZEP-Tools command line for the ZEP field-strength meter"};
+  app.set_version_flag("--version", std::string("zep ") + ZEP_VERSION_TEXT);
+  app.require_subcommand(1);
+
+  int exitCode = kExitOk;
+  auto& registry = Registry();
+  std::stable_sort(registry.begin(), registry.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [order, registrar] : registry) registrar(app, exitCode);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int code = app.exit(e);
+    return code == 0 ? kExitOk : kExitUsage;
+  }
+  return exitCode;
+}

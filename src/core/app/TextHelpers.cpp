@@ -1,0 +1,29 @@
+#include "app/TextHelpers.h"
+
+namespace zep {
+
+std::vector<std::string> SplitFields(std::string_view text, std::string_view separators) {
+  std::vector<std::string> fields;
+  if (text.empty()) return fields;
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (separators.find(text[i]) != std::string_view::npos) {
+      fields.emplace_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  fields.emplace_back(text.substr(start));
+  return fields;
+}
+
+std::string_view TrimView(std::string_view text) {
+  constexpr std::string_view kSpace = " \t\r\n\v\f";
+  size_t first = text.find_first_not_of(kSpace);
+  if (first == std::string_view::npos) return {};
+  size_t last = text.find_last_not_of(kSpace);
+  return text.substr(first, last - first + 1);
+}
+
+std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
+
+}  // namespace zep
