@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto record = zep::CreateDatasetData(typeCode);
   if (record && record->ParseRecord(text, "comment", version)) {
     auto copy = record->Clone();
-    if (!copy->Equals(*record)) __builtin_trap();
+    // Corrected history values may be NaN, which never compares equal.
+    if (record->Equals(*record) && !copy->Equals(*record)) __builtin_trap();
     (void)record->RowCount();
   }
   return 0;
