@@ -1,0 +1,121 @@
+#include "link/SerialPort.h"
+
+#include <chrono>
+#include <thread>
+
+namespace zep {
+
+namespace {
+constexpr std::size_t kReadChunk = 4096;
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+}  // namespace
+
+std::string PortPath(const CommParameters& params) {
+  if (!params.portName.empty()) return params.portName;
+  return "/dev/ttyS" + std::to_string(params.port > 0 ? params.port - 1 : 0);
+}
+
+int SerialPort::Open(const CommParameters& params) {
+  timeoutMs_ = params.timeout;
+  waitAfterWriteMs_ = params.waitAfterWrite;
+  repeatCount_ = params.repeatCount;
+  if (DeviceIsOpen()) DeviceClose();
+  path_ = PortPath(params);
+  input_.clear();
+  inputPos_ = 0;
+  lastOpenError_ = 0;
+  return DeviceOpen(path_, params.highBaudRate);
+}
+
+void SerialPort::Close() {
+  if (!DeviceIsOpen()) return;
+  DeviceDrainOutput();
+  Pause(kCloseWaitMs);
+  DeviceClose();
+  input_.clear();
+  inputPos_ = 0;
+}
+
+int SerialPort::Write(std::string_view bytes) {
+  int result = kResultOk;
+  if (!DeviceIsOpen()) {
+    result = kResultTimeout;
+  } else {
+    long written = DeviceWrite(bytes.data(), bytes.size(), timeoutMs_);
+    if (written < 0)
+      result = kResultIoFailure;
+    else if (static_cast<std::size_t>(written) < bytes.size())
+      result = kResultTimeout;
+  }
+  Pause(waitAfterWriteMs_);
+  return result;
+}
+
+int SerialPort::PurgeAndWrite(const void* bytes, std::size_t count) {
+  if (PurgeInput() != kResultOk) return kResultTimeout;
+  long written = DeviceWrite(bytes, count, timeoutMs_);
+  if (written < 0) return kResultIoFailure;
+  if (static_cast<std::size_t>(written) < count) return kResultTimeout;
+  return kResultOk;
+}
+
+int SerialPort::PurgeInput() {
+  if (!DeviceIsOpen()) return kResultTimeout;
+  input_.clear();
+  inputPos_ = 0;
+  return DeviceDiscardInput() ? kResultOk : kResultTimeout;
+}
+
+int SerialPort::NextByte(unsigned char& byte, int timeoutMs) {
+  if (inputPos_ >= input_.size()) {
+    input_.resize(kReadChunk);
+    long got = DeviceRead(input_.data(), input_.size(), timeoutMs);
+    if (got <= 0) {
+      input_.clear();
+      inputPos_ = 0;
+      return got < 0 ? -1 : 0;
+    }
+    input_.resize(static_cast<std::size_t>(got));
+    inputPos_ = 0;
+  }
+  byte = input_[inputPos_++];
+  return 1;
+}
+
+int SerialPort::ReadByte(unsigned char& byte, int timeoutMs) {
+  if (!DeviceIsOpen()) return kResultTimeout;
+  int got = NextByte(byte, timeoutMs);
+  if (got < 0) return kResultIoFailure;
+  return got == 0 ? kResultTimeout : kResultOk;
+}
+
+int SerialPort::ReadUntil(std::string& out, int timeoutMs, std::string_view delimiters, bool keep) {
+  out.clear();
+  if (!DeviceIsOpen()) return kResultTimeout;
+  while (true) {
+    unsigned char byte = 0;
+    int got = NextByte(byte, timeoutMs);
+    if (got < 0) return kResultIoFailure;
+    if (got == 0) return kResultTimeout;
+    char c = static_cast<char>(byte);
+    if (delimiters.find(c) != std::string_view::npos) {
+      if (keep) out += c;
+      break;
+    }
+    if (out.size() >= kMaxReplyBytes) return kResultTimeout;
+    out += c;
+  }
+  std::size_t begin = 0;
+  std::size_t end = out.size();
+  while (begin < end && IsBlank(out[begin])) ++begin;
+  while (end > begin && IsBlank(out[end - 1])) --end;
+  out.erase(end);
+  out.erase(0, begin);
+  return kResultOk;
+}
+
+void SerialPort::Pause(int ms) {
+  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+}  // namespace zep

@@ -1,0 +1,96 @@
+#pragma once
+// The byte-level link to the device. The line handling every port shares (pause after a write,
+// per-byte read timeout, delimiters, trimming) lives here; a subclass supplies the device itself:
+// PosixSerialPort for real ports and pseudo-terminals, a fake in the unit tests.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "link/CommParameters.h"
+#include "link/ResultCodes.h"
+
+namespace zep {
+
+constexpr int kBaudLow = 115200;
+constexpr int kBaudHigh = 230400;
+constexpr int kCloseWaitMs = 500;          // lets the last command leave before the port is closed
+constexpr int kDefaultTimeoutMs = 5000;
+constexpr int kDefaultWaitAfterWriteMs = 5;
+constexpr int kDefaultRepeatCount = 1;
+// A reply longer than this is treated as a broken link rather than read without bound.
+constexpr std::size_t kMaxReplyBytes = std::size_t{256} << 20;
+
+// Results of SerialPort::Open and OpenWithBaudSwitch.
+constexpr int kOpenOk = 0;
+constexpr int kOpenFailed = 1;
+constexpr int kOpenHighBaudRefused = 2;
+
+// The device path of a parameter set: "Port Name" when set, else COM<n> as /dev/ttyS<n-1>.
+std::string PortPath(const CommParameters& params);
+
+class SerialPort {
+ public:
+  virtual ~SerialPort() = default;
+
+  // Copies timeout, waitAfterWrite and repeatCount, opens PortPath(params) at 115200 8N1 raw, then
+  // switches to 230400 when highBaudRate is set. kOpenOk, kOpenFailed, or kOpenHighBaudRefused
+  // (the port is closed again then).
+  int Open(const CommParameters& params);
+  // Waits kCloseWaitMs, then closes; nothing when not open.
+  void Close();
+  bool IsOpen() const { return DeviceIsOpen(); }
+
+  // Writes all bytes, then pauses waitAfterWrite ms (also after a failure). 0, -2, or -3 when
+  // fewer bytes went out or the port is not open.
+  int Write(std::string_view bytes);
+  // Binary data: discards unread input, then writes without the pause. -3 when not open.
+  int PurgeAndWrite(const void* bytes, std::size_t count);
+  // Reads until one of `delimiters`; each byte must arrive within timeoutMs (-3 otherwise, -2 on
+  // a system failure). The delimiter is kept only with `keep`; white space at both ends is removed.
+  int ReadUntil(std::string& out, int timeoutMs, std::string_view delimiters, bool keep);
+  // One byte within timeoutMs: 0, -2 or -3.
+  int ReadByte(unsigned char& byte, int timeoutMs);
+  // Drops unread input; written bytes are left to drain (never discarded: a lost ";REMOTE OFF"
+  // would leave the device under remote control). 0, or -3 when not open or the driver refuses.
+  int PurgeInput();
+
+  const std::string& path() const { return path_; }
+  int timeoutMs() const { return timeoutMs_; }
+  void setTimeoutMs(int ms) { timeoutMs_ = ms; }
+  int waitAfterWriteMs() const { return waitAfterWriteMs_; }
+  int repeatCount() const { return repeatCount_; }
+  // errno of the last failed open (EACCES tells the user how to get access), 0 after success.
+  int lastOpenError() const { return lastOpenError_; }
+
+ protected:
+  // Opens and configures the device; kOpenOk, kOpenFailed (closed, errno in lastOpenError_) or
+  // kOpenHighBaudRefused (closed).
+  virtual int DeviceOpen(const std::string& path, bool highBaudRate) = 0;
+  virtual void DeviceClose() = 0;
+  virtual bool DeviceIsOpen() const = 0;
+  // Writes as much as possible within timeoutMs; the count written, or -1 on a system failure.
+  virtual long DeviceWrite(const void* bytes, std::size_t count, int timeoutMs) = 0;
+  // Waits up to timeoutMs for input; the count read (> 0), 0 on timeout, -1 on a system failure.
+  virtual long DeviceRead(void* buffer, std::size_t size, int timeoutMs) = 0;
+  virtual bool DeviceDiscardInput() = 0;
+  // Blocks until written bytes have left (best effort).
+  virtual void DeviceDrainOutput() {}
+  // All pauses of the link go through here, so that a fake port can count them instead.
+  virtual void Pause(int ms);
+
+  int lastOpenError_ = 0;
+
+ private:
+  // Next input byte: 1, 0 on timeout, -1 on failure.
+  int NextByte(unsigned char& byte, int timeoutMs);
+
+  std::string path_;
+  int timeoutMs_ = kDefaultTimeoutMs;
+  int waitAfterWriteMs_ = kDefaultWaitAfterWriteMs;
+  int repeatCount_ = kDefaultRepeatCount;
+  std::vector<unsigned char> input_;  // read ahead from the device, consumed from inputPos_
+  std::size_t inputPos_ = 0;
+};
+
+}  // namespace zep
