@@ -56,6 +56,7 @@ void FirmwareTransfer::Stop() {
   abort_ = true;
   if (worker_.joinable()) worker_.join();
   if (closer_.joinable()) closer_.join();
+  closing_.clear();
   for (auto& port : ports_) port->Close();
   ports_.clear();
   running_ = false;
@@ -123,8 +124,8 @@ int FirmwareTransfer::WaitForLoader(char fileTypeCode, bool& crcMode) {
       dispatcher_.Post([alive = alive_, &prompts = prompts_, message] {
         if (*alive) prompts.ShowMessage(message, kErrorMessage);
       });
-      Notify(FirmwareNotification::kNoDevice);
       CancelBurst();
+      Notify(FirmwareNotification::kNoDevice);
       return -1;
     }
   }
@@ -203,20 +204,19 @@ int FirmwareTransfer::ReadLine(SerialPort& port, std::string& line) {
 }
 
 void FirmwareTransfer::CloseOtherPorts(std::size_t keep) {
-  std::vector<std::unique_ptr<SerialPort>> others;
   for (std::size_t i = 0; i < ports_.size(); ++i)
-    if (i != keep) others.push_back(std::move(ports_[i]));
+    if (i != keep) closing_.push_back(std::move(ports_[i]));
   auto chosen = std::move(ports_[keep]);
   ports_.clear();
   ports_.push_back(std::move(chosen));
-  if (others.empty()) return;
-  // Each close waits for the line to drain; the loader must not wait that long for its first block.
+  if (closing_.empty()) return;
+  // Each close lets the line drain first; the loader must not wait that long for its first block.
   try {
-    closer_ = std::thread([others = std::move(others)]() mutable {
-      for (auto& port : others) port->Close();
+    closer_ = std::thread([this] {
+      for (auto& port : closing_) port->Close();
     });
   } catch (const std::system_error&) {
-    for (auto& port : others) port->Close();
+    for (auto& port : closing_) port->Close();
   }
 }
 
@@ -236,8 +236,8 @@ void FirmwareTransfer::Fail(const std::string& message) {
   dispatcher_.Post([alive = alive_, &prompts = prompts_, message] {
     if (*alive) prompts.ShowMessage(message, kErrorMessage);
   });
-  Notify(FirmwareNotification::kFailure);
   CancelBurst();
+  Notify(FirmwareNotification::kFailure);
 }
 
 void FirmwareTransfer::FailWith(int messageId) { Fail(LoadString(messageId)); }

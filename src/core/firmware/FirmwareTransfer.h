@@ -58,7 +58,7 @@ class FirmwareTransfer {
   void CloseOtherPorts(std::size_t keep);
   void CancelBurst();
   void Notify(FirmwareNotification code, std::int32_t value = 0);
-  // Shows the message, then notification 8, then sends the cancel burst.
+  // Shows the message, sends the cancel burst, then notification 8 (the port is no longer used then).
   void Fail(const std::string& message);
   void FailWith(int messageId);
 
@@ -71,6 +71,7 @@ class FirmwareTransfer {
   std::vector<std::unique_ptr<SerialPort>> ports_;
   std::thread worker_;
   std::thread closer_;  // closes the ports the loader did not answer on, while the transfer goes on
+  std::vector<std::unique_ptr<SerialPort>> closing_;  // those ports; freed by Stop()
   std::atomic<bool> abort_{false};
   std::atomic<bool> running_{false};
   int loaderWaitSeconds_ = kLoaderWaitSeconds;

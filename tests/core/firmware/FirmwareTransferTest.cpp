@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -63,6 +65,8 @@ class FirmwareTransferTest : public ::testing::Test {
     params.portName = path;
     EXPECT_EQ(port->Open(params), 0);
     FakeLoaderPort* raw = port.get();
+    std::atomic<int>& count = closed[path];
+    port->onClose = [&count] { ++count; };
     ports.push_back(std::move(port));
     return raw;
   }
@@ -95,6 +99,7 @@ class FirmwareTransferTest : public ::testing::Test {
                               if (IsFinalNotification(code)) finished = true;
                             }};
   std::vector<std::unique_ptr<SerialPort>> ports;
+  std::map<std::string, std::atomic<int>> closed;  // by path; the ports are freed by Stop()
   std::string dir_;
 };
 
@@ -128,12 +133,12 @@ TEST_F(FirmwareTransferTest, TheAnsweringPortIsKeptTheOthersClosed) {
   FakeLoaderPort* loader = AddPort("/dev/fake1");
   Run(File("fw.bin", 100));
   EXPECT_EQ(seen.back().first, N::kSuccess);
+  EXPECT_EQ(loader->Packets().size(), 1u);
   EXPECT_GT(silent->codeBytes(), 0);
   EXPECT_TRUE(silent->Packets().empty());
-  EXPECT_EQ(loader->Packets().size(), 1u);
   transfer.Stop();
-  EXPECT_EQ(silent->closeCount(), 1);
-  EXPECT_EQ(loader->closeCount(), 1);
+  EXPECT_EQ(closed["/dev/fake0"], 1);
+  EXPECT_EQ(closed["/dev/fake1"], 1);
 }
 
 TEST_F(FirmwareTransferTest, NoLoaderAnswerAfterTheCountdown) {
@@ -145,9 +150,9 @@ TEST_F(FirmwareTransferTest, NoLoaderAnswerAfterTheCountdown) {
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0].first, "No response from the device. Please try again.");
   EXPECT_EQ(prompts.messages[0].second, mb::kOk | mb::kIconStop);
-  transfer.Stop();
   EXPECT_EQ(port->cancelRun(), FirmwareTransfer::kCancelBurstBytes);
-  EXPECT_EQ(port->closeCount(), 1);
+  transfer.Stop();
+  EXPECT_EQ(closed["/dev/fake0"], 1);
 }
 
 struct FailureCase {
@@ -168,7 +173,6 @@ TEST_P(FirmwareTransferFailure, MessageNotificationAndCancelBurst) {
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0].first, c.message);
   EXPECT_EQ(seen.back().first, N::kFailure);
-  transfer.Stop();
   EXPECT_EQ(loader->cancelRun(), FirmwareTransfer::kCancelBurstBytes);
 }
 
@@ -188,7 +192,6 @@ TEST_F(FirmwareTransferTest, UnreadableFile) {
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0].first, "Unable to read binary file \"missing.bin\".");
   EXPECT_EQ(seen.back().first, N::kFailure);
-  transfer.Stop();
   EXPECT_EQ(loader->codeBytes(), 0);  // the loader was never asked
   EXPECT_EQ(loader->cancelRun(), FirmwareTransfer::kCancelBurstBytes);
 }
@@ -199,12 +202,13 @@ TEST_F(FirmwareTransferTest, StopWhileWaitingEndsQuietlyWithTheCancelBurst) {
   transfer.SetLoaderWaitSeconds(FirmwareTransfer::kLoaderWaitSeconds);
   ASSERT_TRUE(transfer.Start(File("fw.bin", 100), std::move(ports)));
   ASSERT_TRUE(dispatcher.RunUntil([&] { return port->codeBytes() > 0; }, 60s));
+  std::size_t burst = 0;
+  port->onClose = [&] { burst = port->cancelRun(); };  // the last look before the port is freed
   transfer.Stop();
   dispatcher.RunPending();
   EXPECT_TRUE(prompts.messages.empty());
   EXPECT_FALSE(finished);
-  EXPECT_EQ(port->cancelRun(), FirmwareTransfer::kCancelBurstBytes);
-  EXPECT_EQ(port->closeCount(), 1);
+  EXPECT_EQ(burst, FirmwareTransfer::kCancelBurstBytes);
   EXPECT_FALSE(transfer.Running());
 }
 
