@@ -45,7 +45,9 @@ void SetToday(CDateProperty& date) {
 }  // namespace
 
 CCalibrationPoint::CCalibrationPoint(const CPropertyInfo* factorInfo, double hz, double factorValue)
-    : frequency(&kPointFrequency, hz), factor(factorInfo, static_cast<float>(factorValue)) {}
+    : frequency(&kPointFrequency, hz), factor(factorInfo) {
+  factor.SetValue(factorValue);
+}
 
 // ---- cable
 

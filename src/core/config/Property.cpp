@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "app/Encoding.h"
 #include "app/NumberText.h"
@@ -140,10 +141,19 @@ bool CRealProperty::Equals(const CProperty& other) const {
   return o && o->value_ == value_;
 }
 
+void CRealProperty::SetValue(double value) {
+  if (value > std::numeric_limits<float>::max())
+    value_ = std::numeric_limits<float>::infinity();
+  else if (value < -std::numeric_limits<float>::max())
+    value_ = -std::numeric_limits<float>::infinity();
+  else
+    value_ = static_cast<float>(value);
+}
+
 bool CRealProperty::SetFromText(std::string_view text) {
   auto v = ReadNumber(text);
   if (!v) return false;
-  value_ = static_cast<float>(*v);
+  SetValue(*v);
   return true;
 }
 

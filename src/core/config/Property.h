@@ -121,7 +121,8 @@ class CRealProperty final : public CProperty {
   void Serialize(CArchive& ar) override;
 
   float Value() const { return value_; }
-  void SetValue(double value) { value_ = static_cast<float>(value); }
+  // Narrowed to float; values beyond the float range become infinite.
+  void SetValue(double value);
 
  private:
   float value_;

@@ -24,7 +24,10 @@ auto FrequencyKey = [](const CLimitRow& r) { return r.frequency.Value(); };
 }  // namespace
 
 CLimitRow::CLimitRow(double hz, double v, double s)
-    : frequency(&kFrequency, hz), value(&kValue, static_cast<float>(v)), steepness(&kSteepness, static_cast<float>(s)) {}
+    : frequency(&kFrequency, hz), value(&kValue), steepness(&kSteepness) {
+  value.SetValue(v);
+  steepness.SetValue(s);
+}
 
 CStandardItem::CStandardItem() : CTableItem(&kStnShort, &kStnLong) {
   name_.SetValue(LoadString("config.DefaultStnShort"));
