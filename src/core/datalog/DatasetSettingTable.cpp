@@ -1,6 +1,7 @@
 #include "datalog/DatasetSettingTable.h"
 
 #include "app/Strings.h"
+#include "app/Units.h"
 
 #include <cstdlib>
 #include <map>
@@ -157,19 +158,8 @@ const std::array<DatasetSettingRow, kDatasetSettingRows>& DatasetSettingTable() 
 const std::vector<std::string>& UnitKeywords() { return SettingInfoByTitle(title::kUnit).keywords; }
 
 std::string UnitDisplayName(std::string_view keyword) {
-  const auto& keys = UnitKeywords();
-  const std::string& shown = LoadString(501);
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    std::size_t end = shown.find(',', start);
-    if (end == std::string::npos) end = shown.size();
-    if (keys[i] == keyword) {
-      if (start < shown.size()) return shown.substr(start, end - start);
-      break;
-    }
-    start = end + 1;
-  }
-  return std::string(keyword);
+  int code = UnitCode(keyword);
+  return code < 0 ? std::string(keyword) : UnitDisplayName(code);
 }
 
 }  // namespace zep
