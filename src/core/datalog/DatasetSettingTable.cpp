@@ -41,7 +41,10 @@ struct Infos {
     Add(S::Choice(384, "RMS,PEAK", 754));
     Add(S::Choice(769, "NUMBER,TIME", 773));
     std::string minutes;
-    for (int s = 60; s <= 1800; s += 60) minutes += (minutes.empty() ? "" : ",") + std::to_string(s);
+    for (int s = 60; s <= 1800; s += 60) {
+      if (!minutes.empty()) minutes += ',';
+      minutes += std::to_string(s);
+    }
     Add(S::Choice(770, minutes, 798, "s"));
     Add(S::Choice(376, "4,8,16,32,64"));
     Add(S::Choice(385, "0.96,1.2,2.4,3.6,6,12,18,30,60,120,180,300,360,600,900,1200,1800", 752, "s"));
