@@ -6,6 +6,8 @@ ZEP_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth poppler-utils
 )
+# Configuration as JSON (zep config convert).
+ZEP_PACKAGES+=(nlohmann-json3-dev)
 
 zep_install_deps() {
   local missing=()

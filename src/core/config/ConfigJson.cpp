@@ -168,11 +168,11 @@ class Fields {
   std::set<std::string> used_;
 };
 
-// The rules of the editor's text cells: no "," ";" or line breaks (they would break device
-// records), within the maximum length; names are trimmed and must not be empty.
+// The rules of the editor's text cells: no "," or line breaks (they would break device records),
+// within the maximum length; names are trimmed and must not be empty.
 void StoreText(CTextProperty& p, std::string text, const std::string& where, bool isName) {
-  if (text.find_first_of(",;\r\n") != std::string::npos)
-    Fail(where, "\"" + p.GetCaption() + "\" must not contain \",\", \";\" or line breaks");
+  if (text.find_first_of(",\r\n") != std::string::npos)
+    Fail(where, "\"" + p.GetCaption() + "\" must not contain \",\" or line breaks");
   if (isName) {
     text = Trim(text);
     if (text.empty()) Fail(where, "\"" + p.GetCaption() + "\" must not be empty");
@@ -309,7 +309,8 @@ std::unique_ptr<CConfigItem> ReadItem(TableKind kind, const Json& j, const std::
     }
     case TableKind::Setups: {
       auto& s = static_cast<CSetupItem&>(*item);
-      StoreText(s.Name(), f.Text("name", true), where, true);
+      // Setups come from the device, which may leave the name empty.
+      StoreText(s.Name(), Trim(f.Text("name", true)), where, false);
       f.AddName(s.Name().Value());
       if (const Json* index = f.Find("index")) {
         if (!index->is_number_integer()) Fail(f.Where() + ".index", "an integer is expected");

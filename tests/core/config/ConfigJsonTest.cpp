@@ -76,7 +76,7 @@ TEST(ConfigJsonTest, EditorRulesWithMessagesNamingItemAndField) {
        "cables[0]: \"Short Name\" is longer than 10 characters"},
       {R"("cables": [{"shortName": "  ", "longName": "Feed"}])", "cables[0]: \"Short Name\" must not be empty"},
       {R"("cables": [{"shortName": "a,b", "longName": "Feed"}])",
-       "cables[0]: \"Short Name\" must not contain \",\", \";\" or line breaks"},
+       "cables[0]: \"Short Name\" must not contain \",\" or line breaks"},
       {R"("cables": [{"shortName": "C", "longName": "Feed", "colour": 1}])", "cables[0] \"Feed\": unknown field \"colour\""},
       {R"("standards": [{"shortName": "S", "longName": "L", "eField": [{"frequency": 1e6, "value": 1e12, "steepness": 0}]}])",
        "standards[0] \"L\".eField[0].value: Invalid Input: Legal values range from 0 V/m to 999 GV/m."},
