@@ -148,6 +148,11 @@ void CommandLink::StartOperation(std::shared_ptr<DeviceOperation> handler, int c
   if (notify_.operationStarted) notify_.operationStarted();
 }
 
+void CommandLink::RestartProgress(int countedCommands) {
+  total_ = countedCommands;
+  remaining_ = countedCommands;
+}
+
 void CommandLink::EndOperation() {
   // Cleared before OnFinished, so that the handler may end or start things without re-entry.
   std::shared_ptr<DeviceOperation> handler = std::move(operation_);

@@ -48,6 +48,8 @@ class CommandLink {
   // The operation (see DeviceOperation::Start / End).
   void StartOperation(std::shared_ptr<DeviceOperation> handler, int countedCommands);
   void EndOperation();
+  // A new stage of the running operation: the progress restarts for `countedCommands` commands.
+  void RestartProgress(int countedCommands);
   const std::shared_ptr<DeviceOperation>& runningOperation() const { return operation_; }
   bool IsOperationRunning() const { return operation_ != nullptr; }
 
