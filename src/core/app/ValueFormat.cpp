@@ -45,7 +45,7 @@ std::string FormatValueWithUnit(double value, std::string_view keyword, bool wit
     unit = keyword;
   } else if (keyword == "%") {
     number = value < 1e-7 ? "< 0.0000001" : FormatFixed(value, 7);
-    unit = "%";
+    unit.assign(1, '%');
   } else {
     unit = EngineeringPrefix(value) + std::string(keyword);
     number = FormatFixed(value, value >= 100 ? 1 : value >= 10 ? 2 : 3);
