@@ -148,11 +148,6 @@ void CommandLink::StartOperation(std::shared_ptr<DeviceOperation> handler, int c
   if (notify_.operationStarted) notify_.operationStarted();
 }
 
-void CommandLink::RestartProgress(int countedCommands) {
-  total_ = countedCommands;
-  remaining_ = countedCommands;
-}
-
 void CommandLink::EndOperation() {
   // Cleared before OnFinished, so that the handler may end or start things without re-entry.
   std::shared_ptr<DeviceOperation> handler = std::move(operation_);
@@ -164,6 +159,12 @@ void CommandLink::EndOperation() {
     PostIdleAndReset();
   }
   if (notify_.operationEnded) notify_.operationEnded();
+}
+
+void CommandLink::SetOperationTotal(int countedCommands) {
+  if (!operation_) return;
+  total_ = countedCommands;
+  remaining_ = countedCommands;
 }
 
 // DeviceOperation

@@ -92,7 +92,7 @@ void ConfigTransferOperation::Begin(CommandLink& link, const std::vector<Transfe
 }
 
 void ConfigTransferOperation::QueueStage(const std::vector<TransferCommand>& commands) {
-  if (link()) link()->RestartProgress(static_cast<int>(commands.size()));
+  if (link()) link()->SetOperationTotal(static_cast<int>(commands.size()));
   for (const auto& command : commands) Enqueue(command.name, command.parameter);
 }
 
