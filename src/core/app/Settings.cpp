@@ -240,8 +240,7 @@ std::string MachineSettingsPath() {
   return FileUnder("/etc/xdg");
 }
 
-std::vector<std::uint8_t> EncodeSettingText(std::string_view text) {
-  std::u16string units = Utf8ToUtf16(text);
+std::vector<std::uint8_t> EncodeSettingUnits(std::u16string_view units) {
   std::vector<std::uint8_t> bytes;
   bytes.reserve(2 * (units.size() + 1));
   for (char16_t u : units) {
@@ -253,13 +252,27 @@ std::vector<std::uint8_t> EncodeSettingText(std::string_view text) {
   return bytes;
 }
 
-std::string DecodeSettingText(const std::vector<std::uint8_t>& bytes) {
+std::u16string DecodeSettingUnits(const std::vector<std::uint8_t>& bytes) {
   if (bytes.size() < 2) return {};
   std::size_t count = bytes.size() / 2 - 1;
   std::u16string units(count, u'\0');
   for (std::size_t i = 0; i < count; ++i)
     units[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-  return Utf16ToUtf8(units);
+  return units;
+}
+
+std::vector<std::uint8_t> EncodeSettingText(std::string_view text) { return EncodeSettingUnits(Utf8ToUtf16(text)); }
+
+std::string DecodeSettingText(const std::vector<std::uint8_t>& bytes) { return Utf16ToUtf8(DecodeSettingUnits(bytes)); }
+
+std::u16string GetSettingTextUnits(std::string_view section, std::string_view name) {
+  auto bytes = GetSettingBinary(section, name);
+  return bytes ? DecodeSettingUnits(*bytes) : std::u16string();
+}
+
+bool WriteSettingTextUnits(std::string_view section, std::string_view name, std::u16string_view units) {
+  std::vector<std::uint8_t> bytes = EncodeSettingUnits(units);
+  return WriteSettingBinary(section, name, bytes.data(), bytes.size());
 }
 
 int GetSettingInt(std::string_view section, std::string_view name, int defaultValue) {

@@ -26,6 +26,10 @@ bool WriteSettingInt(std::string_view section, std::string_view name, int value)
 std::string GetSettingText(std::string_view section, std::string_view name, std::string_view defaultValue = {});
 bool WriteSettingText(std::string_view section, std::string_view name, std::string_view text);
 
+// A text value as its stored UTF-16 units, unconverted (passwords keep units that are no valid text).
+std::u16string GetSettingTextUnits(std::string_view section, std::string_view name);
+bool WriteSettingTextUnits(std::string_view section, std::string_view name, std::u16string_view units);
+
 std::optional<std::vector<std::uint8_t>> GetSettingBinary(std::string_view section, std::string_view name);
 bool WriteSettingBinary(std::string_view section, std::string_view name, const void* bytes, std::size_t count);
 
@@ -51,7 +55,9 @@ class SettingsWriteBatch {
 
 // The storage form of a text value: UTF-16LE units and one 16-bit zero.
 std::vector<std::uint8_t> EncodeSettingText(std::string_view text);
+std::vector<std::uint8_t> EncodeSettingUnits(std::u16string_view units);
 // The reading rule of a text value: (byte count / 2 - 1) units, whatever they are.
 std::string DecodeSettingText(const std::vector<std::uint8_t>& bytes);
+std::u16string DecodeSettingUnits(const std::vector<std::uint8_t>& bytes);
 
 }  // namespace zep

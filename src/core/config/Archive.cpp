@@ -1,0 +1,189 @@
+#include "config/Archive.h"
+
+#include <cstring>
+
+#include "app/Encoding.h"
+
+namespace zep {
+
+ArchiveError::ArchiveError(ArchiveCause cause, const std::string& detail)
+    : std::runtime_error(detail.empty() ? ArchiveCauseText(cause) : ArchiveCauseText(cause) + ": " + detail),
+      cause_(cause) {}
+
+std::string ArchiveCauseText(ArchiveCause cause) {
+  switch (cause) {
+    case ArchiveCause::Generic: return "unexpected file format";
+    case ArchiveCause::BadIndex: return "a value is outside its limits";
+    case ArchiveCause::EndOfFile: return "the file ends too early";
+    case ArchiveCause::BadClass: return "unknown object class";
+    case ArchiveCause::BadSchema: return "unknown object schema";
+    case ArchiveCause::BadChecksum: return "checksum mismatch";
+    case ArchiveCause::BadVersion: return "unknown file version";
+    case ArchiveCause::ReadOnly: return "the document is read-only";
+    case ArchiveCause::FileError: return "file access failed";
+  }
+  return "unexpected file format";
+}
+
+CArchive::CArchive() : storing_(true) {}
+CArchive::CArchive(std::string_view bytes) : storing_(false), in_(bytes) {}
+
+void CArchive::Seek(size_t position) {
+  if (position > in_.size()) throw ArchiveError(ArchiveCause::EndOfFile, {});
+  pos_ = position;
+}
+
+void CArchive::Need(size_t count) const {
+  if (count > in_.size() - pos_) throw ArchiveError(ArchiveCause::EndOfFile, {});
+}
+
+void CArchive::WriteByte(std::uint8_t v) { out_.push_back(static_cast<char>(v)); }
+void CArchive::WriteWord(std::uint16_t v) {
+  WriteByte(static_cast<std::uint8_t>(v & 0xFF));
+  WriteByte(static_cast<std::uint8_t>(v >> 8));
+}
+void CArchive::WriteDword(std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) WriteByte(static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF));
+}
+void CArchive::WriteDouble(double v) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  for (int i = 0; i < 8; ++i) WriteByte(static_cast<std::uint8_t>((bits >> (8 * i)) & 0xFF));
+}
+void CArchive::WriteFloat(float v) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  WriteDword(bits);
+}
+void CArchive::WriteBytes(std::string_view bytes) { out_.append(bytes); }
+
+namespace {
+void WritePrefix(CArchive& ar, size_t length) {
+  if (length < 0xFF) {
+    ar.WriteByte(static_cast<std::uint8_t>(length));
+  } else if (length < 0xFFFE) {
+    ar.WriteByte(0xFF);
+    ar.WriteWord(static_cast<std::uint16_t>(length));
+  } else {
+    ar.WriteByte(0xFF);
+    ar.WriteWord(0xFFFF);
+    ar.WriteDword(static_cast<std::uint32_t>(length));
+  }
+}
+}  // namespace
+
+void CArchive::WriteNString(std::string_view bytes) {
+  WritePrefix(*this, bytes.size());
+  WriteBytes(bytes);
+}
+
+void CArchive::WriteWString(std::u16string_view text) {
+  WriteByte(0xFF);
+  WriteWord(0xFFFE);
+  WritePrefix(*this, text.size());
+  for (char16_t unit : text) WriteWord(static_cast<std::uint16_t>(unit));
+}
+
+std::uint8_t CArchive::ReadByte() {
+  Need(1);
+  return static_cast<std::uint8_t>(in_[pos_++]);
+}
+std::uint16_t CArchive::ReadWord() {
+  Need(2);
+  std::uint16_t lo = static_cast<std::uint8_t>(in_[pos_]);
+  std::uint16_t hi = static_cast<std::uint8_t>(in_[pos_ + 1]);
+  pos_ += 2;
+  return static_cast<std::uint16_t>(lo | (hi << 8));
+}
+std::uint32_t CArchive::ReadDword() {
+  Need(4);
+  std::uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(in_[pos_ + i])) << (8 * i);
+  pos_ += 4;
+  return v;
+}
+double CArchive::ReadDouble() {
+  Need(8);
+  std::uint64_t bits = 0;
+  for (int i = 0; i < 8; ++i) bits |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(in_[pos_ + i])) << (8 * i);
+  pos_ += 8;
+  double v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+float CArchive::ReadFloat() {
+  std::uint32_t bits = ReadDword();
+  float v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+std::string CArchive::ReadBytes(size_t count) {
+  Need(count);
+  std::string bytes(in_.substr(pos_, count));
+  pos_ += count;
+  return bytes;
+}
+void CArchive::Skip(size_t count) {
+  Need(count);
+  pos_ += count;
+}
+
+size_t CArchive::ReadLengthPrefix(bool* wide) {
+  *wide = false;
+  for (;;) {
+    std::uint8_t b = ReadByte();
+    if (b < 0xFF) return b;
+    std::uint16_t w = ReadWord();
+    if (w == 0xFFFE) {
+      if (*wide) throw ArchiveError(ArchiveCause::Generic, "repeated wide-string tag");
+      *wide = true;
+      continue;
+    }
+    if (w < 0xFFFF) return w;
+    std::uint32_t d = ReadDword();
+    if (d == 0xFFFFFFFF) throw ArchiveError(ArchiveCause::Generic, "string too long");
+    return d;
+  }
+}
+
+std::string CArchive::ReadAnyString(bool* wasWide) {
+  bool wide = false;
+  size_t length = ReadLengthPrefix(&wide);
+  if (wasWide) *wasWide = wide;
+  if (!wide) return ReadBytes(length);
+  if (length > Remaining() / 2) throw ArchiveError(ArchiveCause::EndOfFile, {});
+  std::u16string units;
+  units.reserve(length);
+  for (size_t i = 0; i < length; ++i) units.push_back(static_cast<char16_t>(ReadWord()));
+  return Utf16ToUtf8(units);
+}
+
+std::string CArchive::ReadNString() {
+  bool wide = false;
+  std::string text = ReadAnyString(&wide);
+  if (wide) throw ArchiveError(ArchiveCause::Generic, "wide text where narrow text was expected");
+  return text;
+}
+
+std::string CArchive::ReadWStringUtf8() {
+  bool wide = false;
+  std::string text = ReadAnyString(&wide);
+  return wide ? text : Win1252ToUtf8(text);
+}
+
+void CArchive::WriteCount(std::uint32_t count) {
+  if (count < 0xFFFF) {
+    WriteWord(static_cast<std::uint16_t>(count));
+  } else {
+    WriteWord(0xFFFF);
+    WriteDword(count);
+  }
+}
+
+std::uint32_t CArchive::ReadCount() {
+  std::uint16_t w = ReadWord();
+  if (w != 0xFFFF) return w;
+  return ReadDword();
+}
+
+}  // namespace zep

@@ -1,0 +1,233 @@
+#include "config/TableImport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <locale>
+#include <set>
+
+#include "app/Encoding.h"
+#include "app/Strings.h"
+#include "app/TextHelpers.h"
+#include "config/ConfigNumbers.h"
+
+namespace zep {
+namespace {
+
+bool IsValidUtf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    auto c = static_cast<unsigned char>(s[i]);
+    size_t extra;
+    if (c < 0x80)
+      extra = 0;
+    else if (c >= 0xC2 && c <= 0xDF)
+      extra = 1;
+    else if (c >= 0xE0 && c <= 0xEF)
+      extra = 2;
+    else if (c >= 0xF0 && c <= 0xF4)
+      extra = 3;
+    else
+      return false;
+    if (extra > s.size() - i - 1) return false;
+    for (size_t k = 1; k <= extra; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+// Collects lines as they arrive, with the skip rule for long lines and the line limit.
+class LineCollector {
+ public:
+  explicit LineCollector(size_t maxLines) : maxLines_(maxLines) {}
+  bool Full() const { return lines_.size() >= maxLines_; }
+  void Add(char c) {
+    if (c == '\n') {
+      EndLine();
+      return;
+    }
+    // Bytes beyond the longest line worth keeping are not stored (the line is skipped anyway).
+    if (current_.size() <= kImportMaxLineLength * 4) current_.push_back(c);
+    pending_ = true;
+  }
+  std::vector<std::string> Finish() {
+    if (pending_ && !Full()) EndLine();
+    return std::move(lines_);
+  }
+
+ private:
+  void EndLine() {
+    pending_ = false;
+    std::string line;
+    line.swap(current_);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!IsValidUtf8(line)) line = Win1252ToUtf8(line);
+    size_t chars = 0;
+    for (char ch : line)
+      if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++chars;
+    if (chars >= kImportMaxLineLength) return;
+    if (!Full()) lines_.push_back(std::move(line));
+  }
+
+  size_t maxLines_;
+  std::vector<std::string> lines_;
+  std::string current_;
+  bool pending_ = false;
+};
+
+bool EqualsNoCaseAt(std::string_view text, size_t pos, std::string_view unit) {
+  for (size_t i = 0; i < unit.size(); ++i) {
+    char a = text[pos + i], b = unit[i];
+    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+    if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
+    if (a != b) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitImportText(std::string_view text, size_t maxLines) {
+  LineCollector collector(maxLines);
+  for (char c : text) {
+    if (collector.Full()) break;
+    collector.Add(c);
+  }
+  return collector.Finish();
+}
+
+std::optional<std::vector<std::string>> ReadImportLines(const std::string& path, size_t maxLines) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return std::nullopt;
+  LineCollector collector(maxLines);
+  char buffer[65536];
+  bool failed = false;
+  while (!collector.Full()) {
+    size_t n = std::fread(buffer, 1, sizeof buffer, file);
+    for (size_t i = 0; i < n && !collector.Full(); ++i) collector.Add(buffer[i]);
+    if (n < sizeof buffer) {
+      failed = std::ferror(file) != 0;
+      break;
+    }
+  }
+  std::fclose(file);
+  if (failed) return std::nullopt;
+  return collector.Finish();
+}
+
+char SystemListSeparator() {
+  char decimal = '.';
+  try {
+    decimal = std::use_facet<std::numpunct<char>>(std::locale("")).decimal_point();
+  } catch (const std::exception&) {
+    decimal = '.';
+  }
+  return decimal == ',' ? ';' : ',';
+}
+
+char SeparatorChar(ImportSeparator separator) {
+  switch (separator) {
+    case ImportSeparator::Comma: return ',';
+    case ImportSeparator::Semicolon: return ';';
+    case ImportSeparator::Tab: return '\t';
+    case ImportSeparator::System: break;
+  }
+  return SystemListSeparator();
+}
+
+ImportPreview BuildImportPreview(const std::vector<std::string>& lines, char separator) {
+  ImportPreview preview;
+  preview.cells.reserve(lines.size());
+  const std::string sep(1, separator);
+  for (const auto& line : lines) {
+    auto fields = SplitFields(line, sep);
+    if (fields.size() > kImportMaxPreviewColumns) fields.resize(kImportMaxPreviewColumns);
+    preview.columnCount = std::max(preview.columnCount, fields.size());
+    preview.cells.push_back(std::move(fields));
+  }
+  return preview;
+}
+
+namespace {
+
+struct ResolvedSelection {
+  size_t first = 0, last = 0;
+  std::vector<size_t> columns;
+};
+
+std::optional<ResolvedSelection> Resolve(const ImportSelection& selection, const ImportPreview& preview,
+                                         size_t importColumnCount) {
+  auto first = ReadInteger(selection.firstRow);
+  auto last = ReadInteger(selection.lastRow);
+  long long a = 0, b = 0;
+  if (first && last) {
+    a = *first;
+    b = *last;
+  }
+  if (b < a) std::swap(a, b);
+  if (a < 1) return std::nullopt;
+  if (preview.columnCount < importColumnCount || selection.columns.size() < importColumnCount) return std::nullopt;
+  ResolvedSelection r;
+  std::set<long long> seen;
+  for (size_t i = 0; i < importColumnCount; ++i) {
+    auto c = ReadInteger(selection.columns[i]);
+    if (!c || *c < 1 || static_cast<size_t>(*c) > preview.columnCount || !seen.insert(*c).second) return std::nullopt;
+    r.columns.push_back(static_cast<size_t>(*c));
+  }
+  r.first = static_cast<size_t>(a);
+  r.last = static_cast<size_t>(b);
+  return r;
+}
+
+}  // namespace
+
+bool IsImportSelectionValid(const ImportSelection& selection, const ImportPreview& preview, size_t importColumnCount) {
+  return Resolve(selection, preview, importColumnCount).has_value();
+}
+
+std::vector<std::string> CollectImportTokens(const ImportSelection& selection, const ImportPreview& preview,
+                                             size_t importColumnCount) {
+  auto r = Resolve(selection, preview, importColumnCount);
+  std::vector<std::string> tokens;
+  if (!r) return tokens;
+  size_t last = std::min(r->last, preview.cells.size());
+  for (size_t line = r->first; line <= last; ++line) {
+    const auto& cells = preview.cells[line - 1];
+    for (size_t c : r->columns) tokens.push_back(c <= cells.size() ? Trim(cells[c - 1]) : std::string());
+  }
+  return tokens;
+}
+
+std::optional<double> ParseImportNumber(std::string_view token, std::string_view unit) {
+  std::string text(token);
+  double factor = 1;
+  if (!unit.empty() && text.size() >= unit.size()) {
+    for (size_t pos = 0; pos + unit.size() <= text.size(); ++pos) {
+      if (!EqualsNoCaseAt(text, pos, unit)) continue;
+      text.erase(pos, unit.size());
+      static const struct {
+        std::string_view prefix;
+        double factor;
+      } kPrefixes[] = {{"G", 1e9}, {"M", 1e6}, {"k", 1e3}, {"m", 1e-3}, {"\xC2\xB5", 1e-6},
+                       {"n", 1e-9}, {"p", 1e-12}, {"f", 1e-15}};
+      for (const auto& p : kPrefixes) {
+        if (pos >= p.prefix.size() && std::string_view(text).substr(pos - p.prefix.size(), p.prefix.size()) == p.prefix) {
+          text.erase(pos - p.prefix.size(), p.prefix.size());
+          factor = p.factor;
+          break;
+        }
+      }
+      break;
+    }
+  }
+  auto value = ReadNumber(text);
+  if (!value) return std::nullopt;
+  return *value * factor;
+}
+
+std::string ImportResultMessage(int count) {
+  if (count == 1) return LoadString("config.ImportedOne");
+  return Substitute(LoadString("config.ImportedMany"), {std::to_string(count)});
+}
+
+}  // namespace zep

@@ -1,0 +1,105 @@
+#include "datalog/ExportRecord.h"
+
+#include "app/Encoding.h"
+#include "app/Strings.h"
+#include "datalog/DatasetData.h"
+#include "datalog/ExportFormat.h"
+#include "datalog/ExportText.h"
+
+namespace zep {
+
+namespace {
+
+bool IsNoData(const CDatasetData& data, int titleId) {
+  const DatasetSetting* s = data.Setting(titleId);
+  return s && s->Kind() == SettingKind::Text && s->Text() == "noData";
+}
+
+CellKind KindOf(SettingKind k) {
+  switch (k) {
+    case SettingKind::Real: return CellKind::Real;
+    case SettingKind::Frequency: return CellKind::Frequency;
+    case SettingKind::Integer: return CellKind::Integer;
+    default: return CellKind::Text;
+  }
+}
+
+}  // namespace
+
+void WriteRecordBody(const CDatasetData& data, RecordSink& sink, const ExportFormatParameters& params) {
+  sink.Text(LoadString("exportDatasetVersion"));
+  sink.Number("3", CellKind::Integer);
+  sink.EndLine();
+
+  const std::string unit = data.UnitKeyword();
+  const std::string unitDisplay = UnitDisplayName(unit);
+  const int type = data.GetType();
+  for (const auto& row : DatasetSettingTable()) {
+    if ((row.typeMask & type) == 0 || row.endGeneration != 0) continue;
+    const int id = row.info->titleId;
+    if (id == title::kComment) continue;
+    const DatasetSetting* s = data.Setting(id);
+    if (!s) continue;
+    sink.Text(row.info->Caption(unitDisplay));
+    const CellKind kind = KindOf(s->Kind());
+    bool empty = (s->Kind() == SettingKind::Text && s->Text() == "noData") ||
+                 (id == title::kAntennaCalDate && IsNoData(data, title::kAntennaName)) ||
+                 (id == title::kCableCalDate && IsNoData(data, title::kCableName));
+    if (empty) {
+      if (kind == CellKind::Text) sink.Text({});
+      else sink.Number({}, kind);
+    } else if (id == title::kUnit) {
+      sink.Text(UnitLineText(s->Keyword()));
+    } else if (kind == CellKind::Text) {
+      sink.Text(SettingExportText(*s, unit, params));
+    } else {
+      sink.Number(SettingExportText(*s, unit, params), kind);
+    }
+    sink.EndLine();
+  }
+
+  sink.EndLine();
+  sink.Text(LoadString(title::kComment));
+  const DatasetSetting* comment = data.Setting(title::kComment);
+  sink.Text(comment ? comment->Text() : std::string());
+  sink.EndLine();
+  data.WriteValues(sink, params);
+}
+
+void CsvSink::Separate() {
+  if (lineStarted_) out_ += sep_;
+  lineStarted_ = true;
+}
+
+void CsvSink::Text(std::string_view text) {
+  Separate();
+  bool ascii = true;
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      ascii = false;
+      break;
+    }
+  if (ascii) out_.append(text);
+  else out_ += Utf8ToWin1252(text);
+}
+
+void CsvSink::Number(std::string_view exportText, CellKind) {
+  Separate();
+  out_.append(exportText);
+}
+
+void CsvSink::EndLine() {
+  out_ += "\r\n";
+  lineStarted_ = false;
+}
+
+void WriteCsvRecord(const CDatasetData& data, std::string& out, const ExportFormatParameters& params,
+                    int datasetNo, int subNo) {
+  CsvSink sink(out, params.Separator());
+  sink.Text(LoadString("exportIndex"));
+  sink.Text(std::to_string(datasetNo) + "," + std::to_string(subNo));
+  sink.EndLine();
+  WriteRecordBody(data, sink, params);
+}
+
+}  // namespace zep

@@ -1,0 +1,21 @@
+#pragma once
+// Where the lines of an exported record go: a CSV block or the rows of a worksheet. Records emit
+// fields line by line; the sink decides how a field is written.
+#include <string_view>
+
+namespace zep {
+
+// How a field is written to a worksheet; CSV writes every kind as its text.
+enum class CellKind { Text, Real, Frequency, Integer };
+
+class RecordSink {
+ public:
+  virtual ~RecordSink() = default;
+  // Text in UTF-8 (titles, keywords, names, dates).
+  virtual void Text(std::string_view text) = 0;
+  // A number in its export text (ASCII, with the chosen decimal symbol).
+  virtual void Number(std::string_view exportText, CellKind kind) = 0;
+  virtual void EndLine() = 0;
+};
+
+}  // namespace zep

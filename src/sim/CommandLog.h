@@ -1,0 +1,30 @@
+#pragma once
+// Every command received and every reply sent, one line each, so that tests can check what a client
+// sent. Lines: "> " command bytes, "< " reply bytes, "! " events (baud switch, faults, boot loader).
+// Carriage returns and other control bytes are written as \r, \n or \xHH.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace zep::sim {
+
+class CommandLog {
+ public:
+  CommandLog() = default;
+  ~CommandLog();
+  CommandLog(const CommandLog&) = delete;
+  CommandLog& operator=(const CommandLog&) = delete;
+
+  bool Open(const std::string& path);
+  void Received(std::string_view command) { Write("> ", command); }
+  void Sent(std::string_view reply) { Write("< ", reply); }
+  void Event(std::string_view text) { Write("! ", text); }
+
+  static std::string Escape(std::string_view bytes);
+
+ private:
+  void Write(std::string_view prefix, std::string_view text);
+  std::FILE* file_ = nullptr;
+};
+
+}  // namespace zep::sim

@@ -1,0 +1,103 @@
+#include "Link.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "CommandLog.h"
+#include "Pty.h"
+
+namespace zep::sim {
+
+namespace {
+constexpr std::size_t kMaxWriteChunk = 4096;
+// How far a late wake-up may catch up, so pacing never runs slower than the line.
+constexpr Milliseconds kPacingSlackMs{2};
+
+Clock::duration ByteTime(int baud) {
+  // Ten bits per byte on the wire (start, eight data, stop).
+  return std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(10'000'000'000LL / baud));
+}
+}  // namespace
+
+Link::Link(Pty& pty, CommandLog& log, LinkOptions options) : pty_(pty), log_(log), options_(options) {}
+
+void Link::Send(std::string_view bytes) {
+  if (dead_) return;
+  if (sent_ == queue_.size()) {
+    queue_.clear();
+    sent_ = 0;
+  }
+  queue_.append(bytes);
+}
+
+void Link::DiscardOutput() {
+  queue_.clear();
+  sent_ = 0;
+}
+
+std::size_t Link::AllowedNow(TimePoint now) const {
+  std::size_t pending = queue_.size() - sent_;
+  if (options_.slowByteGapMs > 0) return now >= lineFreeAt_ ? std::min<std::size_t>(pending, 1) : 0;
+  if (options_.baudPacing) {
+    if (now < lineFreeAt_) return 0;
+    // Let a small burst through so the loop does not wake up for every byte.
+    auto perByte = ByteTime(baud_);
+    auto burst = static_cast<std::size_t>(std::max<Clock::rep>(1, kPacingSlackMs / perByte));
+    return std::min(pending, burst);
+  }
+  return pending;
+}
+
+std::optional<TimePoint> Link::NextWriteTime(TimePoint now) const {
+  if (!HasOutput() || dead_ || blocked_) return std::nullopt;
+  if (options_.slowByteGapMs > 0 || options_.baudPacing) return std::max(now, lineFreeAt_);
+  return now;
+}
+
+void Link::Flush(TimePoint now) {
+  blocked_ = false;
+  while (HasOutput() && !dead_) {
+    std::size_t n = std::min(AllowedNow(now), kMaxWriteChunk);
+    if (options_.dropAfterBytes >= 0) {
+      n = static_cast<std::size_t>(
+          std::min<std::int64_t>(static_cast<std::int64_t>(n), options_.dropAfterBytes - totalSent_));
+      if (n == 0) {
+        Die();
+        return;
+      }
+    }
+    if (n == 0) return;
+    ssize_t written = write(pty_.masterFd(), queue_.data() + sent_, n);
+    if (written < 0) {
+      if (errno == EAGAIN || errno == EWOULDBLOCK) blocked_ = true;
+      // EIO and the like: nobody listens; keep the bytes for the next client read attempt.
+      return;
+    }
+    sent_ += static_cast<std::size_t>(written);
+    totalSent_ += written;
+    if (options_.slowByteGapMs > 0) {
+      lineFreeAt_ = now + Milliseconds(options_.slowByteGapMs);
+    } else if (options_.baudPacing) {
+      lineFreeAt_ = std::max(lineFreeAt_, now - kPacingSlackMs) + ByteTime(baud_) * written;
+    }
+    if (options_.dropAfterBytes >= 0 && totalSent_ >= options_.dropAfterBytes) {
+      Die();
+      return;
+    }
+    if (static_cast<std::size_t>(written) < n) {
+      blocked_ = true;
+      return;
+    }
+  }
+}
+
+void Link::Die() {
+  dead_ = true;
+  DiscardOutput();
+  log_.Event(options_.dropHangsUp ? "link dropped (hang-up)" : "link dropped");
+  if (options_.dropHangsUp) pty_.Close();
+}
+
+}  // namespace zep::sim

@@ -1,0 +1,63 @@
+#pragma once
+// The device's side of the serial line: queued output, delivered no faster than the line allows
+// (baud pacing, slow bytes) and cut off when a dropped-link fault says so.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Clock.h"
+
+namespace zep::sim {
+
+class Pty;
+class CommandLog;
+
+struct LinkOptions {
+  bool baudPacing = false;       // deliver no faster than the current baud rate (10 bits a byte)
+  int slowByteGapMs = 0;         // at least this gap between two output bytes
+  std::int64_t dropAfterBytes = -1;    // after this many output bytes the device goes dead
+  bool dropHangsUp = false;      // ... and the pseudo-terminal is closed (the port vanishes)
+};
+
+class Link {
+ public:
+  Link(Pty& pty, CommandLog& log, LinkOptions options);
+
+  void Send(std::string_view bytes);
+  // Drops whatever is still queued (a device that restarts its output).
+  void DiscardOutput();
+  bool HasOutput() const { return sent_ < queue_.size(); }
+
+  void SetBaud(int baud) { baud_ = baud; }
+  int baud() const { return baud_; }
+
+  // Writes what the pacing allows now. Returns when it would block or must wait.
+  void Flush(TimePoint now);
+  // When output waits for pacing: the moment the next byte may go.
+  std::optional<TimePoint> NextWriteTime(TimePoint now) const;
+  // True when the pseudo-terminal could not take more (wait for POLLOUT).
+  bool blocked() const { return blocked_; }
+
+  bool dead() const { return dead_; }
+  std::int64_t bytesSent() const { return totalSent_; }
+
+ private:
+  std::size_t AllowedNow(TimePoint now) const;
+  void Die();
+
+  Pty& pty_;
+  CommandLog& log_;
+  LinkOptions options_;
+  std::string queue_;
+  std::size_t sent_ = 0;
+  int baud_ = 115200;
+  bool blocked_ = false;
+  bool dead_ = false;
+  std::int64_t totalSent_ = 0;
+  // Pacing: the time at which the line is free again.
+  TimePoint lineFreeAt_{};
+};
+
+}  // namespace zep::sim

@@ -1,0 +1,60 @@
+#include "RemoteDevice.h"
+
+#include "CommandLog.h"
+#include "Link.h"
+#include "Pty.h"
+
+namespace zep::sim {
+
+void RemoteDevice::OnBytes(std::string_view bytes, TimePoint /*now*/) {
+  if (checkLineSpeed_) {
+    int clientBaud = pty_.ClientBaud();
+    if (clientBaud != 0 && clientBaud != link_.baud()) {
+      // At the wrong rate the UART sees framing errors, never a command.
+      log_.Event("ignored " + std::to_string(bytes.size()) + " bytes sent at " + std::to_string(clientBaud) +
+                 " baud (device at " + std::to_string(link_.baud()) + ")");
+      parser_.Reset();
+      return;
+    }
+  }
+  commands_.clear();
+  parser_.Feed(bytes, commands_);
+  for (std::size_t i = 0; i < commands_.size(); ++i) {
+    const Command& command = commands_[i];
+    log_.Received(command.raw);
+    Outcome outcome = dispatcher_.Execute(command);
+    if (outcome.reply) {
+      log_.Sent(*outcome.reply);
+      link_.Send(*outcome.reply + ";");
+    }
+    if (outcome.baudChange != 0 && outcome.baudChange != link_.baud()) {
+      link_.SetBaud(outcome.baudChange);
+      log_.Event("baud " + std::to_string(outcome.baudChange));
+      // What the client sent right behind the switch still came at the old rate.
+      if (checkLineSpeed_ && pty_.ClientBaud() != 0 && pty_.ClientBaud() != link_.baud()) {
+        if (i + 1 < commands_.size()) log_.Event("ignored the rest of the input at the old baud rate");
+        parser_.Reset();
+        break;
+      }
+    }
+  }
+}
+
+void SilentDevice::OnBytes(std::string_view bytes, TimePoint /*now*/) {
+  log_.Event("silent: ignored " + std::to_string(bytes.size()) + " bytes");
+}
+
+void GarbageDevice::OnBytes(std::string_view bytes, TimePoint /*now*/) {
+  // Something else on the port (a modem, a GPS receiver ...): it answers, but never a device reply.
+  for (char c : bytes) {
+    if (c != ';') continue;
+    static const char* const kAnswers[] = {"\r\nERROR;\r\n", "$GPGSV,3,1,11,03,03,111,00*74\r\n", "\xff\xfe\x00\x13",
+                                           "AT?\r\n"};
+    const char* answer = kAnswers[counter_++ % 4];
+    std::string text = counter_ % 4 == 3 ? std::string(answer, 4) : std::string(answer);
+    log_.Sent(text);
+    link_.Send(text);
+  }
+}
+
+}  // namespace zep::sim

@@ -1,0 +1,82 @@
+#include "Server.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string_view>
+
+#include "Clock.h"
+#include "Device.h"
+#include "Link.h"
+#include "Pty.h"
+
+namespace zep::sim {
+
+namespace {
+// Without a client the master can report a hang-up continuously; this keeps the loop from spinning.
+constexpr int kIdlePollMs = 50;
+constexpr int kMaxPollMs = 1000;
+
+int MillisecondsUntil(std::optional<TimePoint> when, TimePoint now) {
+  if (!when) return kMaxPollMs;
+  if (*when <= now) return 0;
+  auto ms = std::chrono::duration_cast<Milliseconds>(*when - now).count() + 1;
+  return static_cast<int>(std::min<long long>(ms, kMaxPollMs));
+}
+}  // namespace
+
+void Server::Run(const std::atomic<bool>& stop, bool watchStdin) {
+  char buffer[65536];
+  while (!stop.load()) {
+    TimePoint now = Clock::now();
+    if (pty_.isOpen() && link_.HasOutput() && !link_.blocked()) link_.Flush(now);
+    now = Clock::now();
+
+    std::optional<TimePoint> wake = link_.NextWriteTime(now);
+    if (auto t = device_.NextTimer(); t && (!wake || *t < *wake)) wake = t;
+    int timeout = MillisecondsUntil(wake, now);
+
+    pollfd fds[2];
+    nfds_t count = 0;
+    int stdinIndex = -1, ptyIndex = -1;
+    if (watchStdin) {
+      stdinIndex = static_cast<int>(count);
+      fds[count++] = pollfd{STDIN_FILENO, POLLIN, 0};
+    }
+    if (pty_.isOpen()) {
+      ptyIndex = static_cast<int>(count);
+      short events = POLLIN;
+      if (link_.blocked()) events |= POLLOUT;
+      fds[count++] = pollfd{pty_.masterFd(), events, 0};
+    }
+    int ready = poll(fds, count, timeout);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    now = Clock::now();
+    if (stdinIndex >= 0 && fds[stdinIndex].revents != 0) {
+      ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+      if (n <= 0) break;  // the parent is gone: so are we
+    }
+    if (ptyIndex >= 0 && pty_.isOpen()) {
+      short revents = fds[ptyIndex].revents;
+      if (revents & POLLOUT) link_.Flush(now);
+      if (revents & POLLIN) {
+        ssize_t n = read(pty_.masterFd(), buffer, sizeof buffer);
+        if (n > 0) {
+          device_.OnBytes(std::string_view(buffer, static_cast<std::size_t>(n)), now);
+        } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+          usleep(kIdlePollMs * 1000);
+        }
+      } else if (revents & (POLLHUP | POLLERR)) {
+        usleep(kIdlePollMs * 1000);
+      }
+    }
+    if (auto t = device_.NextTimer(); t && *t <= Clock::now()) device_.OnTimer(Clock::now());
+  }
+}
+
+}  // namespace zep::sim

@@ -1,0 +1,216 @@
+#include "firmware/FirmwareTransfer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/Dispatcher.h"
+#include "app/Prompts.h"
+#include "core/firmware/FakeLoaderPort.h"
+#include "link/CommParameters.h"
+
+namespace zep {
+namespace {
+
+using namespace std::chrono_literals;
+using test::FakeLoaderPort;
+using N = FirmwareNotification;
+
+struct RecordingPrompts : Prompts {
+  std::vector<std::pair<std::string, unsigned>> messages;
+  int ShowMessage(const std::string& text, unsigned typeWord) override {
+    messages.emplace_back(text, typeWord);
+    return id::kOk;
+  }
+  int AskReplaceFile(const std::string&) override { return id::kNo; }
+};
+
+const std::string kProgrammingText =
+    "Verify checksums\r\nChecksums verified correct\r\n\r\n  \r\ndwStartBlock=1\r\ndwEndBlock=2\r\n"
+    "BLOCK_ERASED:1\r\nBLOCK_ERASED:2\r\nFlashWrite: Block 1\r\nFlashWrite: Block 2\r\n"
+    "Checksums verified correct\r\n";
+
+class FirmwareTransferTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/zep_fwt_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    transfer.SetLoaderWaitSeconds(2);
+    transfer.SetLineTimeout(300ms);
+  }
+  void TearDown() override {
+    transfer.Stop();
+    std::system(("rm -rf '" + dir_ + "'").c_str());
+  }
+
+  std::string File(const std::string& name, std::size_t bytes) {
+    const std::string path = dir_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << std::string(bytes, 'z');
+    return path;
+  }
+
+  FakeLoaderPort* AddPort(const std::string& path) {
+    auto port = std::make_unique<FakeLoaderPort>();
+    port->SetBlockingReads(true);
+    port->programmingText = kProgrammingText;
+    CommParameters params;
+    params.portName = path;
+    EXPECT_EQ(port->Open(params), 0);
+    FakeLoaderPort* raw = port.get();
+    std::atomic<int>& count = closed[path];
+    port->onClose = [&count] { ++count; };
+    ports.push_back(std::move(port));
+    return raw;
+  }
+
+  // Starts the transfer and runs the dispatcher until the final notification.
+  void Run(const std::string& file) {
+    ASSERT_TRUE(transfer.Start(file, std::move(ports)));
+    ASSERT_TRUE(dispatcher.RunUntil([&] { return finished; }, 60s)) << "no final notification";
+  }
+
+  std::vector<std::int32_t> Values(N code) const {
+    std::vector<std::int32_t> values;
+    for (const auto& [c, v] : seen)
+      if (c == code) values.push_back(v);
+    return values;
+  }
+  std::vector<N> Codes() const {
+    std::vector<N> codes;
+    for (const auto& [c, v] : seen)
+      if (codes.empty() || codes.back() != c) codes.push_back(c);
+    return codes;
+  }
+
+  QueueDispatcher dispatcher;
+  RecordingPrompts prompts;
+  std::vector<std::pair<N, std::int32_t>> seen;
+  bool finished = false;
+  FirmwareTransfer transfer{dispatcher, prompts, [this](N code, std::int32_t value) {
+                              seen.emplace_back(code, value);
+                              if (IsFinalNotification(code)) finished = true;
+                            }};
+  std::vector<std::unique_ptr<SerialPort>> ports;
+  std::map<std::string, std::atomic<int>> closed;  // by path; the ports are freed by Stop()
+  std::string dir_;
+};
+
+TEST_F(FirmwareTransferTest, WholeUpdate) {
+  FakeLoaderPort* loader = AddPort("/dev/fake0");
+  Run(File("fw.bin", 3000));
+  EXPECT_TRUE(prompts.messages.empty());
+  EXPECT_EQ(loader->lastCode(), 'd');
+  EXPECT_EQ(Codes(), (std::vector<N>{N::kCountdown, N::kDeviceFound, N::kTransferProgress, N::kEstimate,
+                                     N::kTransferProgress, N::kTransferDone, N::kProgramProgress, N::kSuccess}));
+  EXPECT_EQ(Values(N::kTransferProgress), (std::vector<std::int32_t>{0, 34, 68, 100}));
+  EXPECT_EQ(Values(N::kProgramProgress), (std::vector<std::int32_t>{0, 10, 10, 30, 50, 90, 100}));
+  EXPECT_EQ(loader->Image().size(), 3072u);
+  EXPECT_EQ(loader->cancelRun(), 0u);
+}
+
+TEST_F(FirmwareTransferTest, BootLoaderFileInChecksumMode) {
+  FakeLoaderPort* loader = AddPort("/dev/fake0");
+  loader->crcMode = false;
+  Run(File("loader.bld", 1100));
+  EXPECT_EQ(loader->lastCode(), 'b');
+  ASSERT_EQ(loader->Packets().size(), 2u);
+  EXPECT_EQ(loader->Packets()[0].size(), 1028u);
+  EXPECT_EQ(loader->Packets()[1].size(), 132u);
+  EXPECT_EQ(seen.back().first, N::kSuccess);
+}
+
+TEST_F(FirmwareTransferTest, TheAnsweringPortIsKeptTheOthersClosed) {
+  FakeLoaderPort* silent = AddPort("/dev/fake0");
+  silent->switchedOn = false;
+  FakeLoaderPort* loader = AddPort("/dev/fake1");
+  Run(File("fw.bin", 100));
+  EXPECT_EQ(seen.back().first, N::kSuccess);
+  EXPECT_EQ(loader->Packets().size(), 1u);
+  EXPECT_GT(silent->codeBytes(), 0);
+  EXPECT_TRUE(silent->Packets().empty());
+  transfer.Stop();
+  EXPECT_EQ(closed["/dev/fake0"], 1);
+  EXPECT_EQ(closed["/dev/fake1"], 1);
+}
+
+TEST_F(FirmwareTransferTest, NoLoaderAnswerAfterTheCountdown) {
+  FakeLoaderPort* port = AddPort("/dev/fake0");
+  port->switchedOn = false;
+  Run(File("fw.bin", 100));
+  EXPECT_EQ(Values(N::kCountdown), (std::vector<std::int32_t>{1, 0}));
+  EXPECT_EQ(seen.back().first, N::kNoDevice);
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].first, "No response from the device. Please try again.");
+  EXPECT_EQ(prompts.messages[0].second, mb::kOk | mb::kIconStop);
+  EXPECT_EQ(port->cancelRun(), FirmwareTransfer::kCancelBurstBytes);
+  transfer.Stop();
+  EXPECT_EQ(closed["/dev/fake0"], 1);
+}
+
+struct FailureCase {
+  const char* name;
+  std::deque<std::string> answers;
+  std::string programmingText;
+  std::string message;
+};
+
+class FirmwareTransferFailure : public FirmwareTransferTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FirmwareTransferFailure, MessageNotificationAndCancelBurst) {
+  const auto& c = GetParam();
+  FakeLoaderPort* loader = AddPort("/dev/fake0");
+  loader->answers = c.answers;
+  loader->programmingText = c.programmingText;
+  Run(File("fw.bin", 2000));
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].first, c.message);
+  EXPECT_EQ(seen.back().first, N::kFailure);
+  EXPECT_EQ(loader->cancelRun(), FirmwareTransfer::kCancelBurstBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FirmwareTransferFailure,
+    ::testing::Values(FailureCase{"Cancelled", {"\x06", "\x18"}, kProgrammingText, "Unable to send binary data."},
+                      FailureCase{"TenNaks", std::deque<std::string>(10, "\x15"), kProgrammingText,
+                                  "Unable to send binary data."},
+                      FailureCase{"SilentBlock", {""}, kProgrammingText, "Unable to receive response from device."},
+                      FailureCase{"LoaderStopsTalking", {}, "Verify checksums\r\nChecksums ver",
+                                  "Unable to receive response from device."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FirmwareTransferTest, UnreadableFile) {
+  FakeLoaderPort* loader = AddPort("/dev/fake0");
+  Run(dir_ + "/missing.bin");
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].first, "Unable to read binary file \"missing.bin\".");
+  EXPECT_EQ(seen.back().first, N::kFailure);
+  EXPECT_EQ(loader->codeBytes(), 0);  // the loader was never asked
+  EXPECT_EQ(loader->cancelRun(), FirmwareTransfer::kCancelBurstBytes);
+}
+
+TEST_F(FirmwareTransferTest, StopWhileWaitingEndsQuietlyWithTheCancelBurst) {
+  FakeLoaderPort* port = AddPort("/dev/fake0");
+  port->switchedOn = false;
+  transfer.SetLoaderWaitSeconds(FirmwareTransfer::kLoaderWaitSeconds);
+  ASSERT_TRUE(transfer.Start(File("fw.bin", 100), std::move(ports)));
+  ASSERT_TRUE(dispatcher.RunUntil([&] { return port->codeBytes() > 0; }, 60s));
+  std::size_t burst = 0;
+  port->onClose = [&] { burst = port->cancelRun(); };  // the last look before the port is freed
+  transfer.Stop();
+  dispatcher.RunPending();
+  EXPECT_TRUE(prompts.messages.empty());
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(burst, FirmwareTransfer::kCancelBurstBytes);
+  EXPECT_FALSE(transfer.Running());
+}
+
+}  // namespace
+}  // namespace zep

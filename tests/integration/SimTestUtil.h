@@ -1,0 +1,65 @@
+#pragma once
+// Small helpers shared by the simulator tests.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SimClient.h"
+
+// A scratch directory removed with the object.
+class SimTempDir {
+ public:
+  SimTempDir() {
+    std::string pattern = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + std::string("/zepsimXXXXXX");
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (mkdtemp(buffer.data())) path_ = buffer.data();
+  }
+  ~SimTempDir() {
+    if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
+  }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+inline std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline std::vector<std::string> Fields(const std::string& text) {
+  std::vector<std::string> out;
+  std::string field;
+  for (char c : text) {
+    if (c == ',' || c == '\r') {
+      out.push_back(field);
+      field.clear();
+    } else {
+      field += c;
+    }
+  }
+  if (!text.empty()) out.push_back(field);
+  return out;
+}
+
+// Switches remote on the way the program does and checks it worked.
+inline bool RemoteOn(SimClient& client) { return client.Set(";REMOTE ON") && client.Error() == 0; }
+
+// Waits (generously) until the simulator's log holds text; for steps whose effect the line does not
+// show, such as a baud switch, before the client goes on.
+inline bool WaitForLog(const std::string& path, const std::string& text, int timeoutMs = 10000) {
+  for (int waited = 0; waited < timeoutMs; waited += 10) {
+    if (ReadWholeFile(path).find(text) != std::string::npos) return true;
+    usleep(10000);
+  }
+  return false;
+}
