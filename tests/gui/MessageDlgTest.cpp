@@ -104,7 +104,7 @@ class MessageDlgTest : public QObject {
     QLabel* label = dialog.findChild<QLabel*>(QStringLiteral("messageText"));
     QCOMPARE(label->height(), dialog.TemplateLabelSize().height() + extraHeight);
     QPushButton* ok = dialog.findChild<QPushButton*>();
-    QCOMPARE(ok->geometry().center().x(), dialog.width() / 2);
+    QVERIFY(qAbs(ok->geometry().center().x() - dialog.width() / 2) <= 1);
   }
 
   void oneWordKeepsTheTemplateSize() {

@@ -1,11 +1,8 @@
 #include "app/CommandLine.h"
 
+#include "app/AppMode.h"
+
 namespace zep::gui {
-namespace {
-
-const QString kSpawnMarker = QStringLiteral("SPAWN{B8C5AEA7-04AB-451d-86E8-A6580C673CB5}");
-
-}  // namespace
 
 CommandLineInfo ParseCommandLine(const QStringList& arguments) {
   CommandLineInfo info;
@@ -32,11 +29,10 @@ CommandLineInfo ParseCommandLine(const QStringList& arguments) {
 
 SpawnResult EvaluateSpawnArgument(const QStringList& arguments, CommandLineInfo& info) {
   SpawnResult result;
-  const QString line = arguments.join(QLatin1Char(' '));
-  if (!line.contains(kSpawnMarker)) return result;
+  const SpawnArgument spawn = zep::EvaluateSpawnArgument(arguments.join(QLatin1Char(' ')).toStdString());
+  if (!spawn.present) return result;
   result.present = true;
-  const QStringList fields = line.split(QLatin1Char('_'));
-  if (fields.size() >= 3 && fields[1] == QLatin1String("CONFIGURATION")) result.mode = 1;
+  result.mode = spawn.mode;
   // The argument is never opened as a file.
   info.shell = CommandLineInfo::kFileNew;
   info.fileName.clear();

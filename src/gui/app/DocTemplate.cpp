@@ -6,17 +6,12 @@
 
 namespace zep::gui {
 
-CZEPTSDocTemplate::CZEPTSDocTemplate(int docStringId, int mode, DocumentFactory factory,
-                                     std::function<int()> currentMode)
-    : docStringId_(docStringId), mode_(mode), factory_(std::move(factory)), currentMode_(std::move(currentMode)) {}
+CZEPTSDocTemplate::CZEPTSDocTemplate(DocTemplateInfo info, DocumentFactory factory, std::function<int()> currentMode)
+    : info_(info), factory_(std::move(factory)), currentMode_(std::move(currentMode)) {}
 
 bool CZEPTSDocTemplate::GetDocString(QString& out, DocStringIndex index) const {
-  out.clear();
   const int current = currentMode_ ? currentMode_() : 0;
-  if (current != 0 && current != mode_) return false;
-  const QStringList fields = Text(docStringId_).split(QLatin1Char('\n'));
-  if (index >= fields.size()) return false;
-  out = fields[index];
+  out = Qs(DocumentStringField(info_, current, static_cast<DocStringField>(index)));
   return !out.isEmpty();
 }
 

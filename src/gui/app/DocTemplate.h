@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/AppMode.h"
 #include "app/Document.h"
 
 namespace zep::gui {
@@ -15,10 +16,10 @@ class CZEPTSDocTemplate {
   using DocumentFactory = std::function<std::unique_ptr<CZEPTSDoc>()>;
 
   // `currentMode` is read whenever a document string is asked for.
-  CZEPTSDocTemplate(int docStringId, int mode, DocumentFactory factory, std::function<int()> currentMode);
+  CZEPTSDocTemplate(DocTemplateInfo info, DocumentFactory factory, std::function<int()> currentMode);
 
-  int DocStringId() const { return docStringId_; }
-  int Mode() const { return mode_; }
+  int DocStringId() const { return info_.documentStringId; }
+  int Mode() const { return info_.mode; }
   // One field of the document string; false (and an empty text) when it is missing.
   bool GetDocString(QString& out, DocStringIndex index) const;
   // True when `path` ends with this template's file extension (as the document string reports it).
@@ -31,8 +32,7 @@ class CZEPTSDocTemplate {
   void DeleteDocument() { doc_.reset(); }
 
  private:
-  int docStringId_;
-  int mode_;
+  DocTemplateInfo info_;
   DocumentFactory factory_;
   std::function<int()> currentMode_;
   std::unique_ptr<CZEPTSDoc> doc_;

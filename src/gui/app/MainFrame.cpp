@@ -14,6 +14,7 @@
 #include <QToolBar>
 
 #include "app/AboutDlg.h"
+#include "app/AppMode.h"
 #include "app/Accelerators.h"
 #include "app/CommandIds.h"
 #include "app/Document.h"
@@ -30,15 +31,12 @@
 namespace zep::gui {
 namespace {
 
-constexpr int kTitleStringId = 136;
 constexpr int kUpdateIntervalMs = 250;
 constexpr int kThemeChangedHint = 17;
 constexpr const char* kLayoutSection = "Bar Layouts";
 constexpr const char* kConfigurationLayout = "Device Configuration";
 constexpr const char* kConfigurationDefaultLayout = "Device Configuration Default";
 constexpr const char* kDatalogLayout = "Datalog";
-
-int ModeTitleId(int appMode) { return appMode == 1 ? 674 : appMode == 2 ? 140 : 0; }
 
 QByteArray ReadLayout(const char* name) {
   const auto bytes = GetSettingBinary(kLayoutSection, name);
@@ -149,9 +147,7 @@ void CMainFrame::SetPaneContents(QWidget* configuration, QWidget* library) {
 }
 
 void CMainFrame::SetTitleAndMenu(int appMode) {
-  QString title = Text(kTitleStringId);
-  if (const int id = ModeTitleId(appMode)) title += QLatin1Char(' ') + Text(id);
-  setWindowTitle(title);
+  setWindowTitle(Qs(FrameTitle(appMode)));
   BuildMainMenu(*menuBar(), [this](int id) { return Action(id); }, appMode, true);
   for (QMenu* menu : menuBar()->findChildren<QMenu*>())
     connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI, Qt::UniqueConnection);

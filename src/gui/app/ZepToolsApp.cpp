@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QUrl>
 
+#include "app/AppMode.h"
 #include "app/CommandIds.h"
 #include "app/GuiText.h"
 #include "app/InitView.h"
@@ -19,7 +20,6 @@
 #include "app/Passwords.h"
 #include "app/Settings.h"
 #include "app/Strings.h"
-#include "app/TextHelpers.h"
 #include "app/Themes.h"
 #include "app/ValueFormat.h"
 #include "config_editor/ConfigDocuments.h"
@@ -34,30 +34,8 @@ constexpr const char* kGeneral = "General Settings";
 constexpr int kTimerPeriodMs = 1000;
 constexpr int kShortNameLimit = 30;
 constexpr int kDocumentOpenedHint = 23;
-constexpr int kConfigurationAccelerators = 280;
-constexpr int kReadOutAccelerators = 135;
 
 CZEPTOOLSApp* g_app = nullptr;
-
-int DefaultMode() {
-  const int mode = GetSettingInt(kGeneral, "Default Mode", 0);
-  return mode == 1 || mode == 2 ? mode : 0;
-}
-
-bool DefaultModeSelected() { return GetSettingInt(kGeneral, "Default Mode Selected", 0) == 1; }
-
-// "User Language" names a translation of the string table: a path, or a file in the data folder.
-void LoadUserLanguage() {
-  const std::string name = Trim(GetSettingText(kGeneral, "User Language"));
-  if (name.empty()) return;
-  const QString file = Qs(name);
-  const QStringList candidates = {
-      file, QCoreApplication::applicationDirPath() + QLatin1Char('/') + file,
-      QCoreApplication::applicationDirPath() + QStringLiteral("/../share/zeptools/") + file};
-  for (const QString& path : candidates) {
-    if (QFileInfo(path).isFile() && LoadLanguageFile(Ss(path))) return;
-  }
-}
 
 bool CanReadFile(const QString& path) {
   if (path.isEmpty()) return false;
@@ -92,12 +70,13 @@ CZEPTOOLSApp* CZEPTOOLSApp::Instance() { return g_app; }
 
 void CZEPTOOLSApp::RegisterTemplates() {
   auto mode = [this] { return appMode_; };
-  templates_.push_back(std::make_unique<CZEPTSDocTemplate>(
-      131, 1, [] { return std::make_unique<ConfigurationDocument>(); }, mode));
-  templates_.push_back(std::make_unique<CZEPTSDocTemplate>(
-      132, 1, [] { return std::make_unique<LibraryDocument>(); }, mode));
-  templates_.push_back(std::make_unique<CZEPTSDocTemplate>(
-      135, 2, [] { return std::make_unique<DatalogDocument>(); }, mode));
+  const CZEPTSDocTemplate::DocumentFactory factories[] = {
+      [] { return std::make_unique<ConfigurationDocument>(); },
+      [] { return std::make_unique<LibraryDocument>(); },
+      [] { return std::make_unique<DatalogDocument>(); }};
+  static_assert(std::size(factories) == kDocTemplates.size());
+  for (size_t i = 0; i < kDocTemplates.size(); ++i)
+    templates_.push_back(std::make_unique<CZEPTSDocTemplate>(kDocTemplates[i], factories[i], mode));
 }
 
 CZEPTSDocTemplate* CZEPTOOLSApp::Template(int index) const {
@@ -156,16 +135,15 @@ bool CZEPTOOLSApp::InitInstance(const QStringList& arguments) {
   if (!link_->Start()) return abandon();
   dispatcher_.StartTimer(std::chrono::milliseconds(kTimerPeriodMs), [this] { OnApplicationTimer(); });
   if (!dispatcher_.TimerActive()) return abandon();
-  frame_->InstallAccelerators(appMode_ == 1 ? kConfigurationAccelerators : kReadOutAccelerators);
+  frame_->InstallAccelerators(ModeAcceleratorTable(appMode_));
   return true;
 }
 
 bool CZEPTOOLSApp::ChooseMode() {
-  CModeDlg dialog(DefaultMode(), frame_);
+  CModeDlg dialog(ModeDialogInitialChoice(), frame_);
   if (dialog.exec() != QDialog::Accepted) return false;
   const int mode = dialog.SelectedMode();
-  WriteSettingInt(kGeneral, "Default Mode", mode);
-  WriteSettingInt(kGeneral, "Default Mode Selected", 0);
+  StoreModeDialogChoice(mode);
   appMode_ = mode;
   return OpenDocumentFile(*FirstTemplateOf(mode), QString()) != nullptr;
 }
@@ -207,9 +185,9 @@ bool CZEPTOOLSApp::ReopenInto(CZEPTSDocTemplate& docTemplate, const QString& pat
 }
 
 CZEPTSDoc* CZEPTOOLSApp::OpenDocumentFile(const QString& path) {
-  for (const auto& t : templates_)
-    if (t->MatchesExtension(path)) return OpenDocumentFile(*t, path);
-  return OpenDocumentFile(*templates_.front(), path);
+  // A file of no known type goes to the first template, which opens it or refuses it.
+  const int index = TemplateIndexOfFile(Ss(path));
+  return OpenDocumentFile(*templates_[index < 0 ? 0 : static_cast<size_t>(index)], path);
 }
 
 CZEPTSDoc* CZEPTOOLSApp::OpenDocumentFile(CZEPTSDocTemplate& docTemplate, const QString& path) {
@@ -232,8 +210,8 @@ CZEPTSDoc* CZEPTOOLSApp::OpenDocumentFile(CZEPTSDocTemplate& docTemplate, const 
       return nullptr;
     }
     if (appMode_ == 0) appMode_ = docTemplate.Mode();
-  } else if (appMode_ == 0 && DefaultModeSelected()) {
-    appMode_ = DefaultMode();
+  } else {
+    appMode_ = ModeForNewDocument(appMode_);
   }
 
   CZEPTSDoc* doc = docTemplate.Document();
@@ -309,7 +287,7 @@ void CZEPTOOLSApp::CreateViewsFor(CZEPTSDocTemplate& docTemplate, CZEPTSDoc*& do
 }
 
 void CZEPTOOLSApp::OnFileNew() {
-  if (appMode_ == 0 && DefaultModeSelected()) appMode_ = DefaultMode();
+  appMode_ = ModeForNewDocument(appMode_);
   CZEPTSDocTemplate* t = appMode_ == 0 ? templates_.front().get() : FirstTemplateOf(appMode_);
   if (t) OpenDocumentFile(*t, QString());
 }
@@ -356,7 +334,7 @@ bool CZEPTOOLSApp::OnUpdateCommand(int id, CommandState& state) {
     case cmd::kDefaultHelp:
       return true;
     case cmd::kShowStartupScreen:
-      state.checked = !DefaultModeSelected();
+      state.checked = ShowStartupScreenChecked();
       return true;
     default:
       return false;
@@ -369,8 +347,7 @@ bool CZEPTOOLSApp::OnCommand(int id) {
       OnFileNew();
       return true;
     case cmd::kShowStartupScreen:
-      WriteSettingInt(kGeneral, "Default Mode", appMode_);
-      WriteSettingInt(kGeneral, "Default Mode Selected", DefaultModeSelected() ? 0 : 1);
+      ToggleShowStartupScreen(appMode_);
       return true;
     case cmd::kHelpFinder:
     case cmd::kHelp:
