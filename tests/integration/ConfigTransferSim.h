@@ -162,7 +162,8 @@ inline std::vector<std::string> TransferCommands(const std::string& logPath, con
     const std::string name = text.substr(0, text.find(' '));
     if (!started && name != from) continue;
     started = true;
-    if (name == "ERROR?" || name == "REMOTE?" || name == ";REMOTE" || name == "MEAS_RUN" || name == ";BAUD") continue;
+    // (The log shows ";REMOTE" and ";BAUD" without their ";".)
+    if (name == "ERROR?" || name == "REMOTE?" || name == "REMOTE" || name == "MEAS_RUN" || name == "BAUD") continue;
     out.push_back(text);
   }
   return out;

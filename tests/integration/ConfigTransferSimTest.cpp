@@ -150,10 +150,11 @@ TEST_F(ConfigTransferSim, WriteOrderAndSlotRules) {
   };
   EXPECT_LT(at("CT_CBL_DS 1,C1,"), at("CT_CBL_DS 3,C3,"));
   EXPECT_LT(at("CT_CBL_DS 3,C3,"), at("CT_CBL_DS 2,CN,"));
-  EXPECT_TRUE(Contains(sent, "CT_SRV_CLR 2"));
-  EXPECT_FALSE(Contains(sent, "CT_SRV_CLR 3"));
-  EXPECT_FALSE(Contains(sent, "CT_SRV_CLR 1"));
-  for (int s = 4; s <= 20; ++s) EXPECT_TRUE(Contains(sent, "CT_SRV_CLR " + std::to_string(s))) << s;
+  auto sentExactly = [&](const std::string& command) { return std::find(sent.begin(), sent.end(), command) != sent.end(); };
+  EXPECT_TRUE(sentExactly("CT_SRV_CLR 2"));
+  EXPECT_FALSE(sentExactly("CT_SRV_CLR 3"));
+  EXPECT_FALSE(sentExactly("CT_SRV_CLR 1"));
+  for (int s = 4; s <= 20; ++s) EXPECT_TRUE(sentExactly("CT_SRV_CLR " + std::to_string(s))) << s;
 }
 
 TEST_F(ConfigTransferSim, FirmwareBefore15SendsNoSetupCheck) {
@@ -237,7 +238,7 @@ TEST_F(ConfigTransferSim, StopTransmissionInTheMiddleOfAWrite) {
   EXPECT_FALSE(Contains(sent, "SU_CHECK?"));
   EXPECT_FALSE(Contains(sent, "MODE"));
   // The session left the device as it found it: remote control off.
-  EXPECT_NE(ReadWholeFile(log).rfind("> ;REMOTE OFF"), std::string::npos);
+  EXPECT_NE(ReadWholeFile(log).rfind("> REMOTE OFF"), std::string::npos);
   EXPECT_EQ(doc.transfer.pendingCommands, 0);
   EXPECT_FALSE(doc.transfer.refreshModeAfterTransfer);
 }
