@@ -5,6 +5,7 @@ ZEP_PACKAGES=(
   libcli11-dev libxlsxwriter-dev zlib1g-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth poppler-utils
+  lrzsz
 )
 
 zep_install_deps() {

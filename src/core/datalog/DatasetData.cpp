@@ -6,7 +6,7 @@
 #include "datalog/ExportText.h"
 #include "datalog/RecordFields.h"
 #include "datalog/RecordSink.h"
-#include "datalog/UnitMath.h"
+#include "app/Units.h"
 
 #include <charconv>
 
@@ -253,7 +253,7 @@ bool CUtabData::ParseValues(FieldReader& in, int version) {
     for (auto& h : history) {
       double v = h.value;
       if (extrOn) v *= f;
-      h.value = static_cast<float>(dsunit::FromLinear(dsunit::ToLinear(v, "W/m^2"), unit));
+      h.value = static_cast<float>(FromLinear(ToLinear(v, "W/m^2"), unit));
     }
     version_ = 3;
   }

@@ -1,5 +1,6 @@
 #include "datalog/DatasetHeader.h"
 
+#include "app/DateText.h"
 #include "app/Strings.h"
 #include "datalog/DatasetSettingTable.h"
 #include "datalog/ExportText.h"
@@ -79,12 +80,7 @@ OleDate DateTimeFrom(const DatasetSetting& date, const DatasetSetting& time) {
   return OleDate::FromParts(p);
 }
 
-std::string FormatDateTimeText(const OleDate& value) {
-  if (value.IsNull()) return {};
-  auto parts = value.Parts();
-  if (!parts) return "Invalid DateTime";
-  return FormatDatePattern(*parts, LoadString(725)) + " " + FormatDatePattern(*parts, LoadString(726));
-}
+std::string FormatDateTimeText(const OleDate& value) { return FormatDateTime(value); }
 
 OleDate CDatasetHeader::DateTime() const { return DateTimeFrom(date_, time_); }
 

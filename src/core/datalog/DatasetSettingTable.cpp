@@ -1,6 +1,7 @@
 #include "datalog/DatasetSettingTable.h"
 
 #include "app/Strings.h"
+#include "app/Units.h"
 
 #include <cstdlib>
 #include <map>
@@ -40,7 +41,10 @@ struct Infos {
     Add(S::Choice(384, "RMS,PEAK", 754));
     Add(S::Choice(769, "NUMBER,TIME", 773));
     std::string minutes;
-    for (int s = 60; s <= 1800; s += 60) minutes += (minutes.empty() ? "" : ",") + std::to_string(s);
+    for (int s = 60; s <= 1800; s += 60) {
+      if (!minutes.empty()) minutes += ',';
+      minutes += std::to_string(s);
+    }
     Add(S::Choice(770, minutes, 798, "s"));
     Add(S::Choice(376, "4,8,16,32,64"));
     Add(S::Choice(385, "0.96,1.2,2.4,3.6,6,12,18,30,60,120,180,300,360,600,900,1200,1800", 752, "s"));
@@ -157,19 +161,8 @@ const std::array<DatasetSettingRow, kDatasetSettingRows>& DatasetSettingTable() 
 const std::vector<std::string>& UnitKeywords() { return SettingInfoByTitle(title::kUnit).keywords; }
 
 std::string UnitDisplayName(std::string_view keyword) {
-  const auto& keys = UnitKeywords();
-  const std::string& shown = LoadString(501);
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    std::size_t end = shown.find(',', start);
-    if (end == std::string::npos) end = shown.size();
-    if (keys[i] == keyword) {
-      if (start < shown.size()) return shown.substr(start, end - start);
-      break;
-    }
-    start = end + 1;
-  }
-  return std::string(keyword);
+  int code = UnitCode(keyword);
+  return code < 0 ? std::string(keyword) : UnitDisplayName(code);
 }
 
 }  // namespace zep

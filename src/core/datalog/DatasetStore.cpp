@@ -12,6 +12,11 @@ void CDatasetNodeBase::RemoveChildAt(std::size_t index) {
   if (index < children_.size()) children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
+void CDatasetNodeBase::RemoveFlaggedChildren() {
+  for (std::size_t j = children_.size(); j-- > 0;)
+    if (children_[j]->Flag()) RemoveChildAt(j);
+}
+
 CDatasetNodeBase* CDatasetNodeBase::AppendChild(std::unique_ptr<CDatasetNodeBase> child) {
   children_.push_back(std::move(child));
   return children_.back().get();
@@ -58,20 +63,19 @@ void CDatasetTree::SetAllFlags(bool flag) {
 }
 
 void CDatasetTree::RemoveFlagged() {
-  for (std::size_t i = DeviceCount(); i-- > 0;) {
-    if (DeviceAt(i)->Flag()) {
+  for (std::size_t i = children_.size(); i-- > 0;) {
+    auto& dev = static_cast<CDeviceNode&>(*children_[i]);
+    if (dev.Flag()) {
       RemoveChildAt(i);
       continue;
     }
-    CDeviceNode* dev = DeviceAt(i);
-    for (std::size_t j = dev->DatasetCount(); j-- > 0;)
-      if (dev->DatasetAt(j)->Flag()) dev->RemoveChildAt(j);
+    dev.RemoveFlaggedChildren();
   }
 }
 
 void CDatasetTree::RemoveEmptyDevices() {
-  for (std::size_t i = DeviceCount(); i-- > 0;)
-    if (DeviceAt(i)->DatasetCount() == 0) RemoveChildAt(i);
+  for (std::size_t i = children_.size(); i-- > 0;)
+    if (children_[i]->ChildCount() == 0) RemoveChildAt(i);
 }
 
 void CDatasetTree::Clear() {

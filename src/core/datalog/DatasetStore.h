@@ -43,6 +43,7 @@ class CDatasetNodeBase {
   std::size_t ChildCount() const { return children_.size(); }
   CDatasetNodeBase* ChildAt(std::size_t index) const;
   void RemoveChildAt(std::size_t index);
+  void RemoveFlaggedChildren();
 
  protected:
   explicit CDatasetNodeBase(CDatasetNodeBase* parent) : parent_(parent) {}

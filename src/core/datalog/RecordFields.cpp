@@ -11,6 +11,9 @@ namespace zep {
 void SplitRecordFields(std::string_view text, std::vector<std::string_view>& out) {
   out.clear();
   if (text.empty()) return;
+  std::size_t count = 1;
+  for (char c : text) count += (c == ',' || c == '\r') ? 1 : 0;
+  out.reserve(count);
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
@@ -23,6 +26,8 @@ void SplitRecordFields(std::string_view text, std::vector<std::string_view>& out
 }
 
 namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 bool IsZeroLiteral(std::string_view t) {
   if (t.empty()) return false;
@@ -40,28 +45,34 @@ bool IsZeroLiteral(std::string_view t) {
 }  // namespace
 
 bool ParseRealField(std::string_view text, double& value) {
-  std::string_view t = TrimView(text);
-  if (t.empty() || t.size() > 64) {
-    // Longer texts are no number the device writes; read only their front.
-    if (t.empty()) return false;
-  }
-  std::array<char, 66> buf;
-  std::size_t n = 0;
+  std::string_view t = text;
+  if (!t.empty() && (IsBlank(t.front()) || IsBlank(t.back()))) t = TrimView(text);
+  if (t.empty()) return false;
   std::size_t i = 0;
   bool negative = false;
   if (t[0] == '+' || t[0] == '-') {
     negative = t[0] == '-';
     i = 1;
   }
-  for (; i < t.size() && n < 64; ++i) {
-    char c = t[i];
-    if (c == ',') c = '.';
-    else if (c == 'd' || c == 'D') c = 'e';
-    buf[n++] = c;
-  }
-  if (n == 0 || !((buf[0] >= '0' && buf[0] <= '9') || buf[0] == '.')) return false;
+  if (i == t.size() || !((t[i] >= '0' && t[i] <= '9') || t[i] == '.')) return false;
   double v = 0;
-  auto r = std::from_chars(buf.data(), buf.data() + n, v, std::chars_format::general);
+  std::from_chars_result r{};
+  bool plain = true;
+  for (std::size_t k = i; k < t.size() && plain; ++k) plain = t[k] != ',' && t[k] != 'd' && t[k] != 'D';
+  if (plain) {
+    r = std::from_chars(t.data() + i, t.data() + t.size(), v, std::chars_format::general);
+  } else {
+    // "," is a decimal point and "d" an exponent letter; only the front of a long text can matter.
+    std::array<char, 64> buf;
+    std::size_t n = 0;
+    for (; i < t.size() && n < buf.size(); ++i) {
+      char c = t[i];
+      if (c == ',') c = '.';
+      else if (c == 'd' || c == 'D') c = 'e';
+      buf[n++] = c;
+    }
+    r = std::from_chars(buf.data(), buf.data() + n, v, std::chars_format::general);
+  }
   if (r.ec != std::errc() || !std::isfinite(v)) return false;
   if (v == 0 && !IsZeroLiteral(t)) return false;
   value = negative ? -v : v;
@@ -80,15 +91,27 @@ bool ParseIntField(std::string_view text, int& value) {
   return true;
 }
 
+FieldReader::FieldReader(std::string_view text) : text_(text) {
+  if (text.empty()) return;
+  remaining_ = 1;
+  for (char c : text) remaining_ += (c == ',' || c == '\r') ? 1 : 0;
+}
+
 bool FieldReader::Skip(std::size_t count) {
-  if (Remaining() < count) return false;
-  next_ += count;
+  if (remaining_ < count) return false;
+  std::string_view f;
+  for (std::size_t i = 0; i < count; ++i) Next(f);
   return true;
 }
 
 bool FieldReader::Next(std::string_view& field) {
-  if (next_ >= fields_.size()) return false;
-  field = fields_[next_++];
+  if (remaining_ == 0) return false;
+  std::size_t end = pos_;
+  const std::size_t size = text_.size();
+  while (end < size && text_[end] != ',' && text_[end] != '\r') ++end;
+  field = text_.substr(pos_, end - pos_);
+  pos_ = end + 1;
+  --remaining_;
   return true;
 }
 

@@ -18,9 +18,9 @@ bool ParseIntField(std::string_view text, int& value);
 
 class FieldReader {
  public:
-  explicit FieldReader(std::string_view text) { SplitRecordFields(text, fields_); }
+  explicit FieldReader(std::string_view text);
 
-  std::size_t Remaining() const { return fields_.size() - next_; }
+  std::size_t Remaining() const { return remaining_; }
   bool Skip(std::size_t count);
   bool Next(std::string_view& field);
   bool Real(double& value);
@@ -32,8 +32,10 @@ class FieldReader {
   bool Choice(std::string_view keywords, int& index);
 
  private:
-  std::vector<std::string_view> fields_;
-  std::size_t next_ = 0;
+  // Fields are found as they are read; only their number is counted up front.
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  std::size_t remaining_ = 0;
 };
 
 }  // namespace zep

@@ -161,6 +161,12 @@ void CommandLink::EndOperation() {
   if (notify_.operationEnded) notify_.operationEnded();
 }
 
+void CommandLink::SetOperationTotal(int countedCommands) {
+  if (!operation_) return;
+  total_ = countedCommands;
+  remaining_ = countedCommands;
+}
+
 // DeviceOperation
 
 void DeviceOperation::Start(CommandLink& link, std::shared_ptr<DeviceOperation> handler, int countedCommands) {

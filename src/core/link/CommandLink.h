@@ -48,6 +48,9 @@ class CommandLink {
   // The operation (see DeviceOperation::Start / End).
   void StartOperation(std::shared_ptr<DeviceOperation> handler, int countedCommands);
   void EndOperation();
+  // Sets the running operation's total and remaining counted commands anew (the read-out learns
+  // its totals as it goes).
+  void SetOperationTotal(int countedCommands);
   const std::shared_ptr<DeviceOperation>& runningOperation() const { return operation_; }
   bool IsOperationRunning() const { return operation_ != nullptr; }
 

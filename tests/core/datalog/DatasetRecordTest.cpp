@@ -1,5 +1,5 @@
 #include "datalog/DatasetData.h"
-#include "datalog/UnitMath.h"
+#include "app/Units.h"
 #include "RecordText.h"
 
 #include <gtest/gtest.h>
@@ -194,7 +194,7 @@ TEST(DatasetRecord, UtabHistoryIsCorrectedForFirmware153Only) {
     const auto& u = static_cast<CUtabData&>(*d);
     EXPECT_EQ(u.Version(), c.version) << c.firmware;
     double expected = 0.01;
-    if (c.corrected) expected = dsunit::FromLinear(std::string(c.extrPol) == "ON" ? 0.04 : 0.01, "dBuV/m");
+    if (c.corrected) expected = FromLinear(std::string(c.extrPol) == "ON" ? 0.04 : 0.01, "dBuV/m");
     EXPECT_NEAR(u.history.at(0).value, expected, 1e-3) << c.firmware << c.extrPol;
     // Rows are never corrected.
     EXPECT_FLOAT_EQ(u.rows.at(0).value, -5.f);

@@ -1,0 +1,403 @@
+#include "datalog/DatasetExport.h"
+
+#include "app/Dispatcher.h"
+#include "app/Prompts.h"
+#include "app/Strings.h"
+#include "app/ValueFormat.h"
+#include "datalog/DatasetStore.h"
+#include "datalog/ExportRecord.h"
+#include "datalog/XlsxRecord.h"
+
+#include <xlsxwriter.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+namespace zep {
+
+void ExportSelectionContext::ApplySelection(CDatasetTree& store) const {
+  if (completeDatabase_) {
+    store.SetAllFlags(true);
+    return;
+  }
+  for (std::size_t i = 0; i < store.DeviceCount(); ++i) {
+    CDeviceNode* dev = store.DeviceAt(i);
+    bool any = false;
+    for (std::size_t j = 0; j < dev->DatasetCount() && !any; ++j)
+      any = dev->DatasetAt(j)->Header() && dev->DatasetAt(j)->Header()->AnySelected();
+    dev->CDatasetNodeBase::SetFlag(any);
+  }
+}
+
+std::string NumberedFileName(const std::string& chosen, int k) {
+  std::size_t dot = chosen.rfind('.');
+  std::size_t slash = chosen.rfind('/');
+  std::string base = chosen, ext;
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+    base = chosen.substr(0, dot);
+    ext = chosen.substr(dot);
+  }
+  return base + std::to_string(k) + ext;
+}
+
+namespace {
+
+constexpr std::size_t kCsvFlushBytes = 1 << 20;
+
+bool FileExists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+// The file is written beside its final name and renamed into place, so a failure or a kill never
+// leaves a half-replaced file. A cancelled CSV export keeps what it wrote.
+std::string TempName(const std::string& path) { return path + ".part~"; }
+
+bool Commit(const std::string& temp, const std::string& path) {
+  return std::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+class Output {
+ public:
+  virtual ~Output() = default;
+  virtual bool Open(const std::string& path) = 0;
+  virtual bool Write(const CDatasetData& data, int datasetNo, int subNo) = 0;
+  virtual bool EndDataset() = 0;  // after the dataset's last data object
+  virtual bool Close() = 0;       // saves the current file
+  // After a cancel (keepWritten: a CSV file keeps what was written) or a failure.
+  virtual void Abandon(bool keepWritten) = 0;
+};
+
+class CsvOutput : public Output {
+ public:
+  CsvOutput(const ExportFormatParameters& params, ExportHost& host) : params_(params), host_(host) {}
+  ~CsvOutput() override { Abandon(false); }
+
+  bool Open(const std::string& path) override {
+    path_ = path;
+    if (FileExists(path) && ::access(path.c_str(), W_OK) != 0) return Fail();
+    file_ = std::fopen(TempName(path).c_str(), "wb");
+    if (!file_) return Fail();
+    return true;
+  }
+  bool Write(const CDatasetData& data, int datasetNo, int subNo) override {
+    WriteCsvRecord(data, buf_, params_, datasetNo, subNo);
+    return buf_.size() < kCsvFlushBytes || Flush();
+  }
+  bool EndDataset() override {
+    buf_ += "\r\n";
+    return Flush();
+  }
+  bool Close() override {
+    if (!file_) return true;
+    bool ok = Flush();
+    ok = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0 && ok;
+    ok = std::fclose(file_) == 0 && ok;
+    file_ = nullptr;
+    if (ok) ok = Commit(TempName(path_), path_);
+    if (!ok) {
+      std::remove(TempName(path_).c_str());
+      return Fail();
+    }
+    return true;
+  }
+  void Abandon(bool keepWritten) override {
+    if (!file_) return;
+    bool ok = keepWritten && Flush();
+    std::fclose(file_);
+    file_ = nullptr;
+    // A cancelled export leaves what it wrote under the chosen name; a failed one leaves the old file.
+    if (!ok || !Commit(TempName(path_), path_)) std::remove(TempName(path_).c_str());
+  }
+
+ private:
+  bool Flush() {
+    if (buf_.empty()) return true;
+    bool ok = std::fwrite(buf_.data(), 1, buf_.size(), file_) == buf_.size();
+    buf_.clear();
+    return ok || Fail();
+  }
+  bool Fail() {
+    if (!failed_) {
+      failed_ = true;
+      host_.ShowMessage(Substitute(LoadString(335), {ShortFileName(path_, 30)}), mb::kOk | mb::kIconStop);
+    }
+    return false;
+  }
+
+  const ExportFormatParameters& params_;
+  ExportHost& host_;
+  std::string path_;
+  std::FILE* file_ = nullptr;
+  std::string buf_;
+  bool failed_ = false;
+};
+
+class XlsxOutput : public Output {
+ public:
+  XlsxOutput(const ExportFormatParameters& params, ExportHost& host) : params_(params), host_(host) {}
+  ~XlsxOutput() override { Abandon(false); }
+
+  bool Open(const std::string& path) override {
+    path_ = path;
+    if (FileExists(path) && ::access(path.c_str(), W_OK) != 0) return Fail();
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;  // rows go to disk as they are written
+    temp_ = TempName(path);
+    workbook_ = workbook_new_opt(temp_.c_str(), &options);
+    if (!workbook_) return Fail();
+    bold_ = workbook_add_format(workbook_);
+    format_set_bold(bold_);
+    return true;
+  }
+  bool Write(const CDatasetData& data, int datasetNo, int subNo) override {
+    std::string name = std::to_string(datasetNo) + "," + std::to_string(subNo);
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook_, name.c_str());
+    if (!sheet) return Fail();
+    if (WriteExcelRecord(data, sheet, bold_, params_, datasetNo, subNo) != LXW_NO_ERROR) return Fail();
+    return true;
+  }
+  bool EndDataset() override { return true; }
+  bool Close() override {
+    if (!workbook_) return true;
+    lxw_error e = workbook_close(workbook_);
+    workbook_ = nullptr;
+    if (e != LXW_NO_ERROR || !Commit(temp_, path_)) {
+      std::remove(temp_.c_str());
+      return Fail();
+    }
+    return true;
+  }
+  void Abandon(bool) override {
+    // A workbook not yet saved is discarded.
+    if (!workbook_) return;
+    workbook_close(workbook_);
+    workbook_ = nullptr;
+    std::remove(temp_.c_str());
+  }
+
+ private:
+  bool Fail() {
+    if (!failed_) {
+      failed_ = true;
+      host_.ShowMessage(Substitute(LoadString("exportWorkbookFailed"), {ShortFileName(path_, 30)}),
+                        mb::kOk | mb::kIconStop);
+    }
+    return false;
+  }
+
+  const ExportFormatParameters& params_;
+  ExportHost& host_;
+  std::string path_, temp_;
+  lxw_workbook* workbook_ = nullptr;
+  lxw_format* bold_ = nullptr;
+  bool failed_ = false;
+};
+
+}  // namespace
+
+bool RunExport(const CDatasetTree& store, const ExportFormatParameters& params, const std::string& path,
+               ExportHost& host) {
+  auto failed = [&host] {
+    host.Notify({exportcode::kFailed, 0, {}});
+    return false;
+  };
+
+  std::vector<const CDeviceNode*> devices;
+  for (std::size_t i = 0; i < store.DeviceCount(); ++i)
+    if (store.DeviceAt(i)->Flag()) devices.push_back(store.DeviceAt(i));
+
+  int total = 0;
+  for (const CDeviceNode* dev : devices)
+    for (std::size_t j = 0; j < dev->DatasetCount(); ++j)
+      if (const CDatasetHeader* h = dev->DatasetAt(j)->Header())
+        for (auto f : h->subSelected) total += f == 1 ? 1 : 0;
+
+  for (std::size_t i = 0; i < devices.size(); ++i)
+    for (std::size_t j = i + 1; j < devices.size(); ++j)
+      if (devices[j]->Device().SerialNumber() < devices[i]->Device().SerialNumber())
+        std::swap(devices[i], devices[j]);
+
+  host.Notify({exportcode::kRange, total, {}});
+
+  std::unique_ptr<Output> out;
+  if (params.exportToExcel) out = std::make_unique<XlsxOutput>(params, host);
+  else out = std::make_unique<CsvOutput>(params, host);
+  // A single CSV file is opened before anything else; workbooks when their first dataset comes.
+  bool open = false;
+  if (!params.exportToExcel || !params.multipleFiles) {
+    if (!out->Open(path)) return failed();
+    open = true;
+  }
+
+  int datasetNo = 0;
+  int fileNo = 0;
+  bool firstExported = true;
+  bool yesToAll = false;
+  for (const CDeviceNode* dev : devices) {
+    for (std::size_t j = 0; j < dev->DatasetCount(); ++j) {
+      const CDatasetNode* node = dev->DatasetAt(j);
+      ++datasetNo;
+      const CDatasetHeader* header = node->Header();
+      if (!header || !header->AnySelected()) continue;
+
+      if (params.multipleFiles) {
+        std::string name = path;
+        if (!firstExported) {
+          name = NumberedFileName(path, ++fileNo);
+          if (!yesToAll && FileExists(name)) {
+            int answer = host.AskReplaceFile(name);
+            if (answer == id::kCancel) {
+              out->Abandon(true);
+              return failed();
+            }
+            if (answer == id::kNo) continue;
+            if (answer == id::kYesToAll) yesToAll = true;
+          }
+        }
+        firstExported = false;
+        if (open && !out->Close()) return failed();
+        open = false;
+        if (!out->Open(name)) return failed();
+        open = true;
+      }
+
+      int written = 0;
+      for (std::size_t k = 0; k < node->DataCount(); ++k) {
+        if (host.StopRequested()) {
+          out->Abandon(true);
+          return failed();
+        }
+        if (!header->IsSubSelected(static_cast<int>(k))) continue;
+        if (written == 0) host.Notify({exportcode::kName, 0, header->DisplayName()});
+        host.Notify({exportcode::kStep, 0, {}});
+        ++written;
+        if (!out->Write(*node->DataAt(k), datasetNo, written)) {
+          out->Abandon(false);
+          return failed();
+        }
+      }
+      if (!out->EndDataset()) {
+        out->Abandon(false);
+        return failed();
+      }
+      if (params.exportToExcel && params.multipleFiles) {
+        if (!out->Close()) return failed();
+        open = false;
+      }
+    }
+  }
+  if (open && !out->Close()) return failed();
+  return true;
+}
+
+// ---- the worker ---------------------------------------------------------------------------------
+
+namespace {
+
+constexpr auto kAnswerPollInterval = std::chrono::milliseconds(50);
+
+// Runs the export's questions on the dispatcher's thread and waits for the answer; a stop request
+// while waiting counts as Cancel, and a question not yet shown is then not shown at all.
+class WorkerHost : public ExportHost {
+ public:
+  WorkerHost(Dispatcher& d, Prompts& p, std::shared_ptr<std::atomic<bool>> stop,
+             std::function<void(const ExportNotification&)> notify)
+      : dispatcher_(d), prompts_(p), stop_(std::move(stop)), notify_(std::move(notify)) {}
+
+  void Notify(const ExportNotification& n) override {
+    auto notify = notify_;
+    dispatcher_.Post([notify, n] {
+      if (notify) notify(n);
+    });
+  }
+  bool StopRequested() override { return stop_->load(); }
+  int ShowMessage(const std::string& text, unsigned typeWord) override {
+    return Ask([text, typeWord](Prompts& p) { return p.ShowMessage(text, typeWord); }, id::kOk);
+  }
+  int AskReplaceFile(const std::string& path) override {
+    return Ask([path](Prompts& p) { return p.AskReplaceFile(path); }, id::kCancel);
+  }
+
+ private:
+  struct Pending {
+    std::mutex m;
+    std::condition_variable cv;
+    bool answered = false;
+    bool abandoned = false;
+    int answer = 0;
+  };
+
+  int Ask(std::function<int(Prompts&)> question, int onStop) {
+    auto pending = std::make_shared<Pending>();
+    Prompts* prompts = &prompts_;
+    dispatcher_.Post([pending, prompts, question] {
+      {
+        std::lock_guard lock(pending->m);
+        if (pending->abandoned) return;
+      }
+      int answer = question(*prompts);
+      std::lock_guard lock(pending->m);
+      pending->answer = answer;
+      pending->answered = true;
+      pending->cv.notify_all();
+    });
+    std::unique_lock lock(pending->m);
+    while (!pending->answered) {
+      pending->cv.wait_for(lock, kAnswerPollInterval);
+      if (!pending->answered && stop_->load()) {
+        pending->abandoned = true;
+        return onStop;
+      }
+    }
+    return pending->answer;
+  }
+
+  Dispatcher& dispatcher_;
+  Prompts& prompts_;
+  std::shared_ptr<std::atomic<bool>> stop_;
+  std::function<void(const ExportNotification&)> notify_;
+};
+
+}  // namespace
+
+ExportWorker::ExportWorker(Dispatcher& dispatcher, Prompts& prompts) : dispatcher_(dispatcher), prompts_(prompts) {}
+
+ExportWorker::~ExportWorker() {
+  RequestStop();
+  Wait();
+}
+
+bool ExportWorker::Start(const CDatasetTree& store, const ExportFormatParameters& params, std::string path,
+                         std::function<void(const ExportNotification&)> notify) {
+  if (thread_.joinable()) return false;
+  stop_->store(false);
+  running_->store(true);
+  auto host = std::make_shared<WorkerHost>(dispatcher_, prompts_, stop_, std::move(notify));
+  auto running = running_;
+  const CDatasetTree* tree = &store;
+  try {
+    thread_ = std::thread([host, running, tree, params, path = std::move(path)] {
+      try {
+        if (RunExport(*tree, params, path, *host)) host->Notify({exportcode::kDone, 0, {}});
+      } catch (...) {
+        // Nothing crosses the thread boundary: out of memory and the like end the run with message 6.
+        host->ShowMessage(LoadString(6), mb::kOk | mb::kIconStop);
+        host->Notify({exportcode::kFailed, 0, {}});
+      }
+      running->store(false);
+    });
+  } catch (const std::system_error&) {
+    running_->store(false);
+    return false;
+  }
+  return true;
+}
+
+void ExportWorker::Wait() {
+  if (thread_.joinable()) thread_.join();
+}
+
+}  // namespace zep

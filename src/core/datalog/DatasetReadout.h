@@ -1,0 +1,109 @@
+#pragma once
+// Loading datasets from the device: count them, read every header, let the user choose, then read
+// each sub-dataset of the chosen datasets into the dataset store. Runs as the device operation of a
+// read-out connection; every reply arrives on the front-end thread.
+#include "datalog/DatasetSelectionModel.h"
+#include "link/DeviceOperation.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace zep {
+
+class CDatasetTree;
+class CDeviceNode;
+class CDatasetNode;
+class CDatasetHeader;
+class CommandLink;
+class Prompts;
+
+// Read-out command keywords.
+namespace kw {
+inline constexpr char kDlNumber[] = "DL_NUMBER?";
+inline constexpr char kDlInfo[] = "DL_INFO?";
+inline constexpr char kDlDsInfo[] = "DL_DS_INFO?";
+inline constexpr char kDlComment[] = "DL_COMMENT?";
+inline constexpr char kDlData[] = "DL_DATA?";
+}  // namespace kw
+
+// The connected device as the read-out needs it.
+struct ReadoutDevice {
+  std::string serialNumber;
+  int major = 0, minor = 0, patch = 0;
+
+  // Firmware 1.5 and later lists headers with "DL_INFO?" and has sub-datasets.
+  bool IsNewGeneration() const { return major > 1 || (major == 1 && minor >= 5); }
+};
+
+// Update hint: the read-out added a dataset to a device node.
+constexpr int kHintDatasetAdded = 1;
+
+// Before a read-out replaces loaded datasets: string 463, Yes/No. True to go on.
+bool ConfirmReplaceLoadedDatasets(const CDatasetTree& store, Prompts& prompts);
+
+class CDatasetReadout : public DeviceOperation {
+ public:
+  // `changed` is called with kHintDatasetAdded and the device node after each new dataset, and with
+  // 0 and no node when the read-out ended after its data phase began (the store changed).
+  using ViewNotify = std::function<void(int hint, CDeviceNode* node)>;
+
+  CDatasetReadout(CDatasetTree& store, ReadoutDevice device, Prompts& prompts,
+                  DatasetSelectionPrompt& selection, ViewNotify changed = {});
+
+  // Starts the operation on `link` (count 1) and sends "DL_NUMBER?".
+  static std::shared_ptr<CDatasetReadout> Begin(CommandLink& link, CDatasetTree& store, ReadoutDevice device,
+                                                Prompts& prompts, DatasetSelectionPrompt& selection,
+                                                ViewNotify changed = {});
+
+  void OnReply(const CommandRequest& command, int result) override;
+  void OnFinished() override;
+
+  bool HeaderPhase() const { return headerPhase_; }
+  bool DataPhaseBegun() const { return dataPhase_; }
+  int DatasetCount() const { return datasetCount_; }
+  // True after the last selected sub-dataset was read.
+  bool Completed() const { return completed_; }
+  // The selection the dialog shows (valid while the headers are held).
+  DatasetSelectionModel& Selection() { return model_; }
+
+ private:
+  struct Entry {
+    std::unique_ptr<CDatasetHeader> header;
+    bool Selected() const;
+  };
+
+  void Fail();  // ends the operation and shows string 6
+  void RequestHeader(int n);
+  void NextHeader();
+  void ShowSelection();
+  void BeginDataPhase();
+  void RequestData();
+  void OnData(const std::string& reply);
+  void NextData();
+
+  CDatasetTree& store_;
+  ReadoutDevice device_;
+  Prompts& prompts_;
+  DatasetSelectionPrompt& selection_;
+  ViewNotify changed_;
+  const bool newGeneration_;
+  const int recordVersion_;
+
+  int datasetCount_ = 0;
+  int headersReceived_ = 0;
+  std::deque<Entry> entries_;  // the selection list, device order
+  DatasetSelectionModel model_;
+  bool dialogOpen_ = false;
+  int deviceIndex_ = 0;
+  int subIndex_ = 0;
+  int subRecordsReceived_ = 0;
+  CDeviceNode* currentDevice_ = nullptr;
+  CDatasetNode* currentDataset_ = nullptr;
+  bool headerPhase_ = true;
+  bool dataPhase_ = false;
+  bool completed_ = false;
+};
+
+}  // namespace zep
