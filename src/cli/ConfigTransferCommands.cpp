@@ -125,7 +125,9 @@ class CliTransferPrompts : public TransferPrompts {
     for (const auto& group : dialog.groups()) {
       std::cerr << "  " << WithoutMnemonic(group.label) << '\n';
       if (!group.enabled) continue;
-      for (size_t i = 1; i < group.entries.size(); ++i) std::cerr << "      " << group.entries[i] << '\n';
+      std::string choices;
+      for (size_t i = 1; i < group.entries.size(); ++i) choices += (i > 1 ? " | " : "") + group.entries[i];
+      std::cerr << Substitute(LoadString("transfer.cli.Choices"), {choices}) << '\n';
     }
     std::cerr << WithoutMnemonic(dialog.Notes()) << '\n';
   }
