@@ -31,7 +31,6 @@ namespace zep::gui {
 namespace {
 
 constexpr const char* kGeneral = "General Settings";
-constexpr int kTimerPeriodMs = 1000;
 constexpr int kShortNameLimit = 30;
 constexpr int kDocumentOpenedHint = 23;
 
@@ -131,10 +130,10 @@ bool CZEPTOOLSApp::InitInstance(const QStringList& arguments) {
   if (!AskModePassword()) return abandon();
   if (appMode_ == 1) ReopenLastFiles();
 
+  // The link's worker and the one-second application timer start together.
   link_ = std::make_unique<DeviceLink>(*this);
-  if (!link_->Start()) return abandon();
-  dispatcher_.StartTimer(std::chrono::milliseconds(kTimerPeriodMs), [this] { OnApplicationTimer(); });
-  if (!dispatcher_.TimerActive()) return abandon();
+  if (!link_->Start() || !dispatcher_.TimerActive()) return abandon();
+  frame_->AddCommandTarget(link_.get());
   frame_->InstallAccelerators(ModeAcceleratorTable(appMode_));
   return true;
 }
@@ -319,10 +318,6 @@ void CZEPTOOLSApp::ExitInstance() {
   }
   if (commandLine_.shell != CommandLineInfo::kAppRegister && commandLine_.shell != CommandLineInfo::kAppUnregister)
     StoreThemeSetting();
-}
-
-void CZEPTOOLSApp::OnApplicationTimer() {
-  if (link_) link_->OnApplicationTimer();
 }
 
 bool CZEPTOOLSApp::OnUpdateCommand(int id, CommandState& state) {

@@ -62,7 +62,6 @@ class CZEPTOOLSApp : public QObject, public CommandTarget {
   void ReopenLastFiles();
   bool ReopenInto(CZEPTSDocTemplate& docTemplate, const QString& path);
   void CreateViewsFor(CZEPTSDocTemplate& docTemplate, CZEPTSDoc*& doc);
-  void OnApplicationTimer();
 
   int appMode_ = 0;
   CommandLineInfo commandLine_;

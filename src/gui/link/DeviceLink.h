@@ -1,35 +1,40 @@
 #pragma once
-// The GUI side of the device link: starts and stops the core's command link, shows the session's
-// state in the status bar and hands the session's hints to the documents.
+// The GUI side of the device link: runs the core's connection session on the Qt event loop, shows
+// its state in the status bar, hands its hints to the documents, and carries the Device menu.
 #include <memory>
+
+#include "app/CommandTarget.h"
+
+namespace zep {
+class Session;
+}
 
 namespace zep::gui {
 
 class CZEPTOOLSApp;
 
-class DeviceLink {
+class DeviceLink : public CommandTarget {
  public:
   explicit DeviceLink(CZEPTOOLSApp& app);
-  ~DeviceLink();
+  ~DeviceLink() override;
   DeviceLink(const DeviceLink&) = delete;
   DeviceLink& operator=(const DeviceLink&) = delete;
 
+  // Starts the command worker and the one-second application timer.
   bool Start();
   void Stop();
-  void OnApplicationTimer();
   void Disconnect();
 
   bool IsDisconnected() const;
-  bool IsConnecting() const;
-  bool OperationRunning() const;
   // Device actions are ignored while a connection is being made or an operation runs.
-  bool CanStartAction() const { return !IsConnecting() && !OperationRunning(); }
+  bool CanStartAction() const;
+  Session& session();
 
-  void StartDiagnostics();
+  bool OnCommand(int id) override;
+  bool OnUpdateCommand(int id, CommandState& state) override;
 
  private:
   struct Impl;
-  CZEPTOOLSApp& app_;
   std::unique_ptr<Impl> impl_;
 };
 
