@@ -1,8 +1,9 @@
 // Firmware upload over a paced serial line: the XMODEM-1K sender against the simulated boot
-// loader, both directions paced at 115200 baud. Reports the throughput as a ratio to the line's
-// byte rate and to lrzsz's sx sending the same image to the same loader over the same line, in
-// the same run. The simulator paces what it sends (--baud-pacing); the relay between the sender and
-// the simulator paces both directions, as a real line would. Needs zep-sim (ZEP_SIM, or beside the build's bench folder) and sx for the ratio.
+// loader at 115200 baud. Reports the throughput as a ratio to the line's byte rate and to lrzsz's
+// sx sending the same image to the same loader over the same line, in the same run. The simulator
+// paces what it sends (--baud-pacing); the relay between sender and simulator paces both
+// directions, as a real line would. Needs zep-sim (ZEP_SIM, or beside the build's bench folder);
+// the comparison needs sx (Debian package lrzsz).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
