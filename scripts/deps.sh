@@ -7,6 +7,8 @@ ZEP_PACKAGES=(
   xvfb xauth poppler-utils
   lrzsz
 )
+# Configuration as JSON (zep config convert).
+ZEP_PACKAGES+=(nlohmann-json3-dev)
 
 zep_install_deps() {
   local missing=()

@@ -96,8 +96,15 @@ void Link::Flush(TimePoint now) {
 void Link::Die() {
   dead_ = true;
   DiscardOutput();
-  log_.Event(options_.dropHangsUp ? "link dropped (hang-up)" : "link dropped");
-  if (options_.dropHangsUp) pty_.Close();
+  log_.Event("link dropped");
+}
+
+void Link::OnInputWhileDead() {
+  // The hang-up comes with the client's next bytes, so it still reads what was sent before.
+  if (options_.dropHangsUp && pty_.isOpen()) {
+    log_.Event("hang-up");
+    pty_.Close();
+  }
 }
 
 }  // namespace zep::sim

@@ -41,6 +41,8 @@ class Link {
   bool blocked() const { return blocked_; }
 
   bool dead() const { return dead_; }
+  // A dead link ignores input; with the hang-up fault the pseudo-terminal closes now.
+  void OnInputWhileDead();
   std::int64_t bytesSent() const { return totalSent_; }
 
  private:

@@ -66,7 +66,9 @@ void Server::Run(const std::atomic<bool>& stop, bool watchStdin) {
       if (revents & POLLOUT) link_.Flush(now);
       if (revents & POLLIN) {
         ssize_t n = read(pty_.masterFd(), buffer, sizeof buffer);
-        if (n > 0) {
+        if (n > 0 && link_.dead()) {
+          link_.OnInputWhileDead();
+        } else if (n > 0) {
           device_.OnBytes(std::string_view(buffer, static_cast<std::size_t>(n)), now);
         } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
           usleep(kIdlePollMs * 1000);
