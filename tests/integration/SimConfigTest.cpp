@@ -164,9 +164,26 @@ TEST(SimConfigProfiles, ScenarioFileGivesTablesAndSetups) {
 
 TEST(SimConfigProfiles, BadScenarioFileStopsTheStart) {
   SimTempDir dir;
-  std::string path = dir.File("bad.json");
-  std::ofstream(path) << R"({"tables": {"antennas": [{"slot": 30, "record": "x"}]}})";
-  EXPECT_THROW(SimProcess({"--scenario", path}), std::runtime_error);
+  const char* const files[] = {
+      R"({"tables": {"antennas": [{"slot": 30, "record": "x"}]}})",  // slot out of range
+      R"({"tables": {"antennas": [{"slot": 1}]}})",                   // no record
+      R"({"remote": "yes"})",                                          // wrong kind
+      R"({"datasets": [{"type": "PIE"}]})",                            // unknown type
+      R"({"faults": {"errors": ["MODE"]}})",                           // no code
+      R"({"colour": 1})",                                              // unknown key
+      R"({"mode": "SPECTRUM",)",                                       // broken JSON
+      R"({"identity": {"serialNumber": "\ud800"}})",                   // lone surrogate
+      "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"
+      "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]",
+  };
+  int n = 0;
+  for (const char* text : files) {
+    std::string path = dir.File("bad" + std::to_string(++n) + ".json");
+    std::ofstream(path) << text;
+    EXPECT_THROW(SimProcess({"--scenario", path}), std::runtime_error) << text;
+  }
+  EXPECT_THROW(SimProcess({"--profile", "no-such-profile"}), std::runtime_error);
+  EXPECT_THROW(SimProcess({"--error", "MODE:abc"}), std::runtime_error);
 }
 
 }  // namespace
