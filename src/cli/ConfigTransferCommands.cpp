@@ -227,12 +227,12 @@ int RunPush(const PushOptions& options) {
     std::cerr << options.file << ": " << LoadFailureMessage(e) << std::endl;
     return kExitFailure;
   }
+  DeviceRunner runner(options.device, CliPrompts::Answers{options.yes, false});
   CliTransferPrompts transferPrompts(PolicyOf(options.setups));
-  if (!CheckTransferable(doc, transferPrompts)) return kExitFailure;
+  transferPrompts.setBeforeOutput([&runner] { runner.progress().EndLine(); });
+  if (!CheckTransferable(doc, runner.prompts(), transferPrompts)) return kExitFailure;
   if (const int confirmed = Confirm(options.yes); confirmed != kExitOk) return confirmed;
 
-  DeviceRunner runner(options.device, CliPrompts::Answers{options.yes, false});
-  transferPrompts.setBeforeOutput([&runner] { runner.progress().EndLine(); });
   Session& session = runner.session();
   const bool done = RunTransfer(runner, action::kConfigToDevice, [&] {
     const bool checkSetups = session.deviceInfo().HasFirmwareAtLeast(1, 5);

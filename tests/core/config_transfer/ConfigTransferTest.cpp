@@ -167,7 +167,7 @@ TEST_F(ConfigTransferWriteTest, ItemShortOfRowsIsRefusedBeforeAnyCommand) {
   ASSERT_TRUE(antenna->ReadDeviceRecord(SplitFields("A2,One Point,,,,,05.03.07,100 kHz,100 kHz,E-FIELD,0,1CH,1\r100000,20", ",\r")));
   doc.AppendItem(TableKind::Antennas, std::move(antenna));
 
-  EXPECT_FALSE(CheckTransferable(doc, h.prompts));
+  EXPECT_FALSE(CheckTransferable(doc, h.prompts, h.prompts));
   ASSERT_EQ(h.prompts.statusErrors.size(), 1u);
   ASSERT_EQ(h.prompts.statusErrors[0].size(), 1u);
   const StatusLine& line = h.prompts.statusErrors[0][0];
@@ -177,6 +177,31 @@ TEST_F(ConfigTransferWriteTest, ItemShortOfRowsIsRefusedBeforeAnyCommand) {
   EXPECT_EQ(line.minimumRows, 2);
   EXPECT_FALSE(Write(true));
   EXPECT_FALSE(h.link.IsOperationRunning());
+  EXPECT_TRUE(h.Commands().empty());
+}
+
+TEST_F(ConfigTransferWriteTest, TextsHoldingSeparatorsAreRefusedBeforeAnyCommand) {
+  // Each would cut its record apart, and ";" would end the command and start another one.
+  struct Case {
+    TableKind kind;
+    std::string record;
+  } cases[] = {
+      {TableKind::CellNameTables, "N,Cells,1\r11,Alex;SU_CLR_ALL"},
+      {TableKind::ServiceTables, "V,Bands,1\r9.25e+008,9.6e+008,GSM\n900"},
+  };
+  EXPECT_TRUE(CheckTransferable(doc, h.prompts, h.prompts));
+  for (const auto& c : cases) {
+    CConfigDoc bad;
+    AddItem(bad, c.kind, c.record);
+    EXPECT_FALSE(CheckTransferable(bad, h.prompts, h.prompts)) << c.record;
+    EXPECT_FALSE(WriteConfigurationToDevice(bad, h.link, true, h.prompts, h.prompts));
+  }
+  CConfigDoc named;
+  AddItem(named, TableKind::Antennas, test::AntennaRecord("A1", "First"));
+  static_cast<CTableItem&>(*named.GetTable(TableKind::Antennas)[0]).LongName().SetFromText("Loop, 3 GHz");
+  EXPECT_EQ(CollectUnsafeTexts(named), std::vector<std::string>{"Loop, 3 GHz"});
+  EXPECT_EQ(h.prompts.messages.size(), 2u);
+  EXPECT_TRUE(h.prompts.statusErrors.empty());
   EXPECT_TRUE(h.Commands().empty());
 }
 
@@ -230,7 +255,8 @@ TEST_F(ConfigTransferWriteTest, ChoiceStoreDeleteAndSilentRepairThenSetupsReadAg
 
   // Each stage restarted the progress: no value beyond 100, and the re-read counted 5 % a reply.
   EXPECT_TRUE(std::all_of(h.progress.begin(), h.progress.end(), [](int p) { return p >= 0 && p <= 100; }));
-  auto reread = std::search(h.progress.begin(), h.progress.end(), std::begin({5, 10, 15}), std::end({5, 10, 15}));
+  const int rereadSteps[] = {5, 10, 15};
+  auto reread = std::search(h.progress.begin(), h.progress.end(), std::begin(rereadSteps), std::end(rereadSteps));
   EXPECT_NE(reread, h.progress.end());
 }
 

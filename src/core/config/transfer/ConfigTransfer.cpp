@@ -5,6 +5,7 @@
 #include "app/NumberParse.h"
 #include "app/Strings.h"
 #include "app/TextHelpers.h"
+#include "config/SetupItem.h"
 #include "config/transfer/SlotPlacement.h"
 #include "config/transfer/TransferKeywords.h"
 #include "link/Keywords.h"
@@ -38,11 +39,36 @@ std::vector<StatusLine> CollectStatusErrors(const CAbstractConfigDoc& doc) {
   return lines;
 }
 
-bool CheckTransferable(const CAbstractConfigDoc& doc, TransferPrompts& prompts) {
+std::vector<std::string> CollectUnsafeTexts(const CAbstractConfigDoc& doc) {
+  auto unsafe = [](const std::string& text) { return text.find_first_of(",;\r\n") != std::string::npos; };
+  std::vector<std::string> names;
+  for (TableKind kind : kAllTableKinds) {
+    for (const auto& item : doc.GetTable(kind)) {
+      bool bad = false;
+      for (const CProperty* property : static_cast<const CConfigItem&>(*item).Properties())
+        bad = bad || unsafe(property->ToText());
+      for (int table = 0; table < item->RowTableCount() && !bad; ++table)
+        for (int row = 0; row < item->RowCount(table) && !bad; ++row)
+          for (const CProperty* field : item->RowFields(table, row)) bad = bad || unsafe(field->ToText());
+      if (auto* setup = dynamic_cast<const CSetupItem*>(item.get())) bad = bad || unsafe(setup->SetupText());
+      if (bad) names.push_back(item->UniqueName().Value());
+    }
+  }
+  return names;
+}
+
+bool CheckTransferable(const CAbstractConfigDoc& doc, Prompts& prompts, TransferPrompts& transferPrompts) {
   std::vector<StatusLine> lines = CollectStatusErrors(doc);
-  if (lines.empty()) return true;
-  prompts.ShowStatusError(lines);
-  return false;
+  if (!lines.empty()) {
+    transferPrompts.ShowStatusError(lines);
+    return false;
+  }
+  std::vector<std::string> unsafe = CollectUnsafeTexts(doc);
+  if (!unsafe.empty()) {
+    prompts.ShowMessage(Substitute(LoadString("transfer.UnsafeText"), {unsafe.front()}), mb::kOk | mb::kIconStop);
+    return false;
+  }
+  return true;
 }
 
 std::vector<TransferCommand> ReadSequence() {
@@ -210,7 +236,7 @@ std::shared_ptr<ConfigTransferOperation> WriteConfigurationToDevice(CAbstractCon
                                                                    bool checkSetups, Prompts& prompts,
                                                                    TransferPrompts& transferPrompts) {
   // Never a partial configuration on the device: the pre-check must pass.
-  if (!doc.IsConfiguration() || !CollectStatusErrors(doc).empty()) return nullptr;
+  if (!doc.IsConfiguration() || !CollectStatusErrors(doc).empty() || !CollectUnsafeTexts(doc).empty()) return nullptr;
   auto operation = std::make_shared<ConfigTransferOperation>(doc, ConfigTransferOperation::Direction::ToDevice,
                                                              prompts, transferPrompts);
   operation->setupCount_ = std::min(doc.ItemCount(TableKind::Setups), kTransferSlotCount);

@@ -21,9 +21,13 @@ constexpr int kTransferSlotCount = 20;
 // The rows of the "Configuration Status Error" list: every row table of tables 0..4 that is short
 // of rows (setups are not checked).
 std::vector<StatusLine> CollectStatusErrors(const CAbstractConfigDoc& doc);
-// The pre-check of the write: shows the status error list through `prompts` and answers false when
-// any item is short of rows.
-bool CheckTransferable(const CAbstractConfigDoc& doc, TransferPrompts& prompts);
+// Items (by long name, setups by name) with a text holding a character that ends a field or a
+// command on the wire ("," ";" or a line break): sent as they are, they would be cut into other
+// fields or, worse, another command.
+std::vector<std::string> CollectUnsafeTexts(const CAbstractConfigDoc& doc);
+// The pre-check of the write: shows the status error list (or the message about unsafe texts) and
+// answers false when any item is short of rows or holds an unsafe text.
+bool CheckTransferable(const CAbstractConfigDoc& doc, Prompts& prompts, TransferPrompts& transferPrompts);
 
 // The commands of one run, in order, as (keyword, parameter).
 struct TransferCommand {
