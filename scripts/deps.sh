@@ -5,7 +5,10 @@ ZEP_PACKAGES=(
   libcli11-dev libxlsxwriter-dev zlib1g-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth poppler-utils
+  lrzsz
 )
+# Configuration as JSON (zep config convert).
+ZEP_PACKAGES+=(nlohmann-json3-dev)
 
 zep_install_deps() {
   local missing=()

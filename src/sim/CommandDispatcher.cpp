@@ -71,6 +71,10 @@ Outcome CommandDispatcher::Execute(const Command& command) {
   Outcome outcome;
   const std::string& keyword = command.keyword;
   if (keyword == "ERROR?") {
+    if (std::optional<CommandFault> fault = faults_.Take(keyword); fault && fault->kind == CommandFault::Kind::NoAnswer) {
+      log_.Event("no answer to " + keyword);
+      return outcome;
+    }
     outcome.reply = std::to_string(state_.lastError);
     state_.lastError = 0;
     return outcome;
@@ -270,7 +274,7 @@ void CommandDispatcher::RegisterCommands() {
     std::string reply = "23,0000,0000,0000,3F01,OK,2011 MB,OK,OK,0000,0000,";
     reply += state_.highBaud ? "RS232,230400," : "RS232,115200,";
     reply += "115200,B" + fw + ",RF-" + fw + ",0001,5.02,38.5,31.2";
-    reply += ",\r" + id.serialNumber + "," + id.deviceType + ",12345,0";
+    reply += "\r" + id.serialNumber + "," + id.deviceType + ",12345,0";
     return {0, reply};
   }, false, Fw::NewOnly);
 }

@@ -12,8 +12,10 @@ namespace zep::sim {
 
 namespace {
 constexpr std::size_t kMaxWriteChunk = 4096;
-// How far a late wake-up may catch up, so pacing never runs slower than the line.
-constexpr Milliseconds kPacingSlackMs{2};
+// How much idle line time a late wake-up may make up for, so that pacing runs at the line's rate
+// without ever sending a longer burst than this.
+constexpr Milliseconds kPacingSlackMs{20};
+constexpr Milliseconds kPacingBatchMs{1};
 
 Clock::duration ByteTime(int baud) {
   // Ten bits per byte on the wire (start, eight data, stop).
@@ -28,6 +30,8 @@ void Link::Send(std::string_view bytes) {
   if (sent_ == queue_.size()) {
     queue_.clear();
     sent_ = 0;
+    // An idle line earns no credit: a new reply starts at the line's pace.
+    lineFreeAt_ = std::max(lineFreeAt_, Clock::now());
   }
   queue_.append(bytes);
 }
@@ -41,18 +45,20 @@ std::size_t Link::AllowedNow(TimePoint now) const {
   std::size_t pending = queue_.size() - sent_;
   if (options_.slowByteGapMs > 0) return now >= lineFreeAt_ ? std::min<std::size_t>(pending, 1) : 0;
   if (options_.baudPacing) {
-    if (now < lineFreeAt_) return 0;
-    // Let a small burst through so the loop does not wake up for every byte.
-    auto perByte = ByteTime(baud_);
-    auto burst = static_cast<std::size_t>(std::max<Clock::rep>(1, kPacingSlackMs / perByte));
-    return std::min(pending, burst);
+    // Everything the line could have carried since it was last free, and at least one byte.
+    TimePoint base = std::max(lineFreeAt_, now - kPacingSlackMs);
+    if (base > now) return 0;
+    auto fits = static_cast<std::size_t>((now - base) / ByteTime(baud_));
+    return std::min(pending, std::max<std::size_t>(fits, 1));
   }
   return pending;
 }
 
 std::optional<TimePoint> Link::NextWriteTime(TimePoint now) const {
   if (!HasOutput() || dead_ || blocked_) return std::nullopt;
-  if (options_.slowByteGapMs > 0 || options_.baudPacing) return std::max(now, lineFreeAt_);
+  if (options_.slowByteGapMs > 0) return std::max(now, lineFreeAt_);
+  // Paced output goes in batches of about a millisecond of line time, not byte by byte.
+  if (options_.baudPacing) return std::max(now, lineFreeAt_ + kPacingBatchMs);
   return now;
 }
 
@@ -80,7 +86,7 @@ void Link::Flush(TimePoint now) {
     if (options_.slowByteGapMs > 0) {
       lineFreeAt_ = now + Milliseconds(options_.slowByteGapMs);
     } else if (options_.baudPacing) {
-      lineFreeAt_ = std::max(lineFreeAt_, now - kPacingSlackMs) + ByteTime(baud_) * written;
+      lineFreeAt_ = std::max(lineFreeAt_, now - kPacingSlackMs) + ByteTime(baud_) * static_cast<Clock::rep>(written);
     }
     if (options_.dropAfterBytes >= 0 && totalSent_ >= options_.dropAfterBytes) {
       Die();
@@ -93,11 +99,24 @@ void Link::Flush(TimePoint now) {
   }
 }
 
+TimePoint Link::InputArrival(std::size_t bytes, TimePoint now) {
+  if (!options_.baudPacing) return now;
+  inputFreeAt_ = std::max(inputFreeAt_, now) + ByteTime(baud_) * static_cast<Clock::rep>(bytes);
+  return inputFreeAt_;
+}
+
 void Link::Die() {
   dead_ = true;
   DiscardOutput();
-  log_.Event(options_.dropHangsUp ? "link dropped (hang-up)" : "link dropped");
-  if (options_.dropHangsUp) pty_.Close();
+  log_.Event("link dropped");
+}
+
+void Link::OnInputWhileDead() {
+  // The hang-up comes with the client's next bytes, so it still reads what was sent before.
+  if (options_.dropHangsUp && pty_.isOpen()) {
+    log_.Event("hang-up");
+    pty_.Close();
+  }
 }
 
 }  // namespace zep::sim

@@ -40,7 +40,13 @@ class Link {
   // True when the pseudo-terminal could not take more (wait for POLLOUT).
   bool blocked() const { return blocked_; }
 
+  // With baud pacing: when bytes the client wrote just now have fully come down the line at the
+  // current rate (the device only sees them then). Without pacing: now.
+  TimePoint InputArrival(std::size_t bytes, TimePoint now);
+
   bool dead() const { return dead_; }
+  // A dead link ignores input; with the hang-up fault the pseudo-terminal closes now.
+  void OnInputWhileDead();
   std::int64_t bytesSent() const { return totalSent_; }
 
  private:
@@ -58,6 +64,7 @@ class Link {
   std::int64_t totalSent_ = 0;
   // Pacing: the time at which the line is free again.
   TimePoint lineFreeAt_{};
+  TimePoint inputFreeAt_{};
 };
 
 }  // namespace zep::sim

@@ -19,13 +19,25 @@ namespace {
 constexpr int kIdlePollMs = 50;
 constexpr int kMaxPollMs = 1000;
 
-int MillisecondsUntil(std::optional<TimePoint> when, TimePoint now) {
-  if (!when) return kMaxPollMs;
-  if (*when <= now) return 0;
-  auto ms = std::chrono::duration_cast<Milliseconds>(*when - now).count() + 1;
-  return static_cast<int>(std::min<long long>(ms, kMaxPollMs));
+// Paced lines need wake-ups finer than a millisecond.
+timespec TimeUntil(std::optional<TimePoint> when, TimePoint now) {
+  auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(Milliseconds(kMaxPollMs));
+  if (when) wait = std::min(wait, std::chrono::duration_cast<std::chrono::nanoseconds>(*when - now));
+  if (wait.count() < 0) wait = std::chrono::nanoseconds(0);
+  timespec ts{};
+  ts.tv_sec = static_cast<time_t>(wait.count() / 1'000'000'000);
+  ts.tv_nsec = static_cast<long>(wait.count() % 1'000'000'000);
+  return ts;
 }
 }  // namespace
+
+void Server::Deliver(TimePoint now) {
+  while (!incoming_.empty() && incoming_.front().at <= now) {
+    std::string bytes = std::move(incoming_.front().bytes);
+    incoming_.pop_front();
+    device_.OnBytes(bytes, now);
+  }
+}
 
 void Server::Run(const std::atomic<bool>& stop, bool watchStdin) {
   char buffer[65536];
@@ -36,7 +48,8 @@ void Server::Run(const std::atomic<bool>& stop, bool watchStdin) {
 
     std::optional<TimePoint> wake = link_.NextWriteTime(now);
     if (auto t = device_.NextTimer(); t && (!wake || *t < *wake)) wake = t;
-    int timeout = MillisecondsUntil(wake, now);
+    if (!incoming_.empty() && (!wake || incoming_.front().at < *wake)) wake = incoming_.front().at;
+    timespec timeout = TimeUntil(wake, now);
 
     pollfd fds[2];
     nfds_t count = 0;
@@ -51,7 +64,7 @@ void Server::Run(const std::atomic<bool>& stop, bool watchStdin) {
       if (link_.blocked()) events |= POLLOUT;
       fds[count++] = pollfd{pty_.masterFd(), events, 0};
     }
-    int ready = poll(fds, count, timeout);
+    int ready = ppoll(fds, count, &timeout, nullptr);
     if (ready < 0) {
       if (errno == EINTR) continue;
       break;
@@ -66,8 +79,11 @@ void Server::Run(const std::atomic<bool>& stop, bool watchStdin) {
       if (revents & POLLOUT) link_.Flush(now);
       if (revents & POLLIN) {
         ssize_t n = read(pty_.masterFd(), buffer, sizeof buffer);
-        if (n > 0) {
-          device_.OnBytes(std::string_view(buffer, static_cast<std::size_t>(n)), now);
+        if (n > 0 && link_.dead()) {
+          link_.OnInputWhileDead();
+        } else if (n > 0) {
+          TimePoint arrival = link_.InputArrival(static_cast<std::size_t>(n), now);
+          incoming_.push_back({arrival, std::string(buffer, static_cast<std::size_t>(n))});
         } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
           usleep(kIdlePollMs * 1000);
         }
@@ -75,6 +91,7 @@ void Server::Run(const std::atomic<bool>& stop, bool watchStdin) {
         usleep(kIdlePollMs * 1000);
       }
     }
+    Deliver(Clock::now());
     if (auto t = device_.NextTimer(); t && *t <= Clock::now()) device_.OnTimer(Clock::now());
   }
 }

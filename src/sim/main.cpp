@@ -95,46 +95,73 @@ int main(int argc, char** argv) {
   int remoteOffAfter = -1, slowBytes = 0, dropAfter = -1, bootNak = 0, bootCancelAt = -1, bootDelay = 0;
   bool hangUp = false, refuseHighBaud = false, bootNoAnswer = false;
 
-  app.add_option("--profile", profile, "built-in scenario (below)")->capture_default_str();
-  app.add_option("--scenario", scenarioPath, "JSON scenario file applied on top of the profile");
-  app.add_option("--link", linkPath, "also make PATH a symbolic link to the terminal");
-  app.add_option("--log", logPath, "write every command, reply and event to FILE");
+  app.add_option("--profile", profile, "built-in scenario (below)")->capture_default_str()
+      ->type_name("NAME");
+  app.add_option("--scenario", scenarioPath, "JSON scenario file applied on top of the profile")
+      ->type_name("FILE");
+  app.add_option("--link", linkPath, "also make PATH a symbolic link to the terminal")
+      ->type_name("PATH");
+  app.add_option("--log", logPath, "write every command, reply and event to FILE")
+      ->type_name("FILE");
   app.add_flag("--bootloader", bootloader, "be the boot loader instead of the remote interface");
-  app.add_option("--power-on-after", powerOnAfter, "boot loader: the unit is switched on after SECONDS");
+  app.add_option("--power-on-after", powerOnAfter, "boot loader: the unit is switched on after SECONDS")
+      ->type_name("SECONDS");
   app.add_flag("--checksum", checksum, "boot loader: ask for 8-bit checksums (NAK) instead of CRC-16 (C)");
-  app.add_option("--save-image", saveImage, "boot loader: write the received image to PATH");
+  app.add_option("--save-image", saveImage, "boot loader: write the received image to PATH")
+      ->type_name("PATH");
   app.add_option("--program-line-ms", programLineMs, "boot loader: pause between programming lines")
-      ->capture_default_str();
+      ->capture_default_str()
+      ->type_name("MS");
   app.add_flag("--baud-pacing", baudPacing, "deliver bytes no faster than the current baud rate");
   app.add_flag("--strict-baud", strictBaud, "bytes the client sends at another baud rate are noise");
   app.add_flag("--silent", silent, "decoy: a port where nothing ever answers");
   app.add_flag("--garbage", garbage, "decoy: a port that answers noise");
   app.add_option("--query-error-reply", queryErrorReply, "a failed query answers: empty (\";\") or none")
       ->check(CLI::IsMember({"empty", "none"}))
-      ->capture_default_str();
+      ->capture_default_str()
+      ->type_name("TEXT");
   app.add_flag("--no-stdin-watch", noStdinWatch, "keep serving when standard input ends");
-  app.add_option("--firmware", firmware, "firmware version, e.g. V1.5.3");
-  app.add_option("--serial", serial, "serial number");
-  app.add_option("--device-type", deviceType, "device type");
-  app.add_option("--device-id", deviceId, "DEV_ID? reply");
-  app.add_option("--calibration-date", calibrationDate, "calibration date DD.MM.YY");
-  app.add_option("--mode", mode, "measurement mode: SPECTRUM, SAFETY, TIME, UMTS");
-  app.add_option("--remote", remote, "remote control at start")->check(CLI::IsMember({"on", "off"}));
-  app.add_option("--measuring", measuring, "measuring at start")->check(CLI::IsMember({"on", "off"}));
-  app.add_option("--spectrum-points", spectrumPoints, "values of every spectrum dataset");
-  app.add_option("--dataset-count", datasetCount, "replace the datasets by N generated ones");
+  app.add_option("--firmware", firmware, "firmware version, e.g. V1.5.3")
+      ->type_name("VERSION");
+  app.add_option("--serial", serial, "serial number")
+      ->type_name("TEXT");
+  app.add_option("--device-type", deviceType, "device type")
+      ->type_name("TEXT");
+  app.add_option("--device-id", deviceId, "DEV_ID? reply")
+      ->type_name("TEXT");
+  app.add_option("--calibration-date", calibrationDate, "calibration date DD.MM.YY")
+      ->type_name("DD.MM.YY");
+  app.add_option("--mode", mode, "measurement mode: SPECTRUM, SAFETY, TIME, UMTS")
+      ->type_name("MODE");
+  app.add_option("--remote", remote, "remote control at start")->check(CLI::IsMember({"on", "off"}))
+      ->type_name("TEXT");
+  app.add_option("--measuring", measuring, "measuring at start")->check(CLI::IsMember({"on", "off"}))
+      ->type_name("TEXT");
+  app.add_option("--spectrum-points", spectrumPoints, "values of every spectrum dataset")
+      ->type_name("N");
+  app.add_option("--dataset-count", datasetCount, "replace the datasets by N generated ones")
+      ->type_name("N");
   app.add_flag("--comment-with-comma", commaComment, "the first dataset's comment holds a comma");
-  app.add_option("--no-answer", noAnswer, "fault (below)");
-  app.add_option("--error", errors, "fault (below)");
-  app.add_option("--remote-off-after", remoteOffAfter, "fault (below)");
-  app.add_option("--slow-bytes", slowBytes, "fault (below)");
-  app.add_option("--drop-after", dropAfter, "fault (below)");
+  app.add_option("--no-answer", noAnswer, "fault (below)")
+      ->type_name("KEYWORD[:COUNT]");
+  app.add_option("--error", errors, "fault (below)")
+      ->type_name("KEYWORD:CODE[:COUNT][:applied]");
+  app.add_option("--remote-off-after", remoteOffAfter, "fault (below)")
+      ->type_name("N");
+  app.add_option("--slow-bytes", slowBytes, "fault (below)")
+      ->type_name("MS");
+  app.add_option("--drop-after", dropAfter, "fault (below)")
+      ->type_name("BYTES");
   app.add_flag("--hang-up", hangUp, "fault (below)");
-  app.add_option("--corrupt-record", corrupt, "fault (below)");
+  app.add_option("--corrupt-record", corrupt, "fault (below)")
+      ->type_name("I[,J]");
   app.add_flag("--refuse-high-baud", refuseHighBaud, "fault (below)");
-  app.add_option("--boot-nak", bootNak, "boot loader: NAK the next N packets");
-  app.add_option("--boot-cancel-at", bootCancelAt, "boot loader: answer block N with CAN");
-  app.add_option("--boot-delay", bootDelay, "boot loader: answer every block MS late");
+  app.add_option("--boot-nak", bootNak, "boot loader: NAK the next N packets")
+      ->type_name("N");
+  app.add_option("--boot-cancel-at", bootCancelAt, "boot loader: answer block N with CAN")
+      ->type_name("BLOCK");
+  app.add_option("--boot-delay", bootDelay, "boot loader: answer every block MS late")
+      ->type_name("MS");
   app.add_flag("--boot-no-answer", bootNoAnswer, "boot loader: never answer the file-type code");
   CLI11_PARSE(app, argc, argv);
 

@@ -51,6 +51,13 @@ inline std::vector<std::string> Fields(const std::string& text) {
   return out;
 }
 
+// Control characters readable in a failure message.
+inline std::string CommandLogEscape(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '\r' ? std::string("\\r") : std::string(1, c);
+  return out;
+}
+
 // Switches remote on the way the program does and checks it worked.
 inline bool RemoteOn(SimClient& client) { return client.Set(";REMOTE ON") && client.Error() == 0; }
 

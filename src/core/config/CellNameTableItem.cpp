@@ -40,6 +40,10 @@ std::vector<const CPropertyInfo*> CCellNameTableItem::RowFieldInfos(int table) c
   return {&kCode, &kCellName};
 }
 
+std::string CCellNameTableItem::RowTableCaption(int table) const {
+  return table == 0 ? LoadString("config.StatusCellNameTable") : std::string();
+}
+
 void CCellNameTableItem::DeleteRows(const std::vector<int>& rows, int table) {
   if (table == 0) EraseRows(rows_, rows);
 }

@@ -27,6 +27,7 @@ class CCellNameTableItem final : public CTableItem {
   int RowCount(int table) const override { return table == 0 ? static_cast<int>(rows_.size()) : 0; }
   std::vector<const CProperty*> RowFields(int table, int row) const override;
   std::vector<const CPropertyInfo*> RowFieldInfos(int table) const override;
+  std::string RowTableCaption(int table) const override;
 
   int GetMinRows() const override { return 1; }
   int GetMaxRows() const override { return 50; }

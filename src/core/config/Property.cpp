@@ -1,6 +1,7 @@
 #include "config/Property.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -152,7 +153,8 @@ void CRealProperty::SetValue(double value) {
 
 bool CRealProperty::SetFromText(std::string_view text) {
   auto v = ReadNumber(text);
-  if (!v) return false;
+  // A value a float cannot hold would be written back as "inf".
+  if (!v || std::fabs(*v) > std::numeric_limits<float>::max()) return false;
   SetValue(*v);
   return true;
 }

@@ -43,6 +43,10 @@ std::vector<const CPropertyInfo*> CServiceTableItem::RowFieldInfos(int table) co
   return {&kLower, &kUpper, &kServiceName};
 }
 
+std::string CServiceTableItem::RowTableCaption(int table) const {
+  return table == 0 ? LoadString("config.StatusServiceTable") : std::string();
+}
+
 void CServiceTableItem::DeleteRows(const std::vector<int>& rows, int table) {
   if (table == 0) EraseRows(rows_, rows);
 }

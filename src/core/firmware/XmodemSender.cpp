@@ -51,7 +51,9 @@ XmodemSender::Outcome XmodemSender::SendPacket(const std::uint8_t* bytes, std::s
     if (written != kResultOk) return Outcome::kWriteFailed;
     std::uint8_t answer = 0;
     Outcome failure = Outcome::kNoAnswer;
-    if (!AwaitAnswer(count, answer, failure)) return failure;
+    const bool eot = count == 1 && bytes[0] == xmodem::kEot;
+    const int firstByteTimeoutMs = eot ? kEotAnswerTimeoutMs : kAnswerTimeoutMs + LineTimeMs(count, kLineBaud);
+    if (!AwaitAnswer(firstByteTimeoutMs, answer, failure)) return failure;
     if (answer == xmodem::kAck) return Outcome::kAcked;
     if (answer == xmodem::kCan) return Outcome::kRefused;
     // NAK: the receiver wants the packet again.
@@ -59,25 +61,30 @@ XmodemSender::Outcome XmodemSender::SendPacket(const std::uint8_t* bytes, std::s
   return Outcome::kRefused;
 }
 
-bool XmodemSender::AwaitAnswer(std::size_t sentBytes, std::uint8_t& answer, Outcome& failure) {
+bool XmodemSender::AwaitAnswer(int firstByteTimeoutMs, std::uint8_t& answer, Outcome& failure) {
+  using Clock = std::chrono::steady_clock;
   failure = Outcome::kNoAnswer;
-  int timeoutMs = kAnswerTimeoutMs + LineTimeMs(sentBytes, kLineBaud);
+  auto byteDeadline = Clock::now() + std::chrono::milliseconds(firstByteTimeoutMs);
   int failuresInARow = 0;
   std::size_t stray = 0;
   for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(byteDeadline - Clock::now()).count();
+    if (left <= 0) return false;
+    // A long first-byte wait is taken in slices, so that a stop request is seen soon.
     unsigned char byte = 0;
-    const int result = port_.ReadByte(byte, timeoutMs);
+    const int result = port_.ReadByte(byte, static_cast<int>(left < kAnswerTimeoutMs ? left : kAnswerTimeoutMs));
     if (abort_) {
       failure = Outcome::kAborted;
       return false;
     }
+    if (result == kResultTimeout) continue;
     if (result == kResultIoFailure) {
       if (++failuresInARow >= kMaxFailedReadsInARow) return false;
       continue;
     }
     if (result != kResultOk) return false;
     failuresInARow = 0;
-    timeoutMs = kAnswerTimeoutMs;
+    byteDeadline = Clock::now() + std::chrono::milliseconds(kAnswerTimeoutMs);
     // The byte that ends the answer decides; noise before it is not taken for an acknowledgement.
     if (byte == xmodem::kAck || byte == xmodem::kNak || byte == xmodem::kCan) {
       answer = byte;

@@ -17,6 +17,11 @@ class XmodemSender {
  public:
   static constexpr int kMaxTries = 10;               // sends of one packet before giving up
   static constexpr int kAnswerTimeoutMs = 100;       // per byte of the receiver's answer
+  // The first byte of an answer to a block also gets the packet's time on the line: write()
+  // returns once the kernel has the bytes, not when they have left.
+  // EOT may be confirmed late: receivers wait for line noise to settle first (lrzsz: 1 s). A
+  // complete image must not fail for that.
+  static constexpr int kEotAnswerTimeoutMs = 3000;
   static constexpr int kMaxFailedReadsInARow = 200;  // system read failures tolerated in a row
   static constexpr std::size_t kMaxStrayBytes = 4096;  // noise before an answer: a broken line
   static constexpr int kLineBaud = 115200;
@@ -46,10 +51,8 @@ class XmodemSender {
   std::uint8_t nextBlockNumber() const { return blockNumber_; }
 
  private:
-  // Waits for ACK, NAK or CAN into `answer`; false with `failure` set when none came. The first
-  // byte may also wait for the packet to cross the line, so that the 100 ms count from the
-  // moment the receiver has it all.
-  bool AwaitAnswer(std::size_t sentBytes, std::uint8_t& answer, Outcome& failure);
+  // Waits for ACK, NAK or CAN into `answer`; false with `failure` set when none came.
+  bool AwaitAnswer(int firstByteTimeoutMs, std::uint8_t& answer, Outcome& failure);
 
   SerialPort& port_;
   const bool crcMode_;

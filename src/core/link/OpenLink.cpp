@@ -65,27 +65,28 @@ bool OpenLink(SerialPort& port, CommParameters& params, const OpenLinkEnvironmen
 
   for (int pass = 0; pass < kSearchPasses; ++pass) {
     for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
-      CommParameters trial = params;
-      trial.portName = *it;
-      trial.timeout = kSearchTimeoutMs;
-      trial.highBaudRate = true;
-      if (OpenWithBaudSwitch(port, trial) != kOpenOk) {
-        trial.highBaudRate = false;
+      // 230400 first, then 115200 on the same port: also when the driver takes the high rate but
+      // the device (or an adapter on the way) cannot follow and the probe goes unanswered.
+      for (bool high : {true, false}) {
+        CommParameters trial = params;
+        trial.portName = *it;
+        trial.timeout = kSearchTimeoutMs;
+        trial.highBaudRate = high;
         if (OpenWithBaudSwitch(port, trial) != kOpenOk) continue;
-      }
-      CommandRequest probe = CommandRequest::Session(kw::kRemoteQuery);
-      int result = ExecuteWithRepeat(port, probe);
-      port.Close();
-      if (result != kResultOk || (probe.reply != kw::kOn && probe.reply != kw::kOff)) continue;
+        CommandRequest probe = CommandRequest::Session(kw::kRemoteQuery);
+        int result = ExecuteWithRepeat(port, probe);
+        port.Close();
+        if (result != kResultOk || (probe.reply != kw::kOn && probe.reply != kw::kOff)) continue;
 
-      trial.timeout = kDefaultTimeoutMs;
-      if (port.Open(trial) != kOpenOk) continue;
-      params = trial;
-      if (env.save)
-        env.save(params);
-      else
-        SaveCommParameters(params);
-      return true;
+        trial.timeout = kDefaultTimeoutMs;
+        if (port.Open(trial) != kOpenOk) continue;
+        params = trial;
+        if (env.save)
+          env.save(params);
+        else
+          SaveCommParameters(params);
+        return true;
+      }
     }
   }
   Show(env, LoadString(kMessageNoPortFound));

@@ -315,8 +315,8 @@ TEST_F(SessionTest, AutomaticSearchWithoutDeviceTriesEveryPortTwice) {
   EXPECT_EQ(prompts.messages, Log{"Unable to find any valid COM port."});
   int probes = 0;
   for (auto& c : port.Commands()) probes += c == "REMOTE?";
-  // Two passes over the stored port; at each "REMOTE?" is asked 1 + repeatCount times.
-  EXPECT_EQ(probes, 2 * 2);
+  // Two passes over the stored port, each at both rates; "REMOTE?" is asked 1 + repeatCount times.
+  EXPECT_EQ(probes, 2 * 2 * 2);
   EXPECT_EQ(saves, 0);
 }
 

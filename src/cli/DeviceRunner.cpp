@@ -1,0 +1,108 @@
+#include "DeviceRunner.h"
+
+#include <atomic>
+#include <csignal>
+#include <iostream>
+
+#include "app/Strings.h"
+
+namespace zep::cli {
+
+namespace {
+
+constexpr auto kLoopSlice = std::chrono::milliseconds(100);
+
+std::atomic<bool> gInterrupt{false};
+
+extern "C" void OnInterruptSignal(int) { gInterrupt = true; }
+
+// Ctrl+C while a device action runs ends the connection cleanly (remote off) instead of killing
+// the program with the device left under remote control.
+class InterruptScope {
+ public:
+  InterruptScope() {
+    gInterrupt = false;
+    struct sigaction action {};
+    action.sa_handler = OnInterruptSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &oldInt_);
+    sigaction(SIGTERM, &action, &oldTerm_);
+  }
+  ~InterruptScope() {
+    sigaction(SIGINT, &oldInt_, nullptr);
+    sigaction(SIGTERM, &oldTerm_, nullptr);
+  }
+  InterruptScope(const InterruptScope&) = delete;
+  InterruptScope& operator=(const InterruptScope&) = delete;
+
+ private:
+  struct sigaction oldInt_ {};
+  struct sigaction oldTerm_ {};
+};
+
+}  // namespace
+
+void AddDeviceOptions(CLI::App& command, DeviceOptions& options) {
+  command.add_option("--port", options.port, "serial port of the device (default: the stored settings)");
+  command.add_option("--baud", options.baud, "line rate with --port or the stored port")
+      ->check(CLI::IsMember({115200, 230400}));
+}
+
+void ApplyDeviceOptions(const DeviceOptions& options, CommParameters& params) {
+  if (!options.port.empty()) {
+    params.automaticSearch = false;
+    params.portName = options.port;
+  }
+  // A command line has no settings dialog to show.
+  params.alwaysShowDialog = false;
+  if (options.baud != 0) params.highBaudRate = options.baud == 230400;
+}
+
+bool RunUntilDone(QueueDispatcher& dispatcher, const std::function<bool()>& done,
+                  const std::function<void()>& onInterrupt) {
+  InterruptScope scope;
+  bool interrupted = false;
+  while (!done()) {
+    dispatcher.RunUntil([&] { return done() || gInterrupt.load(); }, kLoopSlice);
+    if (gInterrupt.exchange(false) && !interrupted) {
+      interrupted = true;
+      if (onInterrupt) onInterrupt();
+    }
+  }
+  return !interrupted;
+}
+
+DeviceRunner::DeviceRunner(const DeviceOptions& options, CliPrompts::Answers answers)
+    : options_(options), prompts_(answers), session_(port_, dispatcher_, prompts_) {
+  prompts_.setBeforeMessage([this] { progress_.EndLine(); });
+  session_.hooks().adjustParameters = [this](CommParameters& params) { ApplyDeviceOptions(options_, params); };
+  session_.AddObserver(&progress_);
+}
+
+DeviceRunner::~DeviceRunner() {
+  session_.Stop();
+  session_.RemoveObserver(&progress_);
+}
+
+bool DeviceRunner::Run(int pendingAction) {
+  if (!started_) {
+    if (!session_.Start()) return false;
+    started_ = true;
+  }
+  const int errorsBefore = prompts_.errorCount();
+  if (!session_.RequestAction(pendingAction)) {
+    progress_.EndLine();
+    return false;
+  }
+  bool completed = RunUntilDone(
+      dispatcher_, [this] { return session_.state() == ConnectionState::Disconnected; },
+      [this] {
+        interrupted_ = true;
+        session_.StopTransmission();
+      });
+  progress_.EndLine();
+  if (!completed) std::cerr << LoadString("cli_interrupted") << std::endl;
+  return completed && prompts_.errorCount() == errorsBefore;
+}
+
+}  // namespace zep::cli

@@ -1,0 +1,138 @@
+#pragma once
+// A configuration transfer against an in-process device: the command link on a fake port, a
+// device holding component records and setups per slot, and the front end's prompts recorded.
+#include <array>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/Dispatcher.h"
+#include "app/Prompts.h"
+#include "config/ConfigDoc.h"
+#include "config/transfer/ConfigTransfer.h"
+#include "config/transfer/SetupCheck.h"
+#include "core/link/FakeSerialPort.h"
+#include "link/CommandLink.h"
+
+namespace zep::test {
+
+// Replies "noData" for every empty slot; settings always succeed unless listed in `errors`.
+class FakeConfigDevice {
+ public:
+  std::map<std::string, std::string> replies;  // "CT_ANT_DS? 1" -> record, "SU_CHECK? 2" -> reply
+  std::map<std::string, int> errors;           // "CT_CBL_DS" -> error code of that setting
+  std::string mode = "SPECTRUM";
+  // Called with each command before it is answered (on the link's worker thread).
+  std::function<void(const std::string& command)> onCommand;
+
+  std::string Answer(const std::string& command) {
+    std::lock_guard lock(mutex_);
+    if (command == "ERROR?") {
+      int code = lastError_;
+      lastError_ = 0;
+      return std::to_string(code) + ";";
+    }
+    log_.push_back(command);
+    if (onCommand) onCommand(command);
+    const std::string name = command.substr(0, command.find(' '));
+    if (name.back() != '?') {
+      auto error = errors.find(name);
+      lastError_ = error == errors.end() ? 0 : error->second;
+      if (name == "MODE" && command.size() > 5) mode = command.substr(5);
+      return {};
+    }
+    if (name == "MODE?") return mode + ";";
+    auto reply = replies.find(command);
+    if (reply != replies.end()) return reply->second + ";";
+    if (name == "SU_CHECK?") return "noReply;";  // not 27 tokens: ignored
+    return "noData;";
+  }
+
+  std::vector<std::string> Log() {
+    std::lock_guard lock(mutex_);
+    return log_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> log_;
+  int lastError_ = 0;
+};
+
+class RecordingPrompts : public Prompts, public TransferPrompts {
+ public:
+  std::vector<std::string> messages;
+  std::vector<std::vector<StatusLine>> statusErrors;
+  std::vector<std::string> dialogs;  // the setup name of each "Setup Error" choice
+  std::function<SetupAction(SetupCheckDialogModel&)> choose = [](SetupCheckDialogModel&) {
+    return SetupAction::Ignore;
+  };
+
+  int ShowMessage(const std::string& text, unsigned) override {
+    messages.push_back(text);
+    return id::kOk;
+  }
+  int AskReplaceFile(const std::string&) override { return id::kNo; }
+  void ShowStatusError(const std::vector<StatusLine>& lines) override { statusErrors.push_back(lines); }
+  SetupAction ChooseSetupRepair(SetupCheckDialogModel& dialog) override {
+    dialogs.push_back(dialog.setupName());
+    return choose(dialog);
+  }
+};
+
+// The link with the central result handling of a connection session: successful results go to
+// the running operation, a failure ends everything.
+class TransferHarness {
+ public:
+  FakeSerialPort port;
+  FakeConfigDevice device;
+  QueueDispatcher dispatcher;
+  CommandLink link{port, dispatcher};
+  RecordingPrompts prompts;
+  std::vector<int> progress;
+  int failures = 0;
+
+  TransferHarness() {
+    port.SetDevice([this](const std::string&, const std::string& command) { return device.Answer(command); });
+    CommParameters params;
+    params.portName = "/dev/fake-zep";
+    params.waitAfterWrite = 0;
+    port.Open(params);
+    LinkNotifications n;
+    n.result = [this](const CommandRequest& command, int result) {
+      if (result == kResultOk && command.operation && command.operation == link.runningOperation()) {
+        auto handler = command.operation;
+        handler->OnReply(command, result);
+      } else if (result != kResultOk && command.operation) {
+        ++failures;
+        link.Flush();
+      }
+    };
+    n.progress = [this](int percent) { progress.push_back(percent); };
+    // The session disconnects when an operation ends: nothing queued is sent any more.
+    n.operationEnded = [this] {
+      if (ending_) return;
+      ending_ = true;
+      link.Flush();
+      ending_ = false;
+    };
+    link.SetNotifications(std::move(n));
+    link.Start();
+  }
+  ~TransferHarness() { link.Stop(); }
+
+  // Runs the front end's loop until the operation has ended.
+  bool RunToEnd() {
+    return dispatcher.RunUntil([this] { return !link.IsOperationRunning(); }, std::chrono::seconds(60));
+  }
+  // The commands of the run (without the error queries).
+  std::vector<std::string> Commands() { return device.Log(); }
+
+ private:
+  bool ending_ = false;
+};
+
+}  // namespace zep::test
