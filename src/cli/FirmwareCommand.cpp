@@ -1,14 +1,14 @@
 // zep firmware FILE: updates the device through its boot loader, as the update wizard does.
 #include <unistd.h>
 
-#include <atomic>
-#include <csignal>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "CliCommand.h"
+#include "CliPrompts.h"
+#include "DeviceRunner.h"
 #include "FirmwareProgress.h"
 #include "app/Dispatcher.h"
 #include "app/Prompts.h"
@@ -21,46 +21,6 @@
 
 namespace zep::cli {
 namespace {
-
-std::atomic<bool> gInterrupted{false};
-
-extern "C" void OnInterrupt(int) { gInterrupted = true; }
-
-// Ctrl-C and termination stop the transfer cleanly (the loader gets its cancel burst).
-class InterruptGuard {
- public:
-  InterruptGuard() {
-    gInterrupted = false;
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &oldInt_);
-    sigaction(SIGTERM, &action, &oldTerm_);
-  }
-  ~InterruptGuard() {
-    sigaction(SIGINT, &oldInt_, nullptr);
-    sigaction(SIGTERM, &oldTerm_, nullptr);
-  }
-
- private:
-  struct sigaction oldInt_ {};
-  struct sigaction oldTerm_ {};
-};
-
-// Messages of the transfer go to stderr.
-class StderrPrompts : public Prompts {
- public:
-  explicit StderrPrompts(FirmwareProgress& progress) : progress_(progress) {}
-  int ShowMessage(const std::string& text, unsigned) override {
-    progress_.EndLine();
-    std::cerr << text << '\n';
-    return id::kOk;
-  }
-  int AskReplaceFile(const std::string&) override { return id::kNo; }
-
- private:
-  FirmwareProgress& progress_;
-};
 
 void PrintPage(int title, int subtitle, const char* text, const char* note) {
   std::cerr << LoadString(title) << '\n'
@@ -86,7 +46,7 @@ int Confirm(bool yes) {
   return kExitFailure;
 }
 
-int RunFirmware(const std::string& file, const std::string& portPath, bool yes) {
+int RunFirmware(const std::string& file, const DeviceOptions& options, bool yes) {
   if (const int confirmed = Confirm(yes); confirmed != kExitOk) return confirmed;
   if (const std::string problem = CheckFirmwareFile(file); !problem.empty()) {
     std::cerr << problem << '\n';
@@ -95,19 +55,16 @@ int RunFirmware(const std::string& file, const std::string& portPath, bool yes) 
 
   CommParameters params;
   LoadCommParameters(params);
-  if (!portPath.empty()) {
-    params.automaticSearch = false;
-    params.portName = portPath;
-  }
+  ApplyDeviceOptions(options, params);  // the loader itself always runs at 115200 baud
   std::vector<std::unique_ptr<SerialPort>> ports;
   if (const std::string problem = OpenLoaderPorts(params, ports); !problem.empty()) {
     std::cerr << problem << '\n';
     return kExitFailure;
   }
 
-  InterruptGuard interrupts;
   FirmwareProgress progress(std::cerr, ::isatty(STDERR_FILENO) != 0);
-  StderrPrompts prompts(progress);
+  CliPrompts prompts;
+  prompts.setBeforeMessage([&progress] { progress.EndLine(); });
   QueueDispatcher dispatcher;
   bool finished = false;
   bool succeeded = false;
@@ -120,12 +77,16 @@ int RunFirmware(const std::string& file, const std::string& portPath, bool yes) 
   });
   progress.Begin(FirmwareTransfer::kLoaderWaitSeconds);
   if (!transfer.Start(file, std::move(ports))) return kExitFailure;
-  while (!finished && !gInterrupted)
-    dispatcher.RunUntil([&] { return finished || gInterrupted.load(); }, std::chrono::milliseconds(200));
+  // Ctrl+C stops the worker, which then ends quietly after its cancel burst.
+  bool stopped = false;
+  RunUntilDone(dispatcher, [&] { return finished || stopped; }, [&] {
+    transfer.Stop();
+    stopped = true;
+  });
   transfer.Stop();
   progress.EndLine();
   if (!finished) {
-    std::cerr << LoadString("firmware_cancelled") << '\n';
+    std::cerr << LoadString("cli_interrupted") << '\n';
     return kExitFailure;
   }
   if (!succeeded) return kExitFailure;
@@ -136,12 +97,13 @@ int RunFirmware(const std::string& file, const std::string& portPath, bool yes) 
 void Register(CLI::App& app, int& exitCode) {
   auto* command = app.add_subcommand("firmware", "update the device firmware (.bin) or boot loader (.bld)");
   auto file = std::make_shared<std::string>();
-  auto port = std::make_shared<std::string>();
+  auto options = std::make_shared<DeviceOptions>();
   auto yes = std::make_shared<bool>(false);
   command->add_option("FILE", *file, "firmware image (.bin) or boot loader image (.bld)")->required();
-  command->add_option("--port", *port, "serial port of the device (default: the stored port or a search)");
+  // No --baud: the boot loader always talks at 115200 baud.
+  command->add_option("--port", options->port, "serial port of the device (default: the stored port, or all ports)");
   command->add_flag("--yes,-y", *yes, "start without asking (the device's stored measurements will be lost)");
-  command->callback([&exitCode, file, port, yes] { exitCode = RunFirmware(*file, *port, *yes); });
+  command->callback([&exitCode, file, options, yes] { exitCode = RunFirmware(*file, *options, *yes); });
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // A simulated cable between two endpoints (pseudo-terminals, sockets): a thread copies bytes both
 // ways, optionally no faster than a serial line of the given baud rate (ten bits a byte, each
-// direction on its own), and notes when side A first sent and last received a byte. Used to put
+// direction on its own), and notes when side A first sent and was last answered. Used to put
 // the transfer and another XMODEM program on one line, in the tests and the benchmark.
 #include <fcntl.h>
 #include <poll.h>
@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -68,20 +69,22 @@ class FirmwareLineRelay {
     std::lock_guard lock(injectMutex_);
     inject_ += bytes;
   }
-  // From the first byte A sent to the last byte A was given (after InjectTowardsB's bytes).
+  // From the first byte A sent to the first byte A was given after its last one: for a sender on
+  // A, from its first packet to the acknowledgement of its EOT.
   std::chrono::nanoseconds SpanOfA() {
     std::lock_guard lock(injectMutex_);
-    return lastToA_ > firstFromA_ ? lastToA_ - firstFromA_ : std::chrono::nanoseconds(0);
+    return answerToA_ > firstFromA_ ? answerToA_ - firstFromA_ : std::chrono::nanoseconds(0);
   }
 
  private:
-  static constexpr auto kSlack = std::chrono::microseconds(2000);  // catch-up after a late wake-up
-
+  // One direction of the line. While bytes are queued the line is busy: byte k of a busy stretch
+  // arrives at its start + (k + 1) byte times however late the relay wakes, as a UART keeps
+  // sending while its driver's reader sleeps.
   struct Direction {
     int from = -1;
     int to = -1;
     std::deque<char> queue;
-    Clock::time_point lineFreeAt{};
+    Clock::time_point headDoneAt{};  // when the first queued byte has crossed
   };
 
   void Loop() {
@@ -90,38 +93,53 @@ class FirmwareLineRelay {
     const auto byteTime =
         baud_ > 0 ? std::chrono::nanoseconds(10'000'000'000LL / baud_) : std::chrono::nanoseconds(0);
     while (!stop_) {
+      std::string injected;
       {
         std::lock_guard lock(injectMutex_);
-        ab.queue.insert(ab.queue.end(), inject_.begin(), inject_.end());
-        inject_.clear();
+        injected.swap(inject_);
       }
-      auto now = Clock::now();
+      if (!injected.empty()) Queue(ab, injected.data(), injected.size(), byteTime);
+      const auto now = Clock::now();
       Flush(ab, now, byteTime, false);
       Flush(ba, now, byteTime, true);
       int timeoutMs = 10;
       for (Direction* d : {&ab, &ba})
         if (!d->queue.empty()) {
-          const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(d->lineFreeAt - now).count();
+          const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(d->headDoneAt - now).count();
           timeoutMs = std::min<int>(timeoutMs, static_cast<int>(std::max<long long>(0, wait)));
         }
       pollfd fds[2] = {{fdA_, POLLIN, 0}, {fdB_, POLLIN, 0}};
-      ::poll(fds, 2, timeoutMs);  // 0: sub-millisecond pacing, spin rather than oversleep
-      if (Fill(ab)) {
+      ::poll(fds, 2, timeoutMs);  // 0: under a millisecond to go, spin rather than oversleep
+      if (Fill(ab, byteTime)) {
         std::lock_guard lock(injectMutex_);
         if (firstFromA_ == Clock::time_point{}) firstFromA_ = Clock::now();
+        answered_ = false;
       }
-      Fill(ba);
+      Fill(ba, byteTime);
     }
   }
 
-  static bool Fill(Direction& d) {
+  static void Queue(Direction& d, const char* bytes, std::size_t count, std::chrono::nanoseconds byteTime) {
+    const auto now = Clock::now();
+    if (d.queue.empty()) d.headDoneAt = std::max(d.headDoneAt - byteTime, now) + byteTime;
+    d.queue.insert(d.queue.end(), bytes, bytes + count);
+  }
+
+  // A socket whose reader has ended must not kill the process with SIGPIPE.
+  static ssize_t Write(int fd, const char* bytes, std::size_t count) {
+    const ssize_t n = ::send(fd, bytes, count, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n >= 0 || errno != ENOTSOCK) return n;
+    return ::write(fd, bytes, count);
+  }
+
+  static bool Fill(Direction& d, std::chrono::nanoseconds byteTime) {
     bool any = false;
     char buffer[4096];
     for (;;) {
       const ssize_t n = ::read(d.from, buffer, sizeof buffer);
       if (n <= 0) return any;
       any = true;
-      d.queue.insert(d.queue.end(), buffer, buffer + n);
+      Queue(d, buffer, static_cast<std::size_t>(n), byteTime);
     }
   }
 
@@ -129,19 +147,20 @@ class FirmwareLineRelay {
     while (!d.queue.empty()) {
       std::size_t count = d.queue.size();
       if (byteTime.count() > 0) {
-        if (now < d.lineFreeAt) return;
-        count = std::min(count, static_cast<std::size_t>(std::max<long long>(1, kSlack / byteTime)));
+        if (now < d.headDoneAt) return;
+        count = std::min<std::size_t>(count, static_cast<std::size_t>((now - d.headDoneAt) / byteTime) + 1);
       }
       char buffer[4096];
       count = std::min(count, sizeof buffer);
       std::copy_n(d.queue.begin(), count, buffer);
-      const ssize_t n = ::write(d.to, buffer, count);
-      if (n <= 0) return;  // the other side is full: later
+      const ssize_t n = Write(d.to, buffer, count);
+      if (n <= 0) return;  // the other side is full (later) or gone
       d.queue.erase(d.queue.begin(), d.queue.begin() + n);
-      if (byteTime.count() > 0) d.lineFreeAt = std::max(d.lineFreeAt, now - kSlack) + byteTime * static_cast<int>(n);
+      d.headDoneAt += byteTime * static_cast<int>(n);
       if (towardsA) {
         std::lock_guard lock(injectMutex_);
-        lastToA_ = Clock::now();
+        if (!answered_) answerToA_ = Clock::now();
+        answered_ = true;
       }
     }
   }
@@ -154,6 +173,7 @@ class FirmwareLineRelay {
   std::mutex injectMutex_;
   std::string inject_;
   Clock::time_point firstFromA_{};
-  Clock::time_point lastToA_{};
+  Clock::time_point answerToA_{};
+  bool answered_ = true;  // nothing from A yet to answer
   std::thread thread_;
 };

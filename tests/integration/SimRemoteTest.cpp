@@ -115,12 +115,14 @@ TEST(SimRemote, OldFirmwareLacksTheNewCommands) {
 }
 
 TEST(SimRemote, NoiseIsDiscarded) {
-  SimProcess sim;
+  SimTempDir dir;
+  SimProcess sim({"--log", dir.File("sim.log")});
   SimClient c(sim.portPath());
   ASSERT_TRUE(c.Write(std::string("\x01\xfe\x00zz@@ garbage;\r\n;;", 18)));
   EXPECT_EQ(c.Query("REMOTE?"), "OFF");
   // Line ends in front of a command are not part of it.
   EXPECT_EQ(c.Query("\r\nREMOTE?"), "OFF");
+  EXPECT_NE(ReadWholeFile(dir.File("sim.log")).find("! dropped 1 unreadable command(s)"), std::string::npos);
 }
 
 TEST(SimRemote, SurvivesManyOpenCloseCycles) {
@@ -151,6 +153,13 @@ TEST(SimRemote, LinkPointsAtThePort) {
     EXPECT_EQ(c.Query("REMOTE?"), "OFF");
   }
   EXPECT_NE(access(link.c_str(), F_OK), 0);  // removed on exit
+
+  // A stale link is replaced; anything else of that name is left alone and the start fails.
+  ASSERT_EQ(symlink("/nonexistent", link.c_str()), 0);
+  { SimProcess again({"--link", link}); EXPECT_TRUE(SimClient(link).isOpen()); }
+  std::ofstream(link) << "keep me";
+  EXPECT_THROW(SimProcess({"--link", link}), std::runtime_error);
+  EXPECT_EQ(ReadWholeFile(link), "keep me");
 }
 
 TEST(SimRemote, LogShowsCommandsAndReplies) {

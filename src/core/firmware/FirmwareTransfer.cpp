@@ -114,6 +114,7 @@ int FirmwareTransfer::WaitForLoader(char fileTypeCode, bool& crcMode) {
         return static_cast<int>(i);
       }
     }
+    if (ports_.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(kLoaderPollTimeoutMs));
     const auto elapsed = std::chrono::steady_clock::now() - started;
     while (secondsPosted < loaderWaitSeconds_ && elapsed >= std::chrono::seconds(secondsPosted + 1)) {
       ++secondsPosted;

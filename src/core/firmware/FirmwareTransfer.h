@@ -2,6 +2,10 @@
 // The firmware transfer: waits for the boot loader on the open ports, sends the file with XMODEM,
 // then follows the loader's programming text. Runs on its own thread, owns the ports while it
 // runs, and reports only through notifications and messages posted to the dispatcher.
+//
+// A front end opens the ports with OpenLoaderPorts (showing its message on failure), calls
+// Start, shows the notifications, and calls Stop after kNoDevice, kSuccess or kFailure (that
+// closes the ports) or to cancel.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
