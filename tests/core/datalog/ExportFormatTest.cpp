@@ -78,3 +78,29 @@ TEST(ExportFormatPatterns, UnknownDateNamesUseTheDefault) {
 
 }  // namespace
 }  // namespace zep
+
+namespace zep {
+namespace {
+
+TEST(ExportFormatRule, SeparatorAndDecimalSymbolStayApart) {
+  // A locale with "," for both.
+  ExportFormatParameters p;
+  p.systemListSeparator = ",";
+  p.systemDecimalPoint = ",";
+  p.useSystemDecimalPoint = false;
+  p.decimalPoint = ",";
+  p.useSystemSeparator = true;  // "System setting" chosen for the separator
+  KeepDecimalApartFromSeparator(p);
+  EXPECT_EQ(p.DecimalSymbol(), ".");  // "Point"
+  p.decimalPoint = ",";               // "Comma" chosen for the decimal point
+  KeepSeparatorApartFromDecimal(p);
+  EXPECT_EQ(p.Separator(), ";");      // "Semicolon"
+  EXPECT_FALSE(p.useSystemSeparator);
+  // Different texts are left alone.
+  p.columnSeparator = "\t";
+  KeepSeparatorApartFromDecimal(p);
+  EXPECT_EQ(p.Separator(), "\t");
+}
+
+}  // namespace
+}  // namespace zep
