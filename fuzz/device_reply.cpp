@@ -1,5 +1,6 @@
 // Bytes from the device: the reply reader, the error status, the identity and the diagnostics must
 // read or fail cleanly on anything.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
