@@ -24,6 +24,8 @@ constexpr Milliseconds kCodeAnswerGapMs{200};
 constexpr Milliseconds kPacketTimeoutMs{1000};
 constexpr std::size_t kFlashBlockBytes = 16384;
 constexpr int kFirstFlashBlock = 4;
+// The flash the loader can program; a longer image is refused.
+constexpr std::size_t kMaxImageBytes = 16u << 20;
 
 }  // namespace
 
@@ -161,6 +163,11 @@ void Bootloader::HandleReceived(TimePoint now) {
       --naksLeft_;
       Answer(kNak, now, (label + ": NAK (fault)").c_str());
       continue;
+    }
+    if (image_.size() + data.size() > kMaxImageBytes) {
+      Answer(kCan, now, (label + ": image larger than the flash, CAN").c_str());
+      Restart();
+      return;
     }
     image_ += data;
     ++expectedBlock_;

@@ -12,6 +12,8 @@ namespace zep::sim {
 
 namespace {
 constexpr std::size_t kMaxWriteChunk = 4096;
+// Sent bytes are dropped from the front of the queue once there are this many of them.
+constexpr std::size_t kCompactAfterBytes = 1 << 16;
 // How much idle line time a late wake-up may make up for, so that pacing runs at the line's rate
 // without ever sending a longer burst than this.
 constexpr Milliseconds kPacingSlackMs{20};
@@ -32,6 +34,9 @@ void Link::Send(std::string_view bytes) {
     sent_ = 0;
     // An idle line earns no credit: a new reply starts at the line's pace.
     lineFreeAt_ = std::max(lineFreeAt_, Clock::now());
+  } else if (sent_ >= kCompactAfterBytes) {
+    queue_.erase(0, sent_);
+    sent_ = 0;
   }
   queue_.append(bytes);
 }

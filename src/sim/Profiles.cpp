@@ -110,7 +110,7 @@ std::vector<DatasetSpec> DemoDatasets() {
   d.push_back(Dataset("TAB", "MAN", "12.05.25", "11:02:30", "Safety evaluation GSM", 1, 13));
   d.push_back(Dataset("TAB", "C_FIRST", "12.05.25", "11:10:00", "", 2, 14));
   d.push_back(Dataset("LIST", "AUTO_N", "13.05.25", "07:45:10", "Night watch", 1, 15));
-  d.push_back(Dataset("VAL", "AUTO_S", "13.05.25", "08:00:00", "Office 3.14", 2, 16));
+  d.push_back(Dataset("VAL", "AUTO_S", "13.05.25", "08:00:00", "B\xFC" "ro 3.14", 2, 16));
   d.push_back(Dataset("UTAB", "AUTO_A", "14.05.25", "12:00:00", "Partial code table", 1, 17));
   DatasetSpec umts = Dataset("UTAB", "MAN", "14.05.25", "12:30:00", "Full table extrapolated", 1, 18);
   umts.extrapolation = true;

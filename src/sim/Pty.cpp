@@ -53,7 +53,15 @@ bool Pty::Open(std::string& error) {
 }
 
 bool Pty::Link(const std::string& linkPath, std::string& error) {
-  unlink(linkPath.c_str());
+  // Only an old link is replaced; a file or folder of that name is never removed.
+  struct stat st {};
+  if (lstat(linkPath.c_str(), &st) == 0) {
+    if (!S_ISLNK(st.st_mode)) {
+      error = linkPath + " exists and is not a symbolic link";
+      return false;
+    }
+    unlink(linkPath.c_str());
+  }
   if (symlink(slavePath_.c_str(), linkPath.c_str()) != 0) {
     error = "cannot link " + linkPath + ": " + std::strerror(errno);
     return false;

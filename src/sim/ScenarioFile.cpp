@@ -151,7 +151,7 @@ class Applier {
         else if (key == "time") ok = Text(value, key, d.time);
         else if (key == "comment") ok = Text(value, key, d.comment);
         else if (key == "subs") ok = Int(value, key, d.subs, 1, 32767);
-        else if (key == "points") ok = Int(value, key, d.points, 0, 50000000);
+        else if (key == "points") ok = Int(value, key, d.points, 0, 10000000);
         else if (key == "unit") ok = Text(value, key, d.unit);
         else if (key == "extrapolation") ok = Bool(value, key, d.extrapolation);
         else if (key == "seed") {

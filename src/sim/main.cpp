@@ -22,6 +22,10 @@ namespace {
 
 std::atomic<bool> gStop{false};
 
+// Limits that keep a generated record or dataset list within memory.
+constexpr int kMaxPoints = 10'000'000;
+constexpr int kMaxDatasets = 1'000'000;
+
 void OnSignal(int) { gStop = true; }
 
 void InstallSignals() {
@@ -138,8 +142,10 @@ int main(int argc, char** argv) {
   app.add_option("--measuring", measuring, "measuring at start")->check(CLI::IsMember({"on", "off"}))
       ->type_name("TEXT");
   app.add_option("--spectrum-points", spectrumPoints, "values of every spectrum dataset")
+      ->check(CLI::Range(1, kMaxPoints))
       ->type_name("N");
   app.add_option("--dataset-count", datasetCount, "replace the datasets by N generated ones")
+      ->check(CLI::Range(0, kMaxDatasets))
       ->type_name("N");
   app.add_flag("--comment-with-comma", commaComment, "the first dataset's comment holds a comma");
   app.add_option("--no-answer", noAnswer, "fault (below)")

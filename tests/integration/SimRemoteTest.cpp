@@ -151,6 +151,13 @@ TEST(SimRemote, LinkPointsAtThePort) {
     EXPECT_EQ(c.Query("REMOTE?"), "OFF");
   }
   EXPECT_NE(access(link.c_str(), F_OK), 0);  // removed on exit
+
+  // A stale link is replaced; anything else of that name is left alone and the start fails.
+  ASSERT_EQ(symlink("/nonexistent", link.c_str()), 0);
+  { SimProcess again({"--link", link}); EXPECT_TRUE(SimClient(link).isOpen()); }
+  std::ofstream(link) << "keep me";
+  EXPECT_THROW(SimProcess({"--link", link}), std::runtime_error);
+  EXPECT_EQ(ReadWholeFile(link), "keep me");
 }
 
 TEST(SimRemote, LogShowsCommandsAndReplies) {
