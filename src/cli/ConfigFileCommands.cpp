@@ -76,7 +76,9 @@ std::string ValueText(const CProperty& p) {
       return text.empty() ? FormatG(hz) + " Hz" : text;
     }
     case PropertyKind::Real: {
-      std::string text = FormatFixed(static_cast<const CRealProperty&>(p).Value(), p.Info().decimals);
+      const double value = static_cast<const CRealProperty&>(p).Value();
+      if (p.Info().unit == "V/m") return FormatValueWithUnit(value, "V/m");  // limits span nV/m to GV/m
+      std::string text = FormatFixed(value, p.Info().decimals);
       return p.Info().unit.empty() ? text : text + " " + std::string(p.Info().unit);
     }
     case PropertyKind::Choice: return static_cast<const CChoiceProperty&>(p).DisplayText();

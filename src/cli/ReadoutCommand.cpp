@@ -306,17 +306,12 @@ int RunReadout(const ReadoutOptions& options) {
       if (options.baud == 115200) p.highBaudRate = false;
     };
     session.hooks().saveParameters = [](const CommParameters&) {};  // the command line changes nothing stored
-    session.RegisterAction(action::kReadout, [&] {
-      ReadoutDevice device;
-      device.serialNumber = session.deviceInfo().serialNumber;
-      session.deviceInfo().GetVersionNumbers(device.major, device.minor, device.patch);
-      readout = CDatasetReadout::Begin(session.link(), store, device, prompts, prompts);
-    });
     if (!session.Start()) {
       prompts.ShowMessage(LoadString(6), mb::kOk | mb::kIconStop);
       return kExitFailure;
     }
-    if (!session.RequestAction(action::kReadout)) {
+    if (!CDatasetReadout::RequestOnSession(session, store, prompts, prompts, {},
+                                           [&readout](std::shared_ptr<CDatasetReadout> r) { readout = r; })) {
       session.Stop();
       if (!prompts.failed) std::cerr << "zep readout: no connection to the device\n";
       return kExitFailure;

@@ -29,7 +29,7 @@ class Bootloader : public Device {
   void OnTimer(TimePoint now) override;
   std::optional<TimePoint> NextTimer() const override;
 
-  // Exposed for tests of the block check.
+  // CRC-16/XMODEM: polynomial 0x1021, start 0, no reflection.
   static std::uint16_t Crc16(const unsigned char* data, std::size_t size);
 
  private:

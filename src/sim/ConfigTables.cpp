@@ -230,7 +230,9 @@ std::string ConfigTables::CheckSetup(int slot) const {
   std::string text = fields.size() >= 4 ? fields[3] : std::string();
   std::array<Reference, kTableCount> refs{};
   ParseReferences(text, refs);
-  std::string mode = SplitFields(text, "|").empty() ? std::string() : SplitFields(text, "|")[0];
+  // The field the program does not use carries the setup's mode.
+  auto parts = SplitFields(text, "|");
+  std::string mode = parts.empty() ? std::string() : parts[0];
   std::string reply = name + "," + mode;
   for (int t = 0; t < kTableCount; ++t) {
     const Reference& ref = refs[static_cast<std::size_t>(t)];

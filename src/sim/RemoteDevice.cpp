@@ -18,7 +18,10 @@ void RemoteDevice::OnBytes(std::string_view bytes, TimePoint /*now*/) {
     }
   }
   commands_.clear();
+  int droppedBefore = parser_.dropped();
   parser_.Feed(bytes, commands_);
+  if (parser_.dropped() != droppedBefore)
+    log_.Event("dropped " + std::to_string(parser_.dropped() - droppedBefore) + " unreadable command(s)");
   for (std::size_t i = 0; i < commands_.size(); ++i) {
     const Command& command = commands_[i];
     log_.Received(command.raw);

@@ -115,12 +115,14 @@ TEST(SimRemote, OldFirmwareLacksTheNewCommands) {
 }
 
 TEST(SimRemote, NoiseIsDiscarded) {
-  SimProcess sim;
+  SimTempDir dir;
+  SimProcess sim({"--log", dir.File("sim.log")});
   SimClient c(sim.portPath());
   ASSERT_TRUE(c.Write(std::string("\x01\xfe\x00zz@@ garbage;\r\n;;", 18)));
   EXPECT_EQ(c.Query("REMOTE?"), "OFF");
   // Line ends in front of a command are not part of it.
   EXPECT_EQ(c.Query("\r\nREMOTE?"), "OFF");
+  EXPECT_NE(ReadWholeFile(dir.File("sim.log")).find("! dropped 1 unreadable command(s)"), std::string::npos);
 }
 
 TEST(SimRemote, SurvivesManyOpenCloseCycles) {

@@ -64,6 +64,8 @@ class CAbstractConfigDoc {
 
   std::uint32_t ConfigFormatVersion = kConfigFormatVersion;
   TransferState transfer;
+  // The clipboard format numbers the GUI registered for the six tables (see ClipboardFormatName).
+  std::array<std::uint16_t, kTableKindCount> clipboardFormats{};
 
   int CurrentTable() const { return currentTable_; }
   void SetCurrentTable(int kind);

@@ -5,12 +5,35 @@
 #include "datalog/RecordFields.h"
 #include "datalog/DatasetStore.h"
 #include "link/CommandLink.h"
+#include "link/DeviceInfo.h"
+#include "link/Session.h"
 
 namespace zep {
 
 bool ConfirmReplaceLoadedDatasets(const CDatasetTree& store, Prompts& prompts) {
   if (!store.HasDatasets()) return true;
   return prompts.ShowMessage(LoadString(463), mb::kYesNo | mb::kIconQuestion) == id::kYes;
+}
+
+ReadoutDevice ReadoutDeviceFrom(const DeviceInfo& info) {
+  ReadoutDevice device;
+  device.serialNumber = info.serialNumber;
+  if (!info.GetVersionNumbers(device.major, device.minor, device.patch)) device.major = device.minor = device.patch = 0;
+  return device;
+}
+
+bool CDatasetReadout::RequestOnSession(Session& session, CDatasetTree& store, Prompts& prompts,
+                                       DatasetSelectionPrompt& selection, ViewNotify changed,
+                                       std::function<void(std::shared_ptr<CDatasetReadout>)> started) {
+  Session* s = &session;
+  CDatasetTree* tree = &store;
+  Prompts* p = &prompts;
+  DatasetSelectionPrompt* sel = &selection;
+  session.RegisterAction(action::kReadout, [s, tree, p, sel, changed, started] {
+    auto readout = Begin(s->link(), *tree, ReadoutDeviceFrom(s->deviceInfo()), *p, *sel, changed);
+    if (started) started(readout);
+  });
+  return session.RequestAction(action::kReadout);
 }
 
 bool CDatasetReadout::Entry::Selected() const { return header->AnySelected(); }

@@ -18,6 +18,8 @@ class CDatasetNode;
 class CDatasetHeader;
 class CommandLink;
 class Prompts;
+class Session;
+struct DeviceInfo;
 
 // Read-out command keywords.
 namespace kw {
@@ -36,6 +38,9 @@ struct ReadoutDevice {
   // Firmware 1.5 and later lists headers with "DL_INFO?" and has sub-datasets.
   bool IsNewGeneration() const { return major > 1 || (major == 1 && minor >= 5); }
 };
+
+// Serial number and firmware version of the connected device.
+ReadoutDevice ReadoutDeviceFrom(const DeviceInfo& info);
 
 // Update hint: the read-out added a dataset to a device node.
 constexpr int kHintDatasetAdded = 1;
@@ -56,6 +61,14 @@ class CDatasetReadout : public DeviceOperation {
   static std::shared_ptr<CDatasetReadout> Begin(CommandLink& link, CDatasetTree& store, ReadoutDevice device,
                                                 Prompts& prompts, DatasetSelectionPrompt& selection,
                                                 ViewNotify changed = {});
+
+  // "Load From Device" on a session: registers the read-out as the session's read-out action and
+  // connects; the read-out starts when the connect sequence completes. Ask
+  // ConfirmReplaceLoadedDatasets first. False when the action cannot start (busy, no port).
+  // `started` receives the read-out when it begins.
+  static bool RequestOnSession(Session& session, CDatasetTree& store, Prompts& prompts,
+                               DatasetSelectionPrompt& selection, ViewNotify changed,
+                               std::function<void(std::shared_ptr<CDatasetReadout>)> started = {});
 
   void OnReply(const CommandRequest& command, int result) override;
   void OnFinished() override;

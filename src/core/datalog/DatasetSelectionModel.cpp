@@ -65,4 +65,34 @@ void DatasetSelectionModel::Disable() {
   Changed();
 }
 
+SubDatasetSelectionModel::SubDatasetSelectionModel(CDatasetHeader& header) : header_(header) {
+  for (int i = 0; i < header.SubCount(); ++i) checked_.push_back(header.IsSubSelected(i) ? 1 : 0);
+}
+
+std::string SubDatasetSelectionModel::ColumnTitle(int column) { return LoadString(column == kSub ? 167 : 170); }
+
+std::string SubDatasetSelectionModel::Text(std::size_t row, int column) const {
+  if (column == kSub) return std::to_string(row + 1);
+  return row < header_.subDateTimes.size() ? FormatDateTimeText(header_.subDateTimes[row]) : std::string();
+}
+
+OleDate SubDatasetSelectionModel::SortTime(std::size_t row) const {
+  return row < header_.subDateTimes.size() ? header_.subDateTimes[row] : OleDate();
+}
+
+void SubDatasetSelectionModel::SelectAll() { std::fill(checked_.begin(), checked_.end(), 1); }
+
+void SubDatasetSelectionModel::AllSelected(const std::vector<std::size_t>& highlighted) {
+  for (std::size_t i = 0; i < checked_.size(); ++i)
+    checked_[i] = std::find(highlighted.begin(), highlighted.end(), i) != highlighted.end() ? 1 : 0;
+}
+
+void SubDatasetSelectionModel::InvertSelection() {
+  for (auto& c : checked_) c = c ? 0 : 1;
+}
+
+void SubDatasetSelectionModel::Commit() {
+  for (std::size_t i = 0; i < checked_.size(); ++i) header_.SetSubSelected(static_cast<int>(i), checked_[i] != 0);
+}
+
 }  // namespace zep

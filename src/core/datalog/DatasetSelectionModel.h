@@ -59,6 +59,32 @@ class DatasetSelectionModel {
   bool enabled_ = true;
 };
 
+// The rows of the "Select Subdatasets" dialog of the export: one per sub-dataset of a header, with
+// its number and date/time. The dialog works on a copy of the selection; OK stores it (Commit).
+class SubDatasetSelectionModel {
+ public:
+  enum Column { kSub = 0, kDateTime, kColumnCount };
+
+  explicit SubDatasetSelectionModel(CDatasetHeader& header);
+
+  std::size_t RowCount() const { return checked_.size(); }
+  static std::string ColumnTitle(int column);  // "Sub", "Date/Time"
+  std::string Text(std::size_t row, int column) const;
+  OleDate SortTime(std::size_t row) const;
+
+  bool IsChecked(std::size_t row) const { return checked_[row] != 0; }
+  void SetChecked(std::size_t row, bool checked) { checked_[row] = checked ? 1 : 0; }
+  void SelectAll();
+  void AllSelected(const std::vector<std::size_t>& highlighted);
+  void InvertSelection();
+  // OK: the check states become the header's sub-dataset selection.
+  void Commit();
+
+ private:
+  CDatasetHeader& header_;
+  std::vector<unsigned char> checked_;
+};
+
 // The front end's "Select Datasets" dialog, shown modally by the read-out.
 class DatasetSelectionPrompt {
  public:

@@ -31,6 +31,28 @@ std::string ExportFormatParameters::TimePattern() const {
   return useDefaultDateTime ? LoadString(726) : std::string("%H:%M:%S");
 }
 
+void KeepDecimalApartFromSeparator(ExportFormatParameters& p) {
+  if (p.Separator() != p.DecimalSymbol()) return;
+  for (const char* d : {",", "."}) {
+    if (p.Separator() != d) {
+      p.useSystemDecimalPoint = false;
+      p.decimalPoint = d;
+      return;
+    }
+  }
+}
+
+void KeepSeparatorApartFromDecimal(ExportFormatParameters& p) {
+  if (p.Separator() != p.DecimalSymbol()) return;
+  for (const char* s : {",", ";", "\t"}) {
+    if (p.DecimalSymbol() != s) {
+      p.useSystemSeparator = false;
+      p.columnSeparator = s;
+      return;
+    }
+  }
+}
+
 std::string LocaleDecimalSymbol() {
   // The environment's numeric locale, without touching the process-wide C locale.
   try {

@@ -28,6 +28,13 @@ struct ExportFormatParameters {
   std::string TimePattern() const;
 };
 
+// The CSV format page keeps the separator and the decimal symbol apart (compared by their effective
+// texts, so a system setting counts with its locale value). After the separator changed: if the two
+// are equal, the decimal symbol becomes the first of "," and "." that differs. After the decimal
+// symbol changed: the separator becomes the first of ",", ";" and a tab that differs.
+void KeepDecimalApartFromSeparator(ExportFormatParameters& params);
+void KeepSeparatorApartFromDecimal(ExportFormatParameters& params);
+
 // The locale's decimal symbol (LC_NUMERIC of the environment) and the list separator derived from it
 // (";" when the decimal symbol is ",", else ",").
 std::string LocaleDecimalSymbol();

@@ -1,5 +1,7 @@
 #include "datalog/ExportText.h"
 
+#include "app/DateText.h"
+
 #include "datalog/DatasetSetting.h"
 #include "datalog/DatasetSettingTable.h"
 #include "datalog/ExportFormat.h"
@@ -62,38 +64,8 @@ std::string ExportNumber(double value, std::string_view unit, std::string_view d
   return out;
 }
 
-namespace {
-void AppendDigits(std::string& out, int value, int width) {
-  char buf[16];
-  auto r = std::to_chars(buf, buf + sizeof buf, value < 0 ? -value : value);
-  int n = static_cast<int>(r.ptr - buf);
-  if (value < 0) out += '-';
-  for (; n < width; ++n) out += '0';
-  out.append(buf, r.ptr);
-}
-}  // namespace
-
-std::string FormatDatePattern(const DateTimeParts& p, std::string_view pattern) {
-  std::string out;
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] != '%' || i + 1 >= pattern.size()) {
-      out += pattern[i];
-      continue;
-    }
-    char c = pattern[++i];
-    switch (c) {
-      case 'd': AppendDigits(out, p.day, 2); break;
-      case 'm': AppendDigits(out, p.month, 2); break;
-      case 'y': AppendDigits(out, p.year % 100, 2); break;
-      case 'Y': AppendDigits(out, p.year, 4); break;
-      case 'H': AppendDigits(out, p.hour, 2); break;
-      case 'M': AppendDigits(out, p.minute, 2); break;
-      case 'S': AppendDigits(out, p.second, 2); break;
-      case '%': out += '%'; break;
-      default: out += '%'; out += c; break;
-    }
-  }
-  return out;
+std::string FormatDatePattern(const DateTimeParts& parts, std::string_view pattern) {
+  return FormatDateTimePattern(pattern, parts);
 }
 
 std::string UnitLineText(std::string_view keyword) {

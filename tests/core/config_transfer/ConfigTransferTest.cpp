@@ -255,7 +255,8 @@ TEST_F(ConfigTransferWriteTest, ChoiceStoreDeleteAndSilentRepairThenSetupsReadAg
 
   // Each stage restarted the progress: no value beyond 100, and the re-read counted 5 % a reply.
   EXPECT_TRUE(std::all_of(h.progress.begin(), h.progress.end(), [](int p) { return p >= 0 && p <= 100; }));
-  auto reread = std::search(h.progress.begin(), h.progress.end(), std::begin({5, 10, 15}), std::end({5, 10, 15}));
+  const int rereadSteps[] = {5, 10, 15};
+  auto reread = std::search(h.progress.begin(), h.progress.end(), std::begin(rereadSteps), std::end(rereadSteps));
   EXPECT_NE(reread, h.progress.end());
 }
 

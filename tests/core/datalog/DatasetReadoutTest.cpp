@@ -315,3 +315,30 @@ TEST(SelectionModel, CheckStatesAndButtons) {
 
 }  // namespace
 }  // namespace zep
+
+namespace zep {
+namespace {
+
+TEST(SubDatasetSelection, WorksOnACopyUntilOk) {
+  CDatasetHeader h;
+  ASSERT_TRUE(h.ParseInfo("5,SPEC,MAN,07.03.07,10:00:00,c", true));
+  h.SetSubSelected(1, true);
+  SubDatasetSelectionModel m(h);
+  ASSERT_EQ(m.RowCount(), 5u);
+  EXPECT_TRUE(m.IsChecked(1));
+  EXPECT_EQ(m.Text(0, SubDatasetSelectionModel::kSub), "1");
+  EXPECT_EQ(m.Text(0, SubDatasetSelectionModel::kDateTime), "03/07/2007 10:00:00");
+  m.AllSelected({1, 4});
+  m.InvertSelection();
+  EXPECT_FALSE(m.IsChecked(4));
+  EXPECT_TRUE(h.IsSubSelected(1));  // not stored before OK
+  m.AllSelected({1, 4});
+  m.Commit();
+  DatasetSelectionModel rows({&h});
+  EXPECT_EQ(rows.CheckState(0), DatasetSelectionModel::Check::Indeterminate);
+  EXPECT_TRUE(h.IsSubSelected(4));
+  EXPECT_FALSE(h.IsSubSelected(0));
+}
+
+}  // namespace
+}  // namespace zep

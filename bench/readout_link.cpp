@@ -1,0 +1,143 @@
+// Link utilisation of the read-out: one large spectrum read from zep-sim with --baud-pacing; the
+// data phase's bytes against what the baud rate allows in the same time (goal: at least 90 %).
+// The simulator is found beside the build (../src/sim/zep-sim) or through ZEP_SIM_PATH.
+#include "app/Dispatcher.h"
+#include "app/Prompts.h"
+#include "datalog/DatasetReadout.h"
+#include "datalog/DatasetStore.h"
+#include "link/PosixSerialPort.h"
+#include "link/Session.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kPoints = 20000;
+
+
+std::string SimPath() {
+  if (const char* env = std::getenv("ZEP_SIM_PATH")) return env;
+  char self[PATH_MAX] = {};
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  std::string dir = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string();
+  dir = dir.substr(0, dir.rfind('/'));
+  return dir + "/../src/sim/zep-sim";
+}
+
+class Quiet : public zep::Prompts, public zep::DatasetSelectionPrompt {
+ public:
+  int ShowMessage(const std::string& text, unsigned) override {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    return zep::id::kOk;
+  }
+  int AskReplaceFile(const std::string&) override { return zep::id::kNo; }
+  bool SelectDatasets(zep::DatasetSelectionModel& model) override {
+    dataStart = Clock::now();
+    return model.CanConfirm();
+  }
+  Clock::time_point dataStart;
+};
+
+// state.range(0): the baud rate, 115200 or 230400.
+void BM_ReadoutLinkUtilisation(benchmark::State& state) {
+  const bool high = state.range(0) == 230400;
+  const double bytesPerSecond = static_cast<double>(state.range(0)) / 10.0;  // 8N1
+  // zep-sim on a pseudo-terminal; its first output line is the terminal's path.
+  int out[2];
+  if (pipe(out) != 0) return state.SkipWithError("pipe");
+  int in[2];
+  if (pipe(in) != 0) return state.SkipWithError("pipe");
+  const std::string sim = SimPath();
+  const std::string points = std::to_string(kPoints);
+  const std::string logPath = "/tmp/zep_bench_readout_" + std::to_string(::getpid()) + ".log";
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    close(in[1]);
+    close(out[0]);
+    execl(sim.c_str(), sim.c_str(), "--profile", "bench-spectrum", "--spectrum-points", points.c_str(),
+          "--baud-pacing", "--log", logPath.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  std::string port;
+  char c = 0;
+  while (read(out[0], &c, 1) == 1 && c != '\n') port += c;
+  if (port.empty()) {
+    close(in[1]);
+    waitpid(pid, nullptr, 0);
+    return state.SkipWithError(("zep-sim did not start: " + sim).c_str());
+  }
+
+  double utilisation = 0;
+  for (auto _ : state) {
+    zep::PosixSerialPort serial;
+    zep::QueueDispatcher dispatcher;
+    Quiet prompts;
+    zep::CDatasetTree store;
+    Clock::time_point dataEnd;
+    {
+      zep::Session session(serial, dispatcher, prompts);
+      session.hooks().loadParameters = [&port, high](zep::CommParameters& p) {
+        p.automaticSearch = false;
+        p.alwaysShowDialog = false;
+        p.portName = port;
+        p.highBaudRate = high;
+      };
+      session.hooks().saveParameters = [](const zep::CommParameters&) {};
+      session.Start();
+      zep::CDatasetReadout::RequestOnSession(session, store, prompts, prompts, [&](int hint, zep::CDeviceNode*) {
+        if (hint == zep::kHintDatasetAdded) dataEnd = Clock::now();
+      });
+      dispatcher.RunUntil([&] { return session.state() == zep::ConnectionState::Disconnected; },
+                          std::chrono::minutes(10));
+      session.Stop();
+    }
+    if (!store.HasDatasets()) {
+      state.SkipWithError("nothing was read");
+      break;
+    }
+    // Bytes on the wire in the data phase: the command, the reply and its terminator (from the log).
+    std::size_t bytes = 0;
+    if (std::FILE* log = std::fopen(logPath.c_str(), "r")) {
+      std::string text;
+      char buf[65536];
+      std::size_t n;
+      while ((n = std::fread(buf, 1, sizeof buf, log)) > 0) text.append(buf, n);
+      std::fclose(log);
+      std::size_t at = text.find("> DL_DATA? 1,1");
+      std::size_t reply = at == std::string::npos ? std::string::npos : text.find("\n< ", at);
+      if (reply != std::string::npos) {
+        std::size_t end = text.find('\n', reply + 1);
+        if (end == std::string::npos) end = text.size();
+        bytes = std::string("DL_DATA? 1,1;").size() + (end - reply - 3) + 1;
+      }
+    }
+    const double seconds = std::chrono::duration<double>(dataEnd - prompts.dataStart).count();
+    utilisation = 100.0 * static_cast<double>(bytes) / (seconds * bytesPerSecond);
+    state.counters["data_seconds"] = seconds;
+  }
+  close(in[1]);  // zep-sim ends with its standard input
+  waitpid(pid, nullptr, 0);
+  if (!std::getenv("ZEP_BENCH_KEEP_LOG")) std::remove(logPath.c_str());
+  state.counters["utilisation_pct"] = utilisation;
+}
+BENCHMARK(BM_ReadoutLinkUtilisation)->Arg(115200)->Arg(230400)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
