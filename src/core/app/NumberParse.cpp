@@ -48,10 +48,13 @@ bool ParseNumber(std::string_view text, double& value) {
     ++i;
   }
   std::size_t digits = 0;
-  while (i < s.size() && IsDigit(s[i])) number += s[i++], ++digits;
+  auto takeDigits = [&] {
+    for (; i < s.size() && IsDigit(s[i]); ++i, ++digits) number += s[i];
+  };
+  takeDigits();
   if (i < s.size() && s[i] == '.') {
     number += s[i++];
-    while (i < s.size() && IsDigit(s[i])) number += s[i++], ++digits;
+    takeDigits();
   }
   double read = 0;
   if (digits > 0) {
