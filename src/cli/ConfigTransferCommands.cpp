@@ -15,6 +15,7 @@
 #include "app/Strings.h"
 #include "config/ConfigFile.h"
 #include "config/transfer/ConfigTransfer.h"
+#include "config/transfer/TransferActions.h"
 #include "link/Session.h"
 
 namespace zep::cli {
@@ -156,14 +157,11 @@ SetupPolicy PolicyOf(const std::string& text) {
   return SetupPolicy::Ask;
 }
 
-// Runs one transfer; true when it ran to its end.
-bool RunTransfer(DeviceRunner& runner, int pendingAction, const std::function<std::shared_ptr<ConfigTransferOperation>()>& start) {
-  Session& session = runner.session();
+// Runs one transfer of `doc`; true when it ran to its end.
+bool RunTransfer(DeviceRunner& runner, int pendingAction, CAbstractConfigDoc& doc, TransferPrompts& transferPrompts) {
   std::shared_ptr<ConfigTransferOperation> run;
-  session.RegisterAction(pendingAction, [&] {
-    run = start();
-    if (!run) session.Disconnect();
-  });
+  RegisterConfigTransferActions(runner.session(), doc, transferPrompts,
+                                [&run](std::shared_ptr<ConfigTransferOperation> started) { run = std::move(started); });
   const bool ok = runner.Run(pendingAction);
   const bool completed = run && run->outcome() == Outcome::Completed;
   if (!completed && !runner.interrupted()) {
@@ -185,9 +183,7 @@ int RunPull(const PullOptions& options) {
   CConfigDoc doc;
   CLibraryDoc library;
   LinkDocuments(doc, library);
-  const bool done = RunTransfer(runner, action::kConfigFromDevice, [&] {
-    return ReadConfigurationFromDevice(doc, runner.session().link(), runner.prompts(), transferPrompts);
-  });
+  const bool done = RunTransfer(runner, action::kConfigFromDevice, doc, transferPrompts);
   // Half a configuration is not written over a file: the device still holds all of it.
   if (!done) return kExitFailure;
   try {
@@ -233,11 +229,7 @@ int RunPush(const PushOptions& options) {
   if (!CheckTransferable(doc, runner.prompts(), transferPrompts)) return kExitFailure;
   if (const int confirmed = Confirm(options.yes); confirmed != kExitOk) return confirmed;
 
-  Session& session = runner.session();
-  const bool done = RunTransfer(runner, action::kConfigToDevice, [&] {
-    const bool checkSetups = session.deviceInfo().HasFirmwareAtLeast(1, 5);
-    return WriteConfigurationToDevice(doc, session.link(), checkSetups, runner.prompts(), transferPrompts);
-  });
+  const bool done = RunTransfer(runner, action::kConfigToDevice, doc, transferPrompts);
   if (!done) return kExitFailure;
   std::cout << LoadString("transfer.cli.Pushed") << std::endl;
   return kExitOk;

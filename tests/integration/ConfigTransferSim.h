@@ -16,6 +16,7 @@
 #include "app/Prompts.h"
 #include "config/ConfigDoc.h"
 #include "config/transfer/ConfigTransfer.h"
+#include "config/transfer/TransferActions.h"
 #include "link/PosixSerialPort.h"
 #include "link/Session.h"
 
@@ -72,15 +73,14 @@ class SimDevice {
     session.RemoveObserver(&watch);
   }
 
-  // Connects, runs the transfer that `start` begins, and waits until the connection has ended.
-  std::shared_ptr<ConfigTransferOperation> Run(
-      int action, const std::function<std::shared_ptr<ConfigTransferOperation>(zep::Session&)>& start) {
+  // Connects for the action, runs the transfer of `doc` that the document starts, and waits until
+  // the connection has ended.
+  std::shared_ptr<ConfigTransferOperation> Run(int action, zep::CAbstractConfigDoc& doc) {
     std::shared_ptr<ConfigTransferOperation> run;
     bool begun = false;
-    session.RegisterAction(action, [&] {
+    zep::RegisterConfigTransferActions(session, doc, prompts, [&](std::shared_ptr<ConfigTransferOperation> started) {
       begun = true;
-      run = start(session);
-      if (!run) session.Disconnect();
+      run = std::move(started);
     });
     EXPECT_TRUE(session.Start());
     EXPECT_TRUE(session.RequestAction(action));
@@ -95,15 +95,10 @@ class SimDevice {
   }
 
   std::shared_ptr<ConfigTransferOperation> Read(zep::CAbstractConfigDoc& doc) {
-    return Run(zep::action::kConfigFromDevice, [&](zep::Session& s) {
-      return zep::ReadConfigurationFromDevice(doc, s.link(), prompts, prompts);
-    });
+    return Run(zep::action::kConfigFromDevice, doc);
   }
   std::shared_ptr<ConfigTransferOperation> Write(zep::CAbstractConfigDoc& doc) {
-    return Run(zep::action::kConfigToDevice, [&](zep::Session& s) {
-      return zep::WriteConfigurationToDevice(doc, s.link(), s.deviceInfo().HasFirmwareAtLeast(1, 5), prompts,
-                                             prompts);
-    });
+    return Run(zep::action::kConfigToDevice, doc);
   }
 
   zep::PosixSerialPort port;
