@@ -6,6 +6,7 @@
 // leading ";" of names such as ";REMOTE" kept) and returns the bytes the device answers. Bytes can
 // also be fed directly. Reads without input end at once with a timeout (no real waiting) unless
 // blocking reads are switched on. Pauses are recorded, not slept.
+#include <algorithm>
 #include <condition_variable>
 #include <chrono>
 #include <functional>
