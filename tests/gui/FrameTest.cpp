@@ -67,11 +67,10 @@ class FrameTest : public QObject {
   void minimisedAtExitStartsMinimised() {
     test::TempSettings settings;
     StartIn(2);
-    WindowPlacement placement;
-    placement.showCommand = WindowPlacement::kMinimized;
+    FramePlacement placement;
+    placement.showCommand = FramePlacement::kMinimized;
     placement.normal = QRect(10, 10, 800, 500);
-    const auto bytes = placement.ToBytes();
-    WriteSettingBinary(kGeneral, "Window Placement", bytes.data(), bytes.size());
+    QVERIFY(WriteWindowPlacement(placement.ToRecord()));
     CZEPTOOLSApp app;
     QVERIFY(app.InitInstance({}));
     QVERIFY(app.Frame()->isMinimized());
@@ -79,25 +78,21 @@ class FrameTest : public QObject {
   }
 
   void placementOfAnotherLengthIsIgnored() {
-    std::vector<std::uint8_t> bytes = WindowPlacement{}.ToBytes();
-    QVERIFY(WindowPlacement::FromBytes(bytes).has_value());
-    bytes.push_back(0);
-    QVERIFY(!WindowPlacement::FromBytes(bytes).has_value());
-  }
-
-  void themeSetting_data() {
-    QTest::addColumn<QString>("stored");
-    QTest::addColumn<bool>("xp");
-    QTest::newRow("XP") << "XP" << true;
-    QTest::newRow("XP with blanks") << " XP " << true;
-    QTest::newRow("lower case") << "xp" << false;
-    QTest::newRow("Studio2005") << "Studio2005" << false;
-    QTest::newRow("empty") << "" << false;
-  }
-  void themeSetting() {
-    QFETCH(QString, stored);
-    QFETCH(bool, xp);
-    QCOMPARE(ThemeFromSetting(stored.toStdString()) == Theme::XP, xp);
+    test::TempSettings settings;
+    StartIn(2);
+    FramePlacement placement;
+    placement.showCommand = FramePlacement::kMaximized;
+    placement.normal = QRect(10, 10, 800, 500);
+    auto record = placement.ToRecord();
+    std::vector<std::uint8_t> bytes(45, 0);
+    for (size_t i = 0; i < record.size(); ++i)
+      for (int b = 0; b < 4; ++b) bytes[i * 4 + static_cast<size_t>(b)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(record[i]) >> (8 * b));
+    WriteSettingBinary(kGeneral, "Window Placement", bytes.data(), bytes.size());
+    CZEPTOOLSApp app;
+    QVERIFY(app.InitInstance({}));
+    QVERIFY(!app.Frame()->isMaximized());
+    QVERIFY(!app.Frame()->isMinimized());
+    Shutdown(app);
   }
 
   void restoreDefaultViewBringsBothPanesBack() {

@@ -10,6 +10,8 @@
 #include "app/ModeDlg.h"
 #include "app/Settings.h"
 #include "app/ZepToolsApp.h"
+#include "diagnostics/DeviceDiagnosticsDlg.h"
+#include "link/CommDlg.h"
 
 using namespace zep;
 using namespace zep::gui;
@@ -46,6 +48,29 @@ class ScreenshotsTest : public QObject {
     question.show();
     QVERIFY(QTest::qWaitForWindowExposed(&question));
     Save(question, QStringLiteral("message-question"));
+  }
+
+  void diagnosticsWindow() {
+    DeviceInfo info;
+    info.deviceType = "ZEP-3000";
+    info.serialNumber = "A-0815";
+    info.firmwareVersion = "V1.5.9";
+    DiagnosticsList list;
+    std::string name;
+    QVERIFY(ParseDiagnostics("0,0000,0000,0A01,12,OK,1,1,1,0000,0000,USB,115200,115200,1.2,2.3,0001,3.3,35,31", info,
+                             list, name));
+    CDeviceDiagnosticsDlg dialog(list, name);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    Save(dialog, QStringLiteral("diagnostics-window"));
+  }
+
+  void communicationSettings() {
+    test::TempSettings settings;
+    CCommDlg dialog(nullptr, {"/dev/ttyACM0", "/dev/ttyS0"});
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    Save(dialog, QStringLiteral("communication-settings"));
   }
 
   void emptyModes_data() {

@@ -84,9 +84,7 @@ CMainFrame::CMainFrame(CZEPTOOLSApp& app) : app_(app) {
   configurationPane_->hide();
   libraryPane_->hide();
 
-  if (const auto placement = GetSettingBinary("General Settings", "Window Placement")) {
-    if (const auto parsed = WindowPlacement::FromBytes(*placement)) storedPlacement_ = *parsed;
-  }
+  if (const auto placement = ReadWindowPlacement()) storedPlacement_ = FramePlacement::FromRecord(*placement);
   setCentralWidget(new QWidget(this));
   setAcceptDrops(true);
 
@@ -165,9 +163,9 @@ void CMainFrame::ActivateFrame() {
     configurationPane_->show();
     libraryPane_->show();
   }
-  if (storedPlacement_.showCommand != WindowPlacement::kNone) {
+  if (storedPlacement_.showCommand != FramePlacement::kNone) {
     storedPlacement_.ApplyTo(*this);
-    storedPlacement_.showCommand = WindowPlacement::kNone;
+    storedPlacement_.showCommand = FramePlacement::kNone;
     return;
   }
   // The bar layout of the mode is loaded once; later activations keep what the user arranged.
@@ -384,8 +382,7 @@ void CMainFrame::StoreOnDestroy() {
   if (stored_) return;
   stored_ = true;
   menuBar()->setVisible(true);
-  const auto bytes = WindowPlacement::Of(*this).ToBytes();
-  WriteSettingBinary("General Settings", "Window Placement", bytes.data(), bytes.size());
+  WriteWindowPlacement(FramePlacement::Of(*this).ToRecord());
   if (app_.Mode() == 1)
     WriteLayout(kConfigurationLayout, saveState());
   else if (app_.Mode() == 2)

@@ -88,7 +88,7 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   std::vector<QShortcut*> accelerators_;
   std::vector<CommandTarget*> extraTargets_;
   QTimer* updateTimer_ = nullptr;
-  WindowPlacement storedPlacement_;
+  FramePlacement storedPlacement_;
   bool layoutLoaded_ = false;
   bool stored_ = false;
 };

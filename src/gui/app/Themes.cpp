@@ -4,8 +4,6 @@
 #include <QPalette>
 #include <QStyleFactory>
 
-#include "app/Settings.h"
-#include "app/TextHelpers.h"
 
 namespace zep::gui {
 namespace {
@@ -58,12 +56,6 @@ QPalette MakePalette(Theme theme) {
 
 }  // namespace
 
-Theme ThemeFromSetting(const std::string& stored) {
-  return Trim(stored) == "XP" ? Theme::XP : Theme::Studio2005;
-}
-
-const char* ThemeSettingText(Theme theme) { return theme == Theme::XP ? "XP" : "Studio2005"; }
-
 void InstallTheme(Theme theme) {
   g_theme = theme;
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
@@ -72,8 +64,8 @@ void InstallTheme(Theme theme) {
 
 Theme CurrentTheme() { return g_theme; }
 
-void LoadThemeSetting() { InstallTheme(ThemeFromSetting(GetSettingText("General Settings", "User Interface Theme"))); }
+void LoadThemeSetting() { InstallTheme(ReadTheme()); }
 
-void StoreThemeSetting() { WriteSettingText("General Settings", "User Interface Theme", ThemeSettingText(g_theme)); }
+void StoreThemeSetting() { WriteTheme(g_theme); }
 
 }  // namespace zep::gui

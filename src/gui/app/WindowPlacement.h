@@ -1,18 +1,16 @@
 #pragma once
-// The stored window placement: eleven 32-bit little-endian integers (44 bytes): length, flags, show
-// command, minimised x/y, maximised x/y, normal rectangle left/top/right/bottom.
+// The stored window placement (the core keeps its 44-byte form) and a Qt window.
 #include <QRect>
-#include <array>
 #include <cstdint>
 #include <optional>
-#include <vector>
+
+#include "app/ShellSettings.h"
 
 class QWidget;
 
 namespace zep::gui {
 
-struct WindowPlacement {
-  static constexpr int kBytes = 44;
+struct FramePlacement {
   enum ShowCommand : std::int32_t { kNone = 0, kNormal = 1, kMinimized = 2, kMaximized = 3 };
 
   std::int32_t flags = 0;
@@ -21,12 +19,11 @@ struct WindowPlacement {
   QPoint maxPosition{-1, -1};
   QRect normal;
 
-  std::vector<std::uint8_t> ToBytes() const;
-  // Nothing unless exactly 44 bytes are given.
-  static std::optional<WindowPlacement> FromBytes(const std::vector<std::uint8_t>& bytes);
+  zep::WindowPlacement ToRecord() const;
+  static FramePlacement FromRecord(const zep::WindowPlacement& record);
 
   // The placement of a top-level window as it is now.
-  static WindowPlacement Of(const QWidget& window);
+  static FramePlacement Of(const QWidget& window);
   // Moves and shows the window as the placement says.
   void ApplyTo(QWidget& window) const;
 };

@@ -64,7 +64,9 @@ CDeviceDiagnosticsDlg::CDeviceDiagnosticsDlg(DiagnosticsList list, std::string s
   layout->addWidget(label);
   layout->addWidget(grid_, 1);
   layout->addLayout(buttons);
-  resize(440, 560);
+  // Tall enough for the whole list when the screen allows it.
+  const int rowHeight = grid_->verticalHeader()->defaultSectionSize();
+  resize(460, static_cast<int>(list_.size()) * rowHeight + 4 * rowHeight + 24);
 }
 
 void CDeviceDiagnosticsDlg::FitColumns() {
