@@ -1,0 +1,37 @@
+#include "app/AboutDlg.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/GuiText.h"
+#include "app/Icons.h"
+#include "app/Strings.h"
+#include "app/Version.h"
+
+namespace zep::gui {
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(Text("AboutDlgCaption"));
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  auto* layout = new QVBoxLayout(this);
+  auto* picture = new QLabel(this);
+  picture->setPixmap(LoadPicture(QStringLiteral("logo"), QSize(240, 80)));
+  picture->setAlignment(Qt::AlignCenter);
+  layout->addWidget(picture);
+  for (const QString& line : {Text("AboutDlgProgram"), Text("AboutDlgMaker"),
+                              Qs(Substitute(LoadString("AboutDlgVersion"), {ProgramVersionText()}))}) {
+    auto* label = new QLabel(line, this);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+  }
+  auto* buttons = new QDialogButtonBox(this);
+  buttons->addButton(Text("ButtonOk"), QDialogButtonBox::AcceptRole)->setDefault(true);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  layout->addWidget(buttons);
+  buttons->setCenterButtons(true);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+}  // namespace zep::gui

@@ -1,0 +1,15 @@
+#pragma once
+// Accelerator tables 280 (Device Configuration) and 135 (Read Out Data).
+#include <QKeySequence>
+#include <vector>
+
+namespace zep::gui {
+
+struct Accelerator {
+  QKeySequence key;
+  int commandId;
+};
+
+const std::vector<Accelerator>& AcceleratorTable(int tableId);
+
+}  // namespace zep::gui

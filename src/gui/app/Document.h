@@ -1,0 +1,76 @@
+#pragma once
+// Documents and views of the document/view shell. A document owns its data; its views show it and
+// are told of changes through update hints.
+#include <QObject>
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+#include "app/CommandTarget.h"
+
+namespace zep::gui {
+
+class CZEPTSView;
+class CZEPTSDocTemplate;
+
+class CZEPTSDoc : public QObject, public CommandTarget {
+  Q_OBJECT
+ public:
+  CZEPTSDoc() = default;
+  ~CZEPTSDoc() override;
+
+  // A new, empty document; false when it cannot be made.
+  virtual bool OnNewDocument();
+  // Reads `path`; false leaves the caller to restore the previous state.
+  virtual bool OnOpenDocument(const QString& path);
+  // Asks to save changes; false cancels whatever was about to happen.
+  virtual bool SaveModified() { return true; }
+  // Asked when the main window is about to close.
+  virtual bool CanCloseFrame() { return SaveModified(); }
+  // A copy of the state that a failed open restores.
+  virtual void SaveStateForReopen() {}
+  virtual void RestoreStateAfterFailedOpen() {}
+
+  const QString& PathName() const { return path_; }
+  void SetPathName(const QString& path) { path_ = path; }
+  bool IsModified() const { return modified_; }
+  void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+
+  CZEPTSDocTemplate* Template() const { return template_; }
+  void SetTemplate(CZEPTSDocTemplate* t) { template_ = t; }
+
+  void AddView(CZEPTSView* view);
+  void RemoveView(CZEPTSView* view);
+  const std::vector<CZEPTSView*>& Views() const { return views_; }
+  // Tells every view but `sender` about a change.
+  void UpdateAllViews(CZEPTSView* sender, int hint, void* object);
+
+ private:
+  QString path_;
+  bool modified_ = false;
+  CZEPTSDocTemplate* template_ = nullptr;
+  std::vector<CZEPTSView*> views_;
+};
+
+class CZEPTSView : public QWidget, public CommandTarget {
+  Q_OBJECT
+ public:
+  explicit CZEPTSView(QWidget* parent = nullptr) : QWidget(parent) {}
+  ~CZEPTSView() override;
+
+  void AttachDocument(CZEPTSDoc* doc);
+  CZEPTSDoc* GetDocument() const { return doc_; }
+  // First update after the view and its document are set up.
+  virtual void OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
+  virtual void OnUpdate(CZEPTSView* sender, int hint, void* object) {
+    (void)sender;
+    (void)hint;
+    (void)object;
+  }
+  void DetachDocument() { doc_ = nullptr; }
+
+ private:
+  CZEPTSDoc* doc_ = nullptr;
+};
+
+}  // namespace zep::gui

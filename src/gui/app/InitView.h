@@ -1,0 +1,16 @@
+#pragma once
+#include "app/Document.h"
+
+namespace zep::gui {
+
+// The view while no mode is chosen: the workspace colour and nothing else.
+class CInitView : public CZEPTSView {
+  Q_OBJECT
+ public:
+  explicit CInitView(QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace zep::gui

@@ -1,0 +1,407 @@
+#include "app/MainFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QToolBar>
+
+#include "app/AboutDlg.h"
+#include "app/AppMode.h"
+#include "app/Accelerators.h"
+#include "app/CommandIds.h"
+#include "app/Document.h"
+#include "app/EditPasswordDlg.h"
+#include "app/GuiText.h"
+#include "app/Icons.h"
+#include "app/MainMenu.h"
+#include "app/MainStatusBar.h"
+#include "app/Settings.h"
+#include "app/Themes.h"
+#include "app/ZepToolsApp.h"
+#include "link/DeviceLink.h"
+
+namespace zep::gui {
+namespace {
+
+constexpr int kUpdateIntervalMs = 250;
+constexpr int kThemeChangedHint = 17;
+constexpr const char* kLayoutSection = "Bar Layouts";
+constexpr const char* kConfigurationLayout = "Device Configuration";
+constexpr const char* kConfigurationDefaultLayout = "Device Configuration Default";
+constexpr const char* kDatalogLayout = "Datalog";
+
+QByteArray ReadLayout(const char* name) {
+  const auto bytes = GetSettingBinary(kLayoutSection, name);
+  if (!bytes) return {};
+  return QByteArray(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size()));
+}
+
+void WriteLayout(const char* name, const QByteArray& state) {
+  WriteSettingBinary(kLayoutSection, name, state.constData(), static_cast<std::size_t>(state.size()));
+}
+
+// The left column of the Read Out Data splitter takes 45 % of the width.
+void SetLeftColumn(QSplitter& splitter, int width) {
+  const int left = width * 45 / 100;
+  splitter.setSizes({left, std::max(0, width - left - splitter.handleWidth())});
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CZEPTOOLSApp& app) : app_(app) {
+  setObjectName(QStringLiteral("mainFrame"));
+  setWindowIcon(NamedIcon(QStringLiteral("zeptools")));
+  setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
+  // A sensible first size; the stored placement replaces it at the first activation.
+  const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                        : QRect(0, 0, 1280, 800);
+  resize(std::min(1100, screen.width() * 9 / 10), std::min(760, screen.height() * 9 / 10));
+
+  CreateActions();
+  menuBar()->setObjectName(QStringLiteral("menuBar"));
+  menuBar()->setVisible(true);
+
+  toolBar_ = new QToolBar(this);
+  toolBar_->setObjectName(QStringLiteral("toolBar59392"));
+  toolBar_->setIconSize(QSize(16, 16));
+  toolBar_->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+  addToolBar(Qt::TopToolBarArea, toolBar_);
+  toolBar_->hide();
+
+  statusBar_ = new MainStatusBar(this);
+  setStatusBar(statusBar_);
+
+  CreatePanes();
+  DockPanesDefault();
+  configurationPane_->hide();
+  libraryPane_->hide();
+
+  if (const auto placement = GetSettingBinary("General Settings", "Window Placement")) {
+    if (const auto parsed = WindowPlacement::FromBytes(*placement)) storedPlacement_ = *parsed;
+  }
+  setCentralWidget(new QWidget(this));
+  setAcceptDrops(true);
+
+  updateTimer_ = new QTimer(this);
+  connect(updateTimer_, &QTimer::timeout, this, &CMainFrame::UpdateCommandUI);
+  updateTimer_->start(kUpdateIntervalMs);
+  SetTitleAndMenu(0);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::CreateActions() {
+  for (int id : AllMenuCommands()) {
+    auto* action = new QAction(CommandText(id), this);
+    action->setObjectName(QStringLiteral("cmd%1").arg(id));
+    action->setIcon(CommandIcon(id));
+    action->setIconVisibleInMenu(false);
+    action->setStatusTip(TextBeforeNewline(id));
+    action->setToolTip(TextAfterNewline(id));
+    action->setProperty("commandId", id);
+    connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
+    actions_[id] = action;
+  }
+  for (int id : {cmd::kShowStartupScreen, cmd::kViewConfiguration, cmd::kViewLibrary, cmd::kViewToolBar,
+                 cmd::kViewStatusBar})
+    actions_[id]->setCheckable(true);
+}
+
+void CMainFrame::CreatePanes() {
+  auto makePane = [this](int id) {
+    auto* pane = new QDockWidget(TextAfterNewline(id), this);
+    pane->setObjectName(QStringLiteral("pane%1").arg(id));
+    pane->setAllowedAreas(Qt::LeftDockWidgetArea);
+    pane->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                      QDockWidget::DockWidgetFloatable);
+    pane->setWidget(new QWidget(pane));
+    return pane;
+  };
+  configurationPane_ = makePane(cmd::kViewConfiguration);
+  libraryPane_ = makePane(cmd::kViewLibrary);
+}
+
+void CMainFrame::DockPanesDefault() {
+  for (QDockWidget* pane : {configurationPane_, libraryPane_}) {
+    pane->setFloating(false);
+    addDockWidget(Qt::LeftDockWidgetArea, pane);
+  }
+  splitDockWidget(configurationPane_, libraryPane_, Qt::Vertical);
+  // Each pane is two fifths of the client width wide and half its height high.
+  const QSize client = size();
+  resizeDocks({configurationPane_, libraryPane_}, {client.width() * 2 / 5, client.width() * 2 / 5}, Qt::Horizontal);
+  resizeDocks({configurationPane_, libraryPane_}, {client.height() / 2, client.height() / 2}, Qt::Vertical);
+}
+
+void CMainFrame::SetPaneContents(QWidget* configuration, QWidget* library) {
+  if (configuration) configurationPane_->setWidget(configuration);
+  if (library) libraryPane_->setWidget(library);
+}
+
+void CMainFrame::SetTitleAndMenu(int appMode) {
+  setWindowTitle(Qs(FrameTitle(appMode)));
+  BuildMainMenu(*menuBar(), [this](int id) { return Action(id); }, appMode, true);
+  for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI, Qt::UniqueConnection);
+  UpdateCommandUI();
+}
+
+void CMainFrame::LoadToolBar(int toolbarId) {
+  FillToolBar(*toolBar_, [this](int id) { return Action(id); }, toolbarId);
+  toolBar_->show();
+}
+
+void CMainFrame::ActivateFrame() {
+  const int mode = app_.Mode();
+  if (mode == 1) {
+    configurationPane_->show();
+    libraryPane_->show();
+  }
+  if (storedPlacement_.showCommand != WindowPlacement::kNone) {
+    storedPlacement_.ApplyTo(*this);
+    storedPlacement_.showCommand = WindowPlacement::kNone;
+    return;
+  }
+  // The bar layout of the mode is loaded once; later activations keep what the user arranged.
+  if (!layoutLoaded_ && mode != 0) {
+    layoutLoaded_ = true;
+    if (mode == 1) {
+      if (!isVisible()) show();
+      DockPanesDefault();
+      QApplication::processEvents();
+      WriteLayout(kConfigurationDefaultLayout, saveState());
+      const QByteArray layout = ReadLayout(kConfigurationLayout);
+      if (!layout.isEmpty()) restoreState(layout);
+    } else {
+      const QByteArray layout = ReadLayout(kDatalogLayout);
+      if (!layout.isEmpty()) restoreState(layout);
+    }
+  }
+  if (!isVisible()) show();
+}
+
+void CMainFrame::SetView(QWidget* view) {
+  splitter_.clear();
+  if (!view) view = new QWidget(this);
+  QWidget* old = takeCentralWidget();
+  setCentralWidget(view);
+  delete old;
+}
+
+QWidget* CMainFrame::View() const { return centralWidget(); }
+
+QSplitter* CMainFrame::CreateSplitter(QWidget* left, QWidget* right) {
+  auto* splitter = new QSplitter(Qt::Horizontal, this);
+  splitter->setObjectName(QStringLiteral("splitter59648"));
+  splitter->setChildrenCollapsible(false);
+  splitter->addWidget(left);
+  splitter->addWidget(right);
+  SetView(splitter);
+  splitter_ = splitter;
+  SetLeftColumn(*splitter, std::max(splitter->width(), this->width()));
+  return splitter;
+}
+
+QSplitter* CMainFrame::Splitter() const { return splitter_; }
+
+void CMainFrame::InstallAccelerators(int tableId) {
+  for (QShortcut* s : accelerators_) delete s;
+  accelerators_.clear();
+  for (const Accelerator& acc : AcceleratorTable(tableId)) {
+    auto* shortcut = new QShortcut(acc.key, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    const int id = acc.commandId;
+    connect(shortcut, &QShortcut::activated, this, [this, id] { ExecuteCommand(id); });
+    accelerators_.push_back(shortcut);
+  }
+}
+
+void CMainFrame::AddCommandTarget(CommandTarget* target) { extraTargets_.push_back(target); }
+
+void CMainFrame::RemoveCommandTarget(CommandTarget* target) {
+  extraTargets_.erase(std::remove(extraTargets_.begin(), extraTargets_.end(), target), extraTargets_.end());
+}
+
+std::vector<CommandTarget*> CMainFrame::RouteTargets() const {
+  std::vector<CommandTarget*> targets;
+  auto add = [&targets](CommandTarget* t) {
+    if (t && std::find(targets.begin(), targets.end(), t) == targets.end()) targets.push_back(t);
+  };
+  std::vector<CZEPTSView*> views;
+  // The view that has the focus comes first, then every view of the view area.
+  for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+    if (auto* v = qobject_cast<CZEPTSView*>(w)) {
+      views.push_back(v);
+      break;
+    }
+  if (QWidget* area = centralWidget()) {
+    if (auto* v = qobject_cast<CZEPTSView*>(area)) views.push_back(v);
+    for (CZEPTSView* v : area->findChildren<CZEPTSView*>()) views.push_back(v);
+  }
+  for (CZEPTSView* v : views) add(v);
+  for (CZEPTSView* v : views) add(v->GetDocument());
+  for (CommandTarget* t : extraTargets_) add(t);
+  add(const_cast<CMainFrame*>(this));
+  add(&app_);
+  return targets;
+}
+
+void CMainFrame::UpdateCommandUI() {
+  const auto targets = RouteTargets();
+  for (auto& [id, action] : actions_) {
+    CommandState state;
+    bool handled = false;
+    for (CommandTarget* t : targets)
+      if ((handled = t->OnUpdateCommand(id, state))) break;
+    // A command that nobody handles is disabled.
+    action->setEnabled(handled && state.enabled);
+    if (action->isCheckable()) action->setChecked(handled && state.checked);
+  }
+}
+
+bool CMainFrame::ExecuteCommand(int id) {
+  const auto targets = RouteTargets();
+  CommandState state;
+  bool handled = false;
+  for (CommandTarget* t : targets)
+    if ((handled = t->OnUpdateCommand(id, state))) break;
+  if (!handled || !state.enabled) return false;
+  bool done = false;
+  for (CommandTarget* t : targets)
+    if ((done = t->OnCommand(id))) break;
+  UpdateCommandUI();
+  return done;
+}
+
+QAction* CMainFrame::Action(int id) const {
+  auto it = actions_.find(id);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+bool CMainFrame::OnUpdateCommand(int id, CommandState& state) {
+  DeviceLink* link = app_.Link();
+  const bool busy = link && !link->CanStartAction();
+  switch (id) {
+    case cmd::kChangeTheme:
+    case cmd::kAppAbout:
+    case cmd::kAppExit:
+      return true;
+    case cmd::kEditPassword:
+      state.enabled = app_.Mode() != 0;
+      return true;
+    case cmd::kRestoreDefaultView:
+      state.enabled = !busy;
+      return true;
+    case cmd::kViewConfiguration:
+      state.checked = !configurationPane_->isHidden();
+      return true;
+    case cmd::kViewLibrary:
+      state.checked = !libraryPane_->isHidden();
+      return true;
+    case cmd::kViewToolBar:
+      state.checked = !toolBar_->isHidden();
+      return true;
+    case cmd::kViewStatusBar:
+      state.checked = !statusBar_->isHidden();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CMainFrame::OnCommand(int id) {
+  switch (id) {
+    case cmd::kChangeTheme: ChangeTheme(); return true;
+    case cmd::kRestoreDefaultView: RestoreDefaultView(); return true;
+    case cmd::kViewConfiguration: configurationPane_->setVisible(configurationPane_->isHidden()); return true;
+    case cmd::kViewLibrary: libraryPane_->setVisible(libraryPane_->isHidden()); return true;
+    case cmd::kViewToolBar: toolBar_->setVisible(toolBar_->isHidden()); return true;
+    case cmd::kViewStatusBar: statusBar_->setVisible(statusBar_->isHidden()); return true;
+    case cmd::kAppExit: close(); return true;
+    case cmd::kAppAbout: {
+      CAboutDlg about(this);
+      about.exec();
+      return true;
+    }
+    case cmd::kEditPassword: {
+      CEditPasswordDlg dialog(app_.Mode(), this);
+      dialog.exec();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void CMainFrame::RestoreDefaultView() {
+  const int mode = app_.Mode();
+  if (mode == 1) {
+    const QByteArray layout = ReadLayout(kConfigurationDefaultLayout);
+    if (layout.isEmpty() || !restoreState(layout)) DockPanesDefault();
+    // Whatever the stored layout holds, both panes come back docked on the left.
+    for (QDockWidget* pane : {configurationPane_, libraryPane_}) {
+      if (pane->isFloating()) pane->setFloating(false);
+      pane->show();
+    }
+  } else if (mode == 2 && splitter_) {
+    SetLeftColumn(*splitter_, splitter_->width());
+  }
+}
+
+void CMainFrame::ChangeTheme() {
+  InstallTheme(CurrentTheme() == Theme::Studio2005 ? Theme::XP : Theme::Studio2005);
+  update();
+  app_.BroadcastUpdate(kThemeChangedHint, nullptr);
+}
+
+bool CMainFrame::event(QEvent* event) {
+  if (event->type() == QEvent::StatusTip) {
+    // Menu prompts go to the message pane, which keeps a failed command's text while one is shown.
+    statusBar_->ShowPrompt(static_cast<QStatusTipEvent*>(event)->tip());
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (!app_.CanCloseFrame()) {
+    event->ignore();
+    return;
+  }
+  StoreOnDestroy();
+  event->accept();
+}
+
+void CMainFrame::StoreOnDestroy() {
+  if (stored_) return;
+  stored_ = true;
+  menuBar()->setVisible(true);
+  const auto bytes = WindowPlacement::Of(*this).ToBytes();
+  WriteSettingBinary("General Settings", "Window Placement", bytes.data(), bytes.size());
+  if (app_.Mode() == 1)
+    WriteLayout(kConfigurationLayout, saveState());
+  else if (app_.Mode() == 2)
+    WriteLayout(kDatalogLayout, saveState());
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+  const auto urls = event->mimeData()->urls();
+  event->acceptProposedAction();
+  for (const QUrl& url : urls)
+    if (url.isLocalFile()) app_.OpenDocumentFile(url.toLocalFile());
+  activateWindow();
+}
+
+}  // namespace zep::gui

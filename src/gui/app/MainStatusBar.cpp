@@ -1,0 +1,121 @@
+#include "app/MainStatusBar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+
+#include "app/GuiText.h"
+#include "app/Icons.h"
+
+namespace zep::gui {
+namespace {
+
+constexpr int kProgressWidth = 100;
+constexpr int kPictureWidth = 27;
+constexpr int kPictureHeight = 16;
+constexpr int kConnectionTextWidth = 75;
+constexpr int kIdleTextId = 57345;
+
+}  // namespace
+
+MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent) {
+  setObjectName(QStringLiteral("statusBar"));
+  setSizeGripEnabled(true);
+  message_ = new QLabel(this);
+  message_->setObjectName(QStringLiteral("messagePane"));
+  message_->setTextFormat(Qt::PlainText);
+  message_->setMinimumWidth(1);
+  addWidget(message_, 1);
+
+  progress_ = new QProgressBar(this);
+  progress_->setRange(0, 100);
+  progress_->setValue(0);
+  progress_->setTextVisible(false);
+  progress_->setFixedWidth(kProgressWidth);
+  progress_->setMaximumHeight(kPictureHeight + 2);
+  addPermanentWidget(progress_);
+
+  auto* pictures = new QWidget(this);
+  pictures->setFixedSize(kPictureWidth, kPictureHeight);
+  auto* layout = new QHBoxLayout(pictures);
+  layout->setContentsMargins(0, 0, 0, 0);
+  connectedPicture_ = new QLabel(pictures);
+  connectedPicture_->setPixmap(LoadPicture(QStringLiteral("connected"), QSize(kPictureWidth, kPictureHeight)));
+  disconnectedPicture_ = new QLabel(pictures);
+  disconnectedPicture_->setPixmap(LoadPicture(QStringLiteral("disconnected"), QSize(kPictureWidth, kPictureHeight)));
+  layout->addWidget(connectedPicture_);
+  layout->addWidget(disconnectedPicture_);
+  connectedPicture_->hide();
+  addPermanentWidget(pictures);
+
+  connectionText_ = new QLabel(this);
+  // 75 pixels hold the longest state text in the classic 8-point font; larger fonts get what they need.
+  int textWidth = kConnectionTextWidth;
+  for (int id : {143, 148, 149, 792})
+    textWidth = std::max(textWidth, connectionText_->fontMetrics().horizontalAdvance(Text(id)) + 8);
+  connectionText_->setFixedWidth(textWidth);
+  addPermanentWidget(connectionText_);
+
+  ShowIdleMessage();
+  ShowConnectionState(ConnectionDisplay::Disconnected);
+}
+
+void MainStatusBar::ShowConnectionState(ConnectionDisplay state) {
+  switch (state) {
+    case ConnectionDisplay::Searching:
+      connectionText_->setText(Text(792));
+      break;
+    case ConnectionDisplay::Connecting: {
+      connectionText_->setText(Text(143));
+      // Each call swaps the pictures, so the picture blinks while the connect sequence runs.
+      const bool connectedWasHidden = connectedPicture_->isHidden();
+      connectedPicture_->setHidden(!connectedWasHidden);
+      disconnectedPicture_->setHidden(connectedWasHidden);
+      break;
+    }
+    case ConnectionDisplay::Connected:
+      connectionText_->setText(Text(148));
+      connectedPicture_->show();
+      disconnectedPicture_->hide();
+      break;
+    case ConnectionDisplay::Disconnected:
+      connectionText_->setText(Text(149));
+      connectedPicture_->hide();
+      disconnectedPicture_->show();
+      break;
+  }
+}
+
+void MainStatusBar::ShowStatusMessage(const QString& text) {
+  text_ = text;
+  prompt_.clear();
+  Repaint();
+}
+
+void MainStatusBar::ShowIdleMessage() { ShowStatusMessage(Text(kIdleTextId)); }
+
+void MainStatusBar::ShowPrompt(const QString& prompt) {
+  prompt_ = prompt;
+  Repaint();
+}
+
+void MainStatusBar::SetProgress(int percent) { progress_->setValue(std::clamp(percent, 0, 100)); }
+
+void MainStatusBar::SetFailedCommand(bool on, const QString& text) {
+  failed_ = on;
+  failedText_ = text;
+  Repaint();
+}
+
+void MainStatusBar::Repaint() {
+  // While a failed command is shown, nothing else (menu prompts included) replaces it.
+  const QString& shown = failed_ ? failedText_ : (prompt_.isEmpty() ? text_ : prompt_);
+  message_->setText(QStringLiteral("  ") + shown);
+}
+
+QString MainStatusBar::MessagePaneText() const { return message_->text(); }
+QString MainStatusBar::ConnectionText() const { return connectionText_->text(); }
+bool MainStatusBar::ConnectedPictureShown() const { return !connectedPicture_->isHidden(); }
+int MainStatusBar::Progress() const { return progress_->value(); }
+
+}  // namespace zep::gui

@@ -1,0 +1,54 @@
+#include "app/ModeDlg.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "app/GuiText.h"
+#include "app/Icons.h"
+
+namespace zep::gui {
+
+CModeDlg::CModeDlg(int selectedMode, QWidget* parent) : QDialog(parent) {
+  setWindowTitle(Text(136));
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+  auto* picture = new QLabel(this);
+  picture->setPixmap(LoadPicture(QStringLiteral("mode"), QSize(96, 96)));
+  picture->setAlignment(Qt::AlignCenter);
+
+  configuration_ = new QRadioButton(Text("ModeDlgConfiguration"), this);
+  readOut_ = new QRadioButton(Text("ModeDlgReadOut"), this);
+  (selectedMode == 2 ? readOut_ : configuration_)->setChecked(true);
+
+  auto* choices = new QVBoxLayout;
+  choices->addStretch();
+  choices->addWidget(configuration_);
+  choices->addSpacing(8);
+  choices->addWidget(readOut_);
+  choices->addStretch();
+
+  auto* row = new QHBoxLayout;
+  row->addWidget(picture);
+  row->addSpacing(16);
+  row->addLayout(choices);
+  row->addStretch();
+
+  auto* buttons = new QDialogButtonBox(this);
+  buttons->addButton(Text("ButtonOk"), QDialogButtonBox::AcceptRole)->setDefault(true);
+  buttons->addButton(Text("ButtonCancel"), QDialogButtonBox::RejectRole);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(row);
+  layout->addWidget(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+int CModeDlg::SelectedMode() const { return readOut_->isChecked() ? 2 : 1; }
+
+}  // namespace zep::gui

@@ -1,0 +1,361 @@
+#include "app/ZepToolsApp.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QUrl>
+
+#include "app/AppMode.h"
+#include "app/CommandIds.h"
+#include "app/GuiText.h"
+#include "app/InitView.h"
+#include "app/MainFrame.h"
+#include "app/ModeDlg.h"
+#include "app/PasswordDlg.h"
+#include "app/Passwords.h"
+#include "app/Settings.h"
+#include "app/Strings.h"
+#include "app/Themes.h"
+#include "app/ValueFormat.h"
+#include "config_editor/ConfigDocuments.h"
+#include "config_editor/ConfigView.h"
+#include "datalog/DatalogViews.h"
+#include "link/DeviceLink.h"
+
+namespace zep::gui {
+namespace {
+
+constexpr const char* kGeneral = "General Settings";
+constexpr int kShortNameLimit = 30;
+constexpr int kDocumentOpenedHint = 23;
+
+CZEPTOOLSApp* g_app = nullptr;
+
+bool CanReadFile(const QString& path) {
+  if (path.isEmpty()) return false;
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly);
+}
+
+// Restores the re-entry flag however an open ends.
+class ReentryGuard {
+ public:
+  explicit ReentryGuard(bool& flag) : flag_(flag) { flag_ = true; }
+  ~ReentryGuard() { flag_ = false; }
+  ReentryGuard(const ReentryGuard&) = delete;
+  ReentryGuard& operator=(const ReentryGuard&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
+CZEPTOOLSApp::CZEPTOOLSApp() { g_app = this; }
+
+CZEPTOOLSApp::~CZEPTOOLSApp() {
+  dispatcher_.StopTimer();
+  if (link_) link_->Stop();
+  delete frame_.data();
+  if (g_app == this) g_app = nullptr;
+}
+
+CZEPTOOLSApp* CZEPTOOLSApp::Instance() { return g_app; }
+
+void CZEPTOOLSApp::RegisterTemplates() {
+  auto mode = [this] { return appMode_; };
+  const CZEPTSDocTemplate::DocumentFactory factories[] = {
+      [] { return std::make_unique<ConfigurationDocument>(); },
+      [] { return std::make_unique<LibraryDocument>(); },
+      [] { return std::make_unique<DatalogDocument>(); }};
+  static_assert(std::size(factories) == kDocTemplates.size());
+  for (size_t i = 0; i < kDocTemplates.size(); ++i)
+    templates_.push_back(std::make_unique<CZEPTSDocTemplate>(kDocTemplates[i], factories[i], mode));
+}
+
+CZEPTSDocTemplate* CZEPTOOLSApp::Template(int index) const {
+  return index >= 0 && index < static_cast<int>(templates_.size()) ? templates_[static_cast<size_t>(index)].get()
+                                                                    : nullptr;
+}
+
+CZEPTSDocTemplate* CZEPTOOLSApp::FirstTemplateOf(int mode) const {
+  for (const auto& t : templates_)
+    if (t->Mode() == mode) return t.get();
+  return nullptr;
+}
+
+bool CZEPTOOLSApp::InitInstance(const QStringList& arguments) {
+  SetSettingsRoot("Velmor", "ZEPTOOLS 2.0");
+  LoadUserLanguage();
+  commandLine_ = ParseCommandLine(arguments);
+  const bool registering = commandLine_.shell == CommandLineInfo::kAppRegister ||
+                           commandLine_.shell == CommandLineInfo::kAppUnregister;
+  if (!registering) LoadThemeSetting();
+  RegisterTemplates();
+  if (commandLine_.shell == CommandLineInfo::kFilePrint || commandLine_.shell == CommandLineInfo::kFilePrintTo)
+    return false;
+  // File types and icons are installed with the program (desktop file, MIME package): nothing to
+  // register at run time.
+  if (registering) return false;
+
+  frame_ = new CMainFrame(*this);
+  const SpawnResult spawn = EvaluateSpawnArgument(arguments, commandLine_);
+  if (spawn.mode != 0) appMode_ = spawn.mode;
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect r = frame_->frameGeometry();
+    r.moveCenter(screen->availableGeometry().center());
+    frame_->move(r.topLeft());
+  }
+
+  auto abandon = [this] {
+    if (frame_) {
+      frame_->close();
+      delete frame_.data();
+    }
+    return false;
+  };
+
+  const bool shellDone = commandLine_.shell == CommandLineInfo::kFileOpen
+                             ? OpenDocumentFile(commandLine_.fileName) != nullptr
+                             : (OnFileNew(), viewMode_ >= 0);
+  if (!shellDone) return abandon();
+
+  frame_->ActivateFrame();
+  if (appMode_ == 0 && !ChooseMode()) return abandon();
+  if (!AskModePassword()) return abandon();
+  if (appMode_ == 1) ReopenLastFiles();
+
+  // The link's worker and the one-second application timer start together.
+  link_ = std::make_unique<DeviceLink>(*this);
+  if (!link_->Start() || !dispatcher_.TimerActive()) return abandon();
+  frame_->AddCommandTarget(link_.get());
+  frame_->InstallAccelerators(ModeAcceleratorTable(appMode_));
+  return true;
+}
+
+bool CZEPTOOLSApp::ChooseMode() {
+  CModeDlg dialog(ModeDialogInitialChoice(), frame_);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const int mode = dialog.SelectedMode();
+  StoreModeDialogChoice(mode);
+  appMode_ = mode;
+  return OpenDocumentFile(*FirstTemplateOf(mode), QString()) != nullptr;
+}
+
+bool CZEPTOOLSApp::AskModePassword() {
+  if (GetStoredModePassword(appMode_).empty()) return true;
+  CPasswordDlg dialog(CPasswordDlg::kModePassword, appMode_, frame_);
+  return dialog.exec() == id::kOk;
+}
+
+void CZEPTOOLSApp::ReopenLastFiles() {
+  QString config = Qs(GetSettingText(kGeneral, "Last Opened Configuration File"));
+  if (!config.isEmpty() && !CanReadFile(config)) {
+    // A file that is gone since the last run is forgotten.
+    WriteSettingText(kGeneral, "Last Opened Configuration File", "");
+    config.clear();
+  }
+  if (!config.isEmpty() && !ReopenInto(*templates_[0], config))
+    WriteSettingText(kGeneral, "Last Opened Configuration File", "");
+
+  QString library = Qs(GetSettingText(kGeneral, "Last Opened Library File"));
+  if (!library.isEmpty() && !CanReadFile(library)) {
+    WriteSettingText(kGeneral, "Last Opened Library File", "");
+    library.clear();
+  }
+  if (library.isEmpty()) library = Qs(GetMachineSettingText(kGeneral, "Default Library File"));
+  if (!library.isEmpty() && !ReopenInto(*templates_[1], library))
+    WriteSettingText(kGeneral, "Last Opened Library File", "");
+}
+
+bool CZEPTOOLSApp::ReopenInto(CZEPTSDocTemplate& docTemplate, const QString& path) {
+  CZEPTSDoc* existing = docTemplate.Document();
+  if (existing && !existing->PathName().isEmpty()) return true;
+  CZEPTSDoc* doc = OpenDocumentFile(docTemplate, path);
+  if (!doc) return false;
+  BroadcastUpdate(kDocumentOpenedHint, doc);
+  doc->UpdateAllViews(nullptr, 0, nullptr);
+  return true;
+}
+
+CZEPTSDoc* CZEPTOOLSApp::OpenDocumentFile(const QString& path) {
+  // A file of no known type goes to the first template, which opens it or refuses it.
+  const int index = TemplateIndexOfFile(Ss(path));
+  return OpenDocumentFile(*templates_[index < 0 ? 0 : static_cast<size_t>(index)], path);
+}
+
+CZEPTSDoc* CZEPTOOLSApp::OpenDocumentFile(CZEPTSDocTemplate& docTemplate, const QString& path) {
+  if (opening_ || !frame_) return nullptr;
+  ReentryGuard guard(opening_);
+
+  if (!path.isEmpty()) {
+    if (appMode_ != 0 && appMode_ != docTemplate.Mode()) {
+      ShowProgramMessage(17, mb::kIconStop);
+      return nullptr;
+    }
+    const QFileInfo info(path);
+    if (!info.exists()) {
+      ShowProgramMessage(Qs(Substitute(LoadString(194), {ShortFileName(Ss(path), kShortNameLimit)})), mb::kIconStop);
+      return nullptr;
+    }
+    if (info.size() == 0) {
+      ShowProgramMessage(Qs(Substitute(LoadString(195), {ShortFileName(Ss(path), kShortNameLimit)})),
+                         mb::kIconExclamation);
+      return nullptr;
+    }
+    if (appMode_ == 0) appMode_ = docTemplate.Mode();
+  } else {
+    appMode_ = ModeForNewDocument(appMode_);
+  }
+
+  CZEPTSDoc* doc = docTemplate.Document();
+  if (doc) {
+    if (!doc->SaveModified()) return nullptr;
+  } else {
+    doc = docTemplate.CreateDocument();
+  }
+  if (!doc) {
+    ShowProgramMessage(Text("DocumentCreationFailed"), mb::kIconStop);
+    return nullptr;
+  }
+
+  const bool newView = viewMode_ != appMode_;
+  if (newView) CreateViewsFor(docTemplate, doc);
+
+  if (!path.isEmpty()) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    doc->SaveStateForReopen();
+    const bool opened = doc->OnOpenDocument(path);
+    QGuiApplication::restoreOverrideCursor();
+    if (!opened) {
+      doc->RestoreStateAfterFailedOpen();
+      return nullptr;
+    }
+    doc->SetPathName(QFileInfo(path).absoluteFilePath());
+    doc->SetModifiedFlag(false);
+  } else if (!doc->OnNewDocument()) {
+    return nullptr;
+  }
+
+  if (newView) frame_->SetTitleAndMenu(appMode_);
+  if (QWidget* area = frame_->View()) {
+    std::vector<CZEPTSView*> views;
+    if (auto* v = qobject_cast<CZEPTSView*>(area)) views.push_back(v);
+    for (CZEPTSView* v : area->findChildren<CZEPTSView*>()) views.push_back(v);
+    for (CZEPTSView* v : views) v->OnInitialUpdate();
+  }
+  frame_->ActivateFrame();
+  if (appMode_ == 1) BroadcastUpdate(kDocumentOpenedHint, doc);
+  return doc;
+}
+
+void CZEPTOOLSApp::CreateViewsFor(CZEPTSDocTemplate& docTemplate, CZEPTSDoc*& doc) {
+  viewMode_ = appMode_;
+  if (appMode_ == 0) {
+    // No mode yet: an empty document with the placeholder view.
+    docTemplate.DeleteDocument();
+    placeholderDoc_ = std::make_unique<CZEPTSDoc>();
+    doc = placeholderDoc_.get();
+    auto* view = new CInitView;
+    view->AttachDocument(doc);
+    frame_->SetView(view);
+    return;
+  }
+  if (appMode_ == 1) {
+    // The configuration and the library always exist together.
+    for (const auto& t : templates_)
+      if (t->Mode() == 1 && t.get() != &docTemplate && !t->Document()) t->CreateDocument()->OnNewDocument();
+    auto* view = new CConfigView(*frame_);
+    view->AttachDocument(doc);
+    frame_->SetView(view);
+    frame_->SetPaneContents(new CConfigurationModeTabDlg(false), new CConfigurationModeTabDlg(true));
+  } else {
+    auto* database = new CDatalogDatabaseView(*frame_);
+    auto* dataset = new CDatalogDatasetView;
+    database->AttachDocument(doc);
+    dataset->AttachDocument(doc);
+    dataset->SetDatabaseView(database);
+    frame_->CreateSplitter(database, dataset);
+  }
+  placeholderDoc_.reset();
+}
+
+void CZEPTOOLSApp::OnFileNew() {
+  appMode_ = ModeForNewDocument(appMode_);
+  CZEPTSDocTemplate* t = appMode_ == 0 ? templates_.front().get() : FirstTemplateOf(appMode_);
+  if (t) OpenDocumentFile(*t, QString());
+}
+
+void CZEPTOOLSApp::BroadcastUpdate(int hint, void* object) {
+  if (appMode_ == 0) return;
+  for (const auto& t : templates_)
+    if (t->Mode() == appMode_ && t->Document()) t->Document()->UpdateAllViews(nullptr, hint, object);
+}
+
+bool CZEPTOOLSApp::CanCloseFrame() {
+  if (link_) link_->Disconnect();
+  if (appMode_ == 1) {
+    CZEPTSDoc* config = templates_[0]->Document();
+    CZEPTSDoc* library = templates_[1]->Document();
+    if (config && !config->CanCloseFrame()) return false;
+    if (library && !library->CanCloseFrame()) return false;
+    if (config) config->SetModifiedFlag(false);
+    if (library) library->SetModifiedFlag(false);
+  }
+  return true;
+}
+
+void CZEPTOOLSApp::ExitInstance() {
+  dispatcher_.StopTimer();
+  if (link_) {
+    if (!link_->IsDisconnected()) link_->Disconnect();
+    link_->Stop();
+  }
+  if (commandLine_.shell != CommandLineInfo::kAppRegister && commandLine_.shell != CommandLineInfo::kAppUnregister)
+    StoreThemeSetting();
+}
+
+bool CZEPTOOLSApp::OnUpdateCommand(int id, CommandState& state) {
+  switch (id) {
+    case cmd::kFileNew:
+    case cmd::kHelpFinder:
+    case cmd::kHelp:
+    case cmd::kContextHelp:
+    case cmd::kDefaultHelp:
+      return true;
+    case cmd::kShowStartupScreen:
+      state.checked = ShowStartupScreenChecked();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CZEPTOOLSApp::OnCommand(int id) {
+  switch (id) {
+    case cmd::kFileNew:
+      OnFileNew();
+      return true;
+    case cmd::kShowStartupScreen:
+      ToggleShowStartupScreen(appMode_);
+      return true;
+    case cmd::kHelpFinder:
+    case cmd::kHelp:
+    case cmd::kContextHelp:
+    case cmd::kDefaultHelp: {
+      // The help is the user guide installed beside the program.
+      const QString guide = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/doc/zeptools/README.md");
+      if (QFileInfo::exists(guide)) QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::cleanPath(guide)));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace zep::gui

@@ -1,0 +1,78 @@
+#pragma once
+// The application object: start-up in its order, the working mode, the document templates, the
+// mode-independent commands, the one-second application timer and shutdown.
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/CommandTarget.h"
+#include "app/DocTemplate.h"
+#include "app/MainFrame.h"
+#include "app/MessageHook.h"
+#include "app/QtDispatcher.h"
+
+namespace zep::gui {
+
+class DeviceLink;
+
+class CZEPTOOLSApp : public QObject, public CommandTarget {
+  Q_OBJECT
+ public:
+  CZEPTOOLSApp();
+  ~CZEPTOOLSApp() override;
+  static CZEPTOOLSApp* Instance();
+
+  // Start-up; false ends the process (no message).
+  bool InitInstance(const QStringList& arguments);
+  void ExitInstance();
+
+  int Mode() const { return appMode_; }
+  CMainFrame* Frame() const { return frame_; }
+  const CommandLineInfo& CommandLine() const { return commandLine_; }
+  QtDispatcher& Dispatcher() { return dispatcher_; }
+  GuiPrompts& Prompts() { return prompts_; }
+  DeviceLink* Link() const { return link_.get(); }
+
+  // Templates in registration order: 0 configuration, 1 library, 2 read-out.
+  CZEPTSDocTemplate* Template(int index) const;
+  // The first template of `mode`, or none.
+  CZEPTSDocTemplate* FirstTemplateOf(int mode) const;
+  // Opens `path` (or a new document when it is empty) through a template; none on failure.
+  CZEPTSDoc* OpenDocumentFile(CZEPTSDocTemplate& docTemplate, const QString& path);
+  // Opens a file through the template that takes its type (the shell, dropped files).
+  CZEPTSDoc* OpenDocumentFile(const QString& path);
+  void OnFileNew();
+
+  // Update-all-views with `hint` on every document of the current mode.
+  void BroadcastUpdate(int hint, void* object);
+
+  // Called by the frame when it is asked to close; false keeps it open.
+  bool CanCloseFrame();
+
+  bool OnCommand(int id) override;
+  bool OnUpdateCommand(int id, CommandState& state) override;
+
+ private:
+  void RegisterTemplates();
+  bool ChooseMode();
+  bool AskModePassword();
+  void ReopenLastFiles();
+  bool ReopenInto(CZEPTSDocTemplate& docTemplate, const QString& path);
+  void CreateViewsFor(CZEPTSDocTemplate& docTemplate, CZEPTSDoc*& doc);
+
+  int appMode_ = 0;
+  CommandLineInfo commandLine_;
+  std::vector<std::unique_ptr<CZEPTSDocTemplate>> templates_;
+  std::unique_ptr<CZEPTSDoc> placeholderDoc_;
+  QPointer<CMainFrame> frame_;
+  QtDispatcher dispatcher_;
+  GuiPrompts prompts_;
+  std::unique_ptr<DeviceLink> link_;
+  bool opening_ = false;
+  int viewMode_ = -1;  // the mode whose views the frame shows; -1 none yet
+};
+
+}  // namespace zep::gui

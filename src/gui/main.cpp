@@ -1,0 +1,22 @@
+#include <QApplication>
+
+#include "app/Icons.h"
+#include "app/ZepToolsApp.h"
+
+int main(int argc, char** argv) {
+  QApplication qapp(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("zeptools"));
+  QApplication::setOrganizationName(QStringLiteral("Velmor"));
+  QApplication::setApplicationVersion(QStringLiteral(ZEP_VERSION_TEXT));
+  QApplication::setDesktopFileName(QStringLiteral("zeptools"));
+  QApplication::setWindowIcon(zep::gui::NamedIcon(QStringLiteral("zeptools")));
+
+  zep::gui::CZEPTOOLSApp app;
+  QStringList arguments = qapp.arguments();
+  arguments.removeFirst();
+  // A start that ends early (Cancel at the start-up dialog or the password) is not an error.
+  if (!app.InitInstance(arguments)) return 0;
+  const int result = QApplication::exec();
+  app.ExitInstance();
+  return result;
+}

@@ -1,0 +1,203 @@
+#include <QDockWidget>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QToolBar>
+#include <QtTest>
+
+#include "GuiTestSupport.h"
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
+#include "app/MainStatusBar.h"
+#include "app/Settings.h"
+#include "app/Themes.h"
+#include "app/WindowPlacement.h"
+#include "app/ZepToolsApp.h"
+
+using namespace zep;
+using namespace zep::gui;
+
+namespace {
+
+constexpr const char* kGeneral = "General Settings";
+
+void StartIn(int mode) {
+  WriteSettingInt(kGeneral, "Default Mode", mode);
+  WriteSettingInt(kGeneral, "Default Mode Selected", 1);
+}
+
+void Shutdown(CZEPTOOLSApp& app) {
+  app.Frame()->close();
+  app.ExitInstance();
+}
+
+}  // namespace
+
+class FrameTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void placementAndThemeSurviveARestart() {
+    test::TempSettings settings;
+    StartIn(1);
+    const QRect placed(40, 30, 900, 600);
+    {
+      CZEPTOOLSApp app;
+      QVERIFY(app.InitInstance({}));
+      QCOMPARE(CurrentTheme(), Theme::Studio2005);
+      app.Frame()->setGeometry(placed);
+      QVERIFY(app.Frame()->ExecuteCommand(cmd::kChangeTheme));
+      QCOMPARE(CurrentTheme(), Theme::XP);
+      Shutdown(app);
+    }
+    QCOMPARE(GetSettingBinary(kGeneral, "Window Placement")->size(), size_t{44});
+    QCOMPARE(GetSettingText(kGeneral, "User Interface Theme"), std::string("XP"));
+    InstallTheme(Theme::Studio2005);
+    {
+      CZEPTOOLSApp app;
+      QVERIFY(app.InitInstance({}));
+      QCOMPARE(CurrentTheme(), Theme::XP);
+      QCOMPARE(app.Frame()->geometry(), placed);
+      // Change Theme twice comes back to the starting look.
+      app.Frame()->ExecuteCommand(cmd::kChangeTheme);
+      app.Frame()->ExecuteCommand(cmd::kChangeTheme);
+      QCOMPARE(CurrentTheme(), Theme::XP);
+      Shutdown(app);
+    }
+  }
+
+  void minimisedAtExitStartsMinimised() {
+    test::TempSettings settings;
+    StartIn(2);
+    WindowPlacement placement;
+    placement.showCommand = WindowPlacement::kMinimized;
+    placement.normal = QRect(10, 10, 800, 500);
+    const auto bytes = placement.ToBytes();
+    WriteSettingBinary(kGeneral, "Window Placement", bytes.data(), bytes.size());
+    CZEPTOOLSApp app;
+    QVERIFY(app.InitInstance({}));
+    QVERIFY(app.Frame()->isMinimized());
+    Shutdown(app);
+  }
+
+  void placementOfAnotherLengthIsIgnored() {
+    std::vector<std::uint8_t> bytes = WindowPlacement{}.ToBytes();
+    QVERIFY(WindowPlacement::FromBytes(bytes).has_value());
+    bytes.push_back(0);
+    QVERIFY(!WindowPlacement::FromBytes(bytes).has_value());
+  }
+
+  void themeSetting_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("xp");
+    QTest::newRow("XP") << "XP" << true;
+    QTest::newRow("XP with blanks") << " XP " << true;
+    QTest::newRow("lower case") << "xp" << false;
+    QTest::newRow("Studio2005") << "Studio2005" << false;
+    QTest::newRow("empty") << "" << false;
+  }
+  void themeSetting() {
+    QFETCH(QString, stored);
+    QFETCH(bool, xp);
+    QCOMPARE(ThemeFromSetting(stored.toStdString()) == Theme::XP, xp);
+  }
+
+  void restoreDefaultViewBringsBothPanesBack() {
+    test::TempSettings settings;
+    StartIn(1);
+    CZEPTOOLSApp app;
+    QVERIFY(app.InitInstance({}));
+    CMainFrame& frame = *app.Frame();
+    frame.ConfigurationPane()->close();
+    frame.LibraryPane()->setFloating(true);
+    QVERIFY(frame.ConfigurationPane()->isHidden());
+    frame.UpdateCommandUI();
+    QVERIFY(!frame.Action(cmd::kViewConfiguration)->isChecked());
+    QVERIFY(frame.ExecuteCommand(cmd::kRestoreDefaultView));
+    for (QDockWidget* pane : {frame.ConfigurationPane(), frame.LibraryPane()}) {
+      QVERIFY(!pane->isHidden());
+      QVERIFY(!pane->isFloating());
+      QCOMPARE(frame.dockWidgetArea(pane), Qt::LeftDockWidgetArea);
+    }
+    frame.UpdateCommandUI();
+    QVERIFY(frame.Action(cmd::kViewConfiguration)->isChecked());
+    Shutdown(app);
+  }
+
+  void barLayoutOfTheModeIsRestored() {
+    test::TempSettings settings;
+    StartIn(1);
+    {
+      CZEPTOOLSApp app;
+      QVERIFY(app.InitInstance({}));
+      app.Frame()->ExecuteCommand(cmd::kViewLibrary);
+      QVERIFY(app.Frame()->LibraryPane()->isHidden());
+      Shutdown(app);
+    }
+    CZEPTOOLSApp app;
+    QVERIFY(app.InitInstance({}));
+    QVERIFY(app.Frame()->LibraryPane()->isHidden());
+    QVERIFY(!app.Frame()->ConfigurationPane()->isHidden());
+    Shutdown(app);
+  }
+
+  void readOutRestoreSetsTheLeftColumn() {
+    test::TempSettings settings;
+    StartIn(2);
+    CZEPTOOLSApp app;
+    QVERIFY(app.InitInstance({}));
+    QSplitter* splitter = app.Frame()->Splitter();
+    QVERIFY(splitter);
+    splitter->setSizes({100, splitter->width() - 100});
+    app.Frame()->ExecuteCommand(cmd::kRestoreDefaultView);
+    QCOMPARE(splitter->sizes().first(), splitter->width() * 45 / 100);
+    QVERIFY(!app.Frame()->ToolBar()->isHidden());
+    Shutdown(app);
+  }
+
+  void barTogglesFollowTheBars() {
+    test::TempSettings settings;
+    StartIn(2);
+    CZEPTOOLSApp app;
+    QVERIFY(app.InitInstance({}));
+    CMainFrame& frame = *app.Frame();
+    frame.ExecuteCommand(cmd::kViewStatusBar);
+    frame.ExecuteCommand(cmd::kViewToolBar);
+    frame.UpdateCommandUI();
+    QVERIFY(frame.StatusBar()->isHidden());
+    QVERIFY(!frame.Action(cmd::kViewStatusBar)->isChecked());
+    QVERIFY(!frame.Action(cmd::kViewToolBar)->isChecked());
+    Shutdown(app);
+  }
+
+  void failedCommandStaysInTheMessagePane() {
+    MainStatusBar bar;
+    bar.ShowStatusMessage(QStringLiteral("DL_DATA? 3"));
+    QCOMPARE(bar.MessagePaneText(), QStringLiteral("  DL_DATA? 3"));
+    bar.SetFailedCommand(true, QStringLiteral("CT_ANT_DS 1"));
+    bar.ShowPrompt(QStringLiteral("Open an existing document"));
+    bar.ShowStatusMessage(QStringLiteral("other"));
+    QCOMPARE(bar.MessagePaneText(), QStringLiteral("  CT_ANT_DS 1"));
+    bar.SetFailedCommand(false, QString());
+    bar.ShowIdleMessage();
+    QCOMPARE(bar.MessagePaneText(), QStringLiteral("   "));
+  }
+
+  void connectionStates() {
+    MainStatusBar bar;
+    QCOMPARE(bar.ConnectionText(), QStringLiteral("Disconnected"));
+    QVERIFY(!bar.ConnectedPictureShown());
+    bar.ShowConnectionState(ConnectionDisplay::Connecting);
+    QCOMPARE(bar.ConnectionText(), QStringLiteral("Connecting..."));
+    QVERIFY(bar.ConnectedPictureShown());
+    bar.ShowConnectionState(ConnectionDisplay::Connecting);
+    QVERIFY(!bar.ConnectedPictureShown());
+    bar.ShowConnectionState(ConnectionDisplay::Searching);
+    QCOMPARE(bar.ConnectionText(), QStringLiteral("Searching..."));
+    QVERIFY(!bar.ConnectedPictureShown());
+    bar.ShowConnectionState(ConnectionDisplay::Connected);
+    QCOMPARE(bar.ConnectionText(), QStringLiteral("Connected"));
+    QVERIFY(bar.ConnectedPictureShown());
+  }
+};
+
+QTEST_MAIN(FrameTest)
+#include "FrameTest.moc"

@@ -1,0 +1,65 @@
+#include "GuiTestSupport.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <stdlib.h>
+
+namespace zep::test {
+
+TempSettings::TempSettings() {
+  setenv("ZEPTOOLS_CONFIG_HOME", (dir_.path() + QStringLiteral("/user")).toUtf8().constData(), 1);
+  setenv("ZEPTOOLS_MACHINE_CONFIG", MachineFile().toUtf8().constData(), 1);
+}
+
+TempSettings::~TempSettings() {
+  unsetenv("ZEPTOOLS_CONFIG_HOME");
+  unsetenv("ZEPTOOLS_MACHINE_CONFIG");
+}
+
+ModalWatcher::ModalWatcher() {
+  connect(&timer_, &QTimer::timeout, this, &ModalWatcher::Poll);
+  timer_.start(20);
+}
+
+void ModalWatcher::Expect(const char* className, Action action) { queue_.append({className, std::move(action)}); }
+
+void ModalWatcher::Poll() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!modal || !modal->isVisible() || modal->property("zepTestSeen").toBool()) return;
+  modal->setProperty("zepTestSeen", true);
+  ++seen_;
+  classes_.append(QString::fromLatin1(modal->metaObject()->className()));
+  if (queue_.isEmpty()) return;
+  const Expectation next = queue_.takeFirst();
+  if (next.className.isEmpty() || modal->inherits(next.className.constData())) {
+    // Let the dialog finish opening before it is answered.
+    QTimer::singleShot(0, modal, [modal, action = next.action] { action(modal); });
+  } else {
+    queue_.prepend(next);
+  }
+}
+
+bool ClickButtonId(QWidget* dialog, int id) {
+  for (auto* b : dialog->findChildren<QAbstractButton*>())
+    if (b->property("buttonId").toInt() == id) {
+      b->click();
+      return true;
+    }
+  return false;
+}
+
+bool ClickButtonText(QWidget* dialog, const QString& text) {
+  for (auto* b : dialog->findChildren<QAbstractButton*>())
+    if (b->text().remove(QLatin1Char('&')) == text) {
+      b->click();
+      return true;
+    }
+  return false;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+}
+
+}  // namespace zep::test

@@ -1,0 +1,55 @@
+#pragma once
+// Helpers of the GUI tests: a private settings folder, and answering modal dialogs as a user would.
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace zep::test {
+
+// Points the user and machine settings at a fresh temporary folder for the life of the object.
+class TempSettings {
+ public:
+  TempSettings();
+  ~TempSettings();
+  QString Dir() const { return dir_.path(); }
+  QString MachineFile() const { return dir_.path() + QStringLiteral("/machine.conf"); }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+// Runs `action` once on the next modal dialog of type T; records what was seen.
+class ModalWatcher : public QObject {
+ public:
+  using Action = std::function<void(QWidget*)>;
+  ModalWatcher();
+  // Answers the next modal dialog whose class inherits `className` (any when empty).
+  void Expect(const char* className, Action action);
+  int Seen() const { return seen_; }
+  QStringList SeenClasses() const { return classes_; }
+
+ private:
+  void Poll();
+  struct Expectation {
+    QByteArray className;
+    Action action;
+  };
+  QList<Expectation> queue_;
+  QTimer timer_;
+  int seen_ = 0;
+  QStringList classes_;
+};
+
+// Clicks the button of a dialog whose property "buttonId" is `id`; false when there is none.
+bool ClickButtonId(QWidget* dialog, int id);
+// Clicks the push button whose text (without "&") is `text`.
+bool ClickButtonText(QWidget* dialog, const QString& text);
+
+// Writes a file with the given bytes.
+void WriteFile(const QString& path, const QByteArray& bytes);
+
+}  // namespace zep::test

@@ -1,0 +1,74 @@
+// Draws the program's main windows and dialogs; with ZEP_SCREENSHOT_DIR set, saves them as PNG files
+// there, so that their look can be checked by eye.
+#include <QDockWidget>
+#include <QMenuBar>
+#include <QtTest>
+
+#include "GuiTestSupport.h"
+#include "app/MainFrame.h"
+#include "app/MessageDlg.h"
+#include "app/ModeDlg.h"
+#include "app/Settings.h"
+#include "app/ZepToolsApp.h"
+
+using namespace zep;
+using namespace zep::gui;
+
+namespace {
+
+void Save(QWidget& widget, const QString& name) {
+  const QPixmap picture = widget.grab();
+  QVERIFY(!picture.isNull());
+  QVERIFY(picture.width() > 50 && picture.height() > 30);
+  const QByteArray dir = qgetenv("ZEP_SCREENSHOT_DIR");
+  if (!dir.isEmpty()) QVERIFY(picture.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png")));
+}
+
+}  // namespace
+
+class ScreenshotsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void startupDialog() {
+    CModeDlg dialog(1);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    Save(dialog, QStringLiteral("startup-dialog"));
+  }
+
+  void messageDialogs() {
+    CMessageDlg error(QStringLiteral("Communication problem\n(Error 413 - command is not supported in selected mode)."),
+                      QStringLiteral("ZEP-Tools"), 0x10);
+    error.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&error));
+    Save(error, QStringLiteral("message-error"));
+    CMessageDlg question(QStringLiteral("Save changes?"), QStringLiteral("ZEP-Tools"), 0x23);
+    question.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&question));
+    Save(question, QStringLiteral("message-question"));
+  }
+
+  void emptyModes_data() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("device configuration") << 1;
+    QTest::newRow("read out data") << 2;
+  }
+  void emptyModes() {
+    QFETCH(int, mode);
+    test::TempSettings settings;
+    WriteSettingInt("General Settings", "Default Mode", mode);
+    WriteSettingInt("General Settings", "Default Mode Selected", 1);
+    CZEPTOOLSApp app;
+    QVERIFY(app.InitInstance({}));
+    CMainFrame* frame = app.Frame();
+    frame->resize(1000, 640);
+    QVERIFY(QTest::qWaitForWindowExposed(frame));
+    QTest::qWait(50);
+    Save(*frame, mode == 1 ? QStringLiteral("mode1-device-configuration") : QStringLiteral("mode2-read-out-data"));
+    frame->close();
+    app.ExitInstance();
+  }
+};
+
+QTEST_MAIN(ScreenshotsTest)
+#include "ScreenshotsTest.moc"
