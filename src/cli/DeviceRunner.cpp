@@ -76,6 +76,14 @@ DeviceRunner::DeviceRunner(const DeviceOptions& options, CliPrompts::Answers ans
     : options_(options), prompts_(answers), session_(port_, dispatcher_, prompts_) {
   prompts_.setBeforeMessage([this] { progress_.EndLine(); });
   session_.hooks().adjustParameters = [this](CommParameters& params) { ApplyDeviceOptions(options_, params); };
+  // The port found by a search is stored; the dialog flag the command line switched off is not.
+  session_.hooks().saveParameters = [](const CommParameters& found) {
+    CommParameters stored;
+    LoadCommParameters(stored);
+    CommParameters merged = found;
+    merged.alwaysShowDialog = stored.alwaysShowDialog;
+    SaveCommParameters(merged);
+  };
   session_.AddObserver(&progress_);
 }
 

@@ -6,6 +6,7 @@
 
 #include "LinkTestUtil.h"
 #include "SimProcess.h"
+#include "app/Settings.h"
 
 namespace {
 
@@ -92,7 +93,12 @@ TEST(LinkCli, AutomaticSearchFindsTheDeviceAmongDecoys) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(Contains(run.out, "FOUND-1")) << run.out;
   EXPECT_TRUE(Contains(run.out, device.portPath())) << run.out;
-  // The found port is stored: the next run tries it first and finds it at once.
+  // The found port is stored, and the settings dialog flag of the desktop program is left alone.
+  ::setenv("ZEPTOOLS_CONFIG_HOME", dir.File("config").c_str(), 1);
+  EXPECT_EQ(zep::GetSettingText("Communication Parameters", "Port Name"), device.portPath());
+  EXPECT_EQ(zep::GetSettingText("Communication Parameters", "Always Show Dialog"), "true");
+  ::unsetenv("ZEPTOOLS_CONFIG_HOME");
+  // The next run tries the stored port first and finds it at once.
   auto again = RunZep(dir, {"info"}, "");
   ASSERT_EQ(again.exitCode, 0) << again.err;
   EXPECT_TRUE(Contains(again.out, "FOUND-1")) << again.out;
