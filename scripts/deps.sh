@@ -4,7 +4,7 @@ ZEP_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-tools-dev qt6-l10n-tools
   libcli11-dev libxlsxwriter-dev zlib1g-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth poppler-utils
+  xvfb xauth poppler-utils fonts-dejavu-core
   lrzsz
 )
 # Configuration as JSON (zep config convert).
