@@ -35,9 +35,11 @@ void Progress::Line(const std::string& text) {
 
 void Progress::Draw() {
   int filled = std::clamp(percent_, 0, 100) * kBarWidth / 100;
-  std::string line = "[" + std::string(static_cast<std::size_t>(filled), '#') +
-                     std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "] " +
-                     std::to_string(percent_) + "% " + text_;
+  // Built by appending: "[" + std::string(...) trips a false -Wrestrict in g++ 12 release builds.
+  std::string line(1, '[');
+  line.append(static_cast<std::size_t>(filled), '#');
+  line.append(static_cast<std::size_t>(kBarWidth - filled), '.');
+  line += "] " + std::to_string(percent_) + "% " + text_;
   std::size_t width = line.size();
   if (width < drawnWidth_) line += std::string(drawnWidth_ - width, ' ');
   drawnWidth_ = width;
