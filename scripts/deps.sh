@@ -1,7 +1,7 @@
 # Debian packages the project needs to build, test and run. Sourced by the other scripts.
 ZEP_PACKAGES=(
   build-essential cmake ninja-build pkg-config g++ clang libclang-rt-14-dev
-  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-tools-dev qt6-l10n-tools
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-l10n-tools
   libcli11-dev libxlsxwriter-dev zlib1g-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth poppler-utils fonts-dejavu-core
