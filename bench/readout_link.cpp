@@ -124,7 +124,13 @@ void BM_ReadoutLinkUtilisation(benchmark::State& state) {
       if (reply != std::string::npos) {
         std::size_t end = text.find('\n', reply + 1);
         if (end == std::string::npos) end = text.size();
-        bytes = std::string("DL_DATA? 1,1;").size() + (end - reply - 3) + 1;
+        std::string line = text.substr(reply + 3, end - reply - 3);
+        // The log cuts long replies and closes the line with "... (N bytes)": N is the full length.
+        std::size_t replyBytes = line.size();
+        const std::size_t cut = line.rfind("... (");
+        if (cut != std::string::npos && line.size() > 7 && line.compare(line.size() - 7, 7, " bytes)") == 0)
+          replyBytes = std::strtoull(line.c_str() + cut + 5, nullptr, 10);
+        bytes = std::string("DL_DATA? 1,1;").size() + replyBytes + 1;
       }
     }
     const double seconds = std::chrono::duration<double>(dataEnd - prompts.dataStart).count();
