@@ -15,6 +15,7 @@
 
 #include "ConfigTransferSim.h"
 #include "SimProcess.h"
+#include "LinkTestUtil.h"
 #include "SimTestUtil.h"
 #include "app/TextHelpers.h"
 #include "config/ConfigFile.h"
@@ -26,51 +27,8 @@ using zep::CConfigDoc;
 using zep::TableKind;
 namespace rec = zep::test;
 
-struct CliResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs zep with its own settings folder and standard input not a terminal.
-CliResult RunZep(const SimTempDir& dir, const std::vector<std::string>& args) {
-  const std::string outPath = dir.File("zep.out");
-  const std::string errPath = dir.File("zep.err");
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::setenv("ZEPTOOLS_CONFIG_HOME", dir.File("config").c_str(), 1);
-    ::setenv("ZEPTOOLS_MACHINE_CONFIG", dir.File("machine.conf").c_str(), 1);
-    ::setenv("ZEPTOOLS_EXTRA_PORTS", "", 1);
-    const int in = ::open("/dev/null", O_RDONLY);
-    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || out < 0 || err < 0) ::_exit(127);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
-    std::vector<char*> argv{const_cast<char*>(ZEP_CLI_PATH)};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  CliResult result;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
-  int status = 0;
-  while (::waitpid(pid, &status, WNOHANG) != pid) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      ADD_FAILURE() << "zep did not end in time";
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-  result.out = ReadWholeFile(outPath);
-  result.err = ReadWholeFile(errPath);
-  return result;
-}
+using linktest::RunZep;
+using CliResult = linktest::ZepRun;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

@@ -15,56 +15,13 @@
 #include <vector>
 
 #include "SimProcess.h"
+#include "LinkTestUtil.h"
 #include "SimTestUtil.h"
 
 namespace {
 
-struct CliResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs zep with its own settings folder, standard input not a terminal; killed after `limit`.
-CliResult RunZep(const SimTempDir& dir, const std::vector<std::string>& args,
-                 std::chrono::seconds limit = std::chrono::seconds(120)) {
-  const std::string outPath = dir.File("zep.out");
-  const std::string errPath = dir.File("zep.err");
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::setenv("ZEPTOOLS_CONFIG_HOME", dir.File("config").c_str(), 1);
-    ::setenv("ZEPTOOLS_MACHINE_CONFIG", dir.File("machine.conf").c_str(), 1);
-    ::setenv("ZEPTOOLS_EXTRA_PORTS", "", 1);
-    const int in = ::open("/dev/null", O_RDONLY);
-    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || out < 0 || err < 0) ::_exit(127);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
-    std::vector<char*> argv{const_cast<char*>(ZEP_CLI_PATH)};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  CliResult result;
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  int status = 0;
-  while (::waitpid(pid, &status, WNOHANG) != pid) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      ADD_FAILURE() << "zep did not end in time";
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-  result.out = ReadWholeFile(outPath);
-  result.err = ReadWholeFile(errPath);
-  return result;
-}
+using linktest::RunZep;
+using CliResult = linktest::ZepRun;
 
 // Image bytes that never end in the padding byte, so the loader's saved image is the file itself.
 std::string MakeImage(std::size_t size) {

@@ -14,53 +14,13 @@
 #include <vector>
 
 #include "SimProcess.h"
+#include "LinkTestUtil.h"
 #include "SimTestUtil.h"
 
 namespace {
 
-constexpr int kZepTimeoutSeconds = 120;  // generous: a loaded machine, never reached when all is well
-
-struct ZepRun {
-  int status = -1;
-  std::string out, err;
-};
-
-// Runs zep with its own settings folder; stdout and stderr are captured.
-ZepRun RunZep(const SimTempDir& dir, const std::vector<std::string>& args) {
-  const std::string outPath = dir.File("zep.out"), errPath = dir.File("zep.err");
-  pid_t pid = fork();
-  if (pid == 0) {
-    setenv("ZEPTOOLS_CONFIG_HOME", dir.File("config").c_str(), 1);
-    setenv("ZEPTOOLS_MACHINE_CONFIG", dir.File("machine.conf").c_str(), 1);
-    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int in = open("/dev/null", O_RDONLY);
-    dup2(out, 1);
-    dup2(err, 2);
-    dup2(in, 0);
-    std::vector<char*> argv{const_cast<char*>(ZEP_CLI_PATH)};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(ZEP_CLI_PATH, argv.data());
-    _exit(127);
-  }
-  ZepRun run;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kZepTimeoutSeconds);
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      ADD_FAILURE() << "zep did not end";
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = ReadWholeFile(outPath);
-  run.err = ReadWholeFile(errPath);
-  return run;
-}
+using linktest::RunZep;
+using ZepRun = linktest::ZepRun;
 
 // Commands of the simulator's log that start with `prefix`.
 std::vector<std::string> Logged(const std::string& logPath, const std::string& prefix) {
@@ -107,7 +67,7 @@ TEST(Readout, NewFirmwareReadsDatasetsTwoAndFiveWithTheirSubDatasets) {
   SimProcess sim({"--scenario", Scenario(dir, kSix), "--log", dir.File("sim.log")});
   ZepRun r = RunZep(dir, {"readout", "--port", sim.portPath(), "--datasets", "2,5", "--csv", dir.File("run.csv"),
                        "--separator", "semicolon", "--decimal", "comma"});
-  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.exitCode, 0) << r.err;
   sim.Stop();
   EXPECT_EQ(Logged(dir.File("sim.log"), "DL_INFO?").size(), 6u);
   EXPECT_EQ(Logged(dir.File("sim.log"), "DL_DATA?"),
@@ -125,7 +85,7 @@ TEST(Readout, OldFirmwareReadsEveryDatasetWithoutSubIndex) {
   SimTempDir dir;
   SimProcess sim({"--profile", "fw-1.4", "--log", dir.File("sim.log")});
   ZepRun r = RunZep(dir, {"readout", "--port", sim.portPath(), "--xlsx", dir.File("old.xlsx")});
-  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.exitCode, 0) << r.err;
   sim.Stop();
   auto infos = Logged(dir.File("sim.log"), "DL_DS_INFO?");
   auto comments = Logged(dir.File("sim.log"), "DL_COMMENT?");
@@ -144,7 +104,7 @@ TEST(Readout, EqualDatasetsGetCopyNumbers) {
   SimProcess sim({"--scenario", Scenario(dir, R"({"type": "VAL", "time": "09:00:00"},
       {"type": "VAL", "time": "09:00:00"}, {"type": "SPEC", "time": "09:00:00"}, {"type": "VAL", "time": "09:00:00"})")});
   ZepRun r = RunZep(dir, {"readout", "--port", sim.portPath()});
-  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.out.find("Device SN-77"), std::string::npos);
   EXPECT_EQ(Count(r.out, "VAL, MAN, 05/12/2025 09:00:00 (copy 0"), 1) << r.out;
   EXPECT_EQ(Count(r.out, "VAL, MAN, 05/12/2025 09:00:00 (copy 1"), 1);
@@ -156,7 +116,7 @@ TEST(Readout, CommentWithACommaEndsWithMessage6) {
   SimTempDir dir;
   SimProcess sim({"--scenario", Scenario(dir, kSix), "--comment-with-comma", "--log", dir.File("sim.log")});
   ZepRun r = RunZep(dir, {"readout", "--port", sim.portPath()});
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("Unable to continue current task due to an internal error."), std::string::npos) << r.err;
   sim.Stop();
   EXPECT_EQ(Logged(dir.File("sim.log"), "DL_INFO?").size(), 1u);
@@ -170,7 +130,7 @@ TEST(Readout, AFailedRecordKeepsCompleteDatasetsAndReducesThePartialOne) {
       {"type": "VAL", "time": "10:00:03", "comment": "never"})"),
                   "--corrupt-record", "2,3"});
   ZepRun r = RunZep(dir, {"readout", "--port", sim.portPath(), "--csv", dir.File("kept.csv")});
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("Unable to continue current task due to an internal error."), std::string::npos) << r.err;
   std::string csv = ReadWholeFile(dir.File("kept.csv"));
   EXPECT_EQ(Count(csv, "Index,"), 3) << csv.substr(0, 200);
@@ -182,7 +142,7 @@ TEST(Readout, NothingReadLeavesNoDevice) {
   SimTempDir dir;
   SimProcess sim({"--scenario", Scenario(dir, R"({"type": "VAL"})"), "--corrupt-record", "1,1"});
   ZepRun r = RunZep(dir, {"readout", "--port", sim.portPath()});
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out.find("Device "), std::string::npos);
 }
 
@@ -191,14 +151,14 @@ TEST(Readout, EmptyDeviceAndBadSelection) {
   {
     SimProcess sim({"--profile", "empty"});
     ZepRun r = RunZep(dir, {"readout", "--port", sim.portPath()});
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("There are no datasets stored on the device."), std::string::npos);
   }
   {
     // A selection that names no dataset of the device is a cancel: nothing is read.
     SimProcess sim({"--scenario", Scenario(dir, kSix), "--log", dir.File("sel.log")});
     ZepRun r = RunZep(dir, {"readout", "--port", sim.portPath(), "--datasets", "7"});
-    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.exitCode, 2);
     sim.Stop();
     EXPECT_TRUE(Logged(dir.File("sel.log"), "DL_DATA?").empty());
     EXPECT_FALSE(Logged(dir.File("sel.log"), "MEAS_RUN START").empty());
@@ -211,11 +171,11 @@ TEST(Readout, SeparateFilesAndTheReplaceRule) {
   std::ofstream(dir.File("d.csv")) << "old";
   ZepRun refused = RunZep(dir, {"readout", "--port", sim.portPath(), "--datasets", "1-3", "--csv", dir.File("d.csv"),
                              "--multiple-files"});
-  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.exitCode, 1);
   EXPECT_EQ(ReadWholeFile(dir.File("d.csv")), "old");
   ZepRun r = RunZep(dir, {"readout", "--port", sim.portPath(), "--datasets", "1-3", "--csv", dir.File("d.csv"),
                        "--multiple-files", "--yes-to-all"});
-  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(ReadWholeFile(dir.File("d.csv")).find("Index,1,1"), std::string::npos);
   EXPECT_NE(ReadWholeFile(dir.File("d1.csv")).find("Index,2,3"), std::string::npos);
   EXPECT_NE(ReadWholeFile(dir.File("d2.csv")).find("Index,3,1"), std::string::npos);
