@@ -14,6 +14,12 @@ struct ReadoutReportDevice {
   std::string serialNumber;
   std::string firmwareVersion;
   std::string calibrationDate;
+
+  // From the identity record of the last connection (any type with the fields of DeviceInfo).
+  template <class Info>
+  static ReadoutReportDevice From(const Info& info) {
+    return {info.deviceType, info.serialNumber, info.firmwareVersion, info.calibrationDateText};
+  }
 };
 
 std::string ReadoutReportTitle();
