@@ -1,0 +1,157 @@
+// Print, preview and PDF of the reports: the document choice, the preview window, page ranges.
+#include <QAccessible>
+#include <QDir>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "GuiTestSupport.h"
+#include "config/CableItem.h"
+#include "config/ConfigDoc.h"
+#include "datalog/DatasetStore.h"
+#include "report/ConfFileTypeSelectionRadioDlg.h"
+#include "report/ReportPrint.h"
+#include "report/render/ReportPainter.h"
+
+using namespace zep;
+using namespace zep::gui;
+
+namespace {
+
+void AddDatasets(CDatasetTree& store, int count) {
+  CDeviceNode* device = store.AddDevice(std::make_unique<CDevice>("A-1"));
+  for (int i = 0; i < count; ++i) {
+    auto header = std::make_unique<CDatasetHeader>();
+    header->ParseInfo("1,VAL,MAN,07.03.07,14:05:30,row " + std::to_string(i + 1), true);
+    device->AddDataset()->SetHeader(std::move(header));
+  }
+}
+
+QString PdfText(const QString& path) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+  if (!p.waitForFinished(20000)) return {};
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString AccessibleName(QWidget* w) {
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+  return a ? a->text(QAccessible::Name) : QString();
+}
+
+}  // namespace
+
+class ReportPrintTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void documentChoiceIsPresetAndCancelPrintsNothing() {
+    for (bool libraryActive : {false, true}) {
+      CConfFileTypeSelectionRadioDlg dialog(libraryActive);
+      QCOMPARE(dialog.windowTitle(), QStringLiteral("Document Selection"));
+      QCOMPARE(dialog.LibraryChosen(), libraryActive);
+      QStringList names;
+      for (auto* radio : dialog.findChildren<QRadioButton*>()) names << AccessibleName(radio);
+      QCOMPARE(names, (QStringList{QStringLiteral("Configuration"), QStringLiteral("Library")}));
+    }
+    CConfigDoc config;
+    CLibraryDoc library;
+    test::ModalWatcher watcher;
+    watcher.Expect("zep::gui::CConfFileTypeSelectionRadioDlg", [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    QVERIFY(!PrintConfiguration(nullptr, config, library, false, ReportOutput::Preview));
+    QCOMPARE(watcher.Seen(), 1);
+  }
+
+  // The preview shows the chosen document; its print button asks nothing more (no second choice).
+  void previewShowsTheChosenDocument() {
+    CConfigDoc config;
+    CLibraryDoc library;
+    for (int i = 0; i < 30; ++i) {
+      auto cable = std::make_unique<CCableItem>();
+      cable->LongName().SetValue("Library cable " + std::to_string(i + 1));
+      cable->SetPoints({{1e6, 1.0}, {2e6, 2.0}});
+      library.AppendItem(TableKind::Cables, std::move(cable));
+    }
+    test::ModalWatcher watcher;
+    int pages = 0;
+    watcher.Expect("zep::gui::CConfFileTypeSelectionRadioDlg", [](QWidget* w) {
+      w->findChildren<QRadioButton*>().at(1)->setChecked(true);
+      static_cast<QDialog*>(w)->accept();
+    });
+    watcher.Expect("QPrintPreviewDialog", [&pages](QWidget* w) {
+      auto* view = w->findChild<QPrintPreviewWidget*>();
+      QVERIFY(view);
+      QTRY_VERIFY(view->pageCount() > 0);
+      pages = view->pageCount();
+      w->resize(900, 700);
+      w->grab().save(QDir::current().filePath(QStringLiteral("report-preview.png")));
+      static_cast<QDialog*>(w)->reject();
+    });
+    QVERIFY(PrintConfiguration(nullptr, config, library, false, ReportOutput::Preview));
+    QCOMPARE(watcher.SeenClasses(),
+             (QStringList{QStringLiteral("zep::gui::CConfFileTypeSelectionRadioDlg"), QStringLiteral("QPrintPreviewDialog")}));
+    QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
+  }
+
+  void pageRangeStartingAfterTheLastPagePrintsTheLastPage() {
+    QTemporaryDir dir;
+    struct Case {
+      int datasets, from, to;
+      QString expected, absent;
+    };
+    const Case cases[] = {
+        {3, 4, 5, QStringLiteral("Page: 1 of 1"), QStringLiteral("Page: 2")},
+        {150, 2, 2, QStringLiteral("Page: 2 of 4"), QStringLiteral("Page: 1 of")},
+        {150, 9, 9, QStringLiteral("Page: 4 of 4"), QStringLiteral("Page: 3 of")},
+    };
+    for (const Case& c : cases) {
+      CDatasetTree store;
+      AddDatasets(store, c.datasets);
+      QPrinter printer(QPrinter::HighResolution);
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setPageSize(QPageSize(QPageSize::A4));
+      const QString path = dir.filePath(QStringLiteral("range%1.pdf").arg(c.from));
+      printer.setOutputFileName(path);
+      printer.setPrintRange(QPrinter::PageRange);
+      printer.setFromTo(c.from, c.to);
+      PaintReport(&printer, ReadoutReportTitle(),
+                  [&](ReportWriter& out) { WriteReadoutReport(store, {"ZEP", "A-1", "V1.5.9", "01/02/2025"}, out); });
+      const QString text = PdfText(path);
+      QVERIFY2(text.contains(c.expected), qPrintable(text.left(400)));
+      QVERIFY(!text.contains(c.absent));
+      QCOMPARE(text.count(QStringLiteral("Page: ")), 1);
+    }
+  }
+
+  void logoComesFromTheDataFolder() {
+    QTemporaryDir dir;
+    qputenv("XDG_DATA_HOME", dir.path().toUtf8());
+    qputenv("XDG_DATA_DIRS", dir.filePath(QStringLiteral("none")).toUtf8());
+    QCOMPARE(FindReportLogo(), QString());
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("zeptools")));
+    test::WriteFile(dir.filePath(QStringLiteral("zeptools/logo.png")), QByteArray("not a picture"));
+    QCOMPARE(FindReportLogo(), dir.filePath(QStringLiteral("zeptools/logo.png")));
+    // An unreadable picture leaves the header without a logo, the page is still written.
+    const QString pdf = dir.filePath(QStringLiteral("logo.pdf"));
+    QVERIFY(WriteReportPdf(pdf, "Title", [](ReportWriter& out) { out.TextLine(rfont::kText, "body"); }));
+    QVERIFY(PdfText(pdf).contains(QStringLiteral("body")));
+    QFile svg(QStringLiteral(":/icons/logo.svg"));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    test::WriteFile(dir.filePath(QStringLiteral("zeptools/logo.svg")), svg.readAll());
+    QCOMPARE(FindReportLogo(), dir.filePath(QStringLiteral("zeptools/logo.svg")));
+    QVERIFY(WriteReportPdf(pdf, "Title", [](ReportWriter& out) { out.TextLine(rfont::kText, "body"); }));
+    QVERIFY(PdfText(pdf).contains(QStringLiteral("Title")));
+  }
+
+  void pdfToAFolderThatDoesNotExistFails() {
+    QString error;
+    QVERIFY(!WriteReportPdf(QStringLiteral("/nonexistent-folder/x.pdf"), "T", [](ReportWriter&) {}, &error));
+    QVERIFY(!error.isEmpty());
+  }
+};
+
+QTEST_MAIN(ReportPrintTest)
+#include "ReportPrintTest.moc"
