@@ -21,6 +21,8 @@ QFont MakeFont(int font, QPaintDevice* device) {
   f.setFamilies(QStringList{QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
                              QStringLiteral("Helvetica")});
   f.setStyleHint(QFont::SansSerif);
+  // No ligatures: the PDF text must read back letter for letter ("Configuration", not a "fi" glyph).
+  f.setStyleStrategy(QFont::PreferNoShaping);
   f.setBold(ReportFontBold(font));
   // Point sizes count against the device's resolution: ems of ReportFontEmHeight tenths of a mm.
   f.setPointSizeF(ReportFontEmHeight(font) / 254.0 * 72.0);
