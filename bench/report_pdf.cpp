@@ -66,6 +66,7 @@ void BM_BareTextsPdf(benchmark::State& state) {
     void WriteCell(int, std::string_view text) override { cells.emplace_back(text); }
     void NextRow() override {}
     void HorizontalLine() override {}
+    void PageBreak() override {}
   } texts;
   script.Replay(texts);
   for (auto _ : state) {

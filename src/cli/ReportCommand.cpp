@@ -22,6 +22,7 @@
 #include "datalog/DatasetStore.h"
 #include "link/DeviceInfo.h"
 #include "report/ConfigReport.h"
+#include "report/DatasetDetails.h"
 #include "report/ReadoutReport.h"
 #include "report/ReportScript.h"
 
@@ -35,6 +36,7 @@ constexpr const char* kHelperName = "zep-report-pdf";
 struct ReportOptions {
   std::string config;
   bool readout = false;
+  bool details = false;
   std::string pdf;
   DatasetSource source;
 };
@@ -122,6 +124,7 @@ int ReadoutReport(const ReportOptions& o, ReportScript& script) {
   // What an interrupted read-out got is still reported; the exit status tells it was incomplete.
   script.title = ReadoutReportTitle();
   WriteReadoutReport(store, ReadoutReportDevice::From(device), script);
+  if (o.details) WriteDatasetDetails(store, script);
   return status;
 }
 
@@ -143,6 +146,8 @@ ZEP_CLI_COMMAND(75, [](CLI::App& app, int& exitCode) {
   auto* readout = sub->add_flag("--readout", o->readout, "read the datasets from the device, as zep readout does");
   config->excludes(readout);
   sub->add_option("--pdf", o->pdf, "the PDF file to write")->required();
+  sub->add_flag("--details", o->details, "with --readout: a page per dataset with its settings and values")
+      ->needs(readout);
   sub->add_option("--datasets", o->source.datasets, "with --readout: all, or numbers and ranges (1,3-5)")
       ->capture_default_str();
   sub->add_option("--port", o->source.port, "serial port device path (default: the stored settings and search)");

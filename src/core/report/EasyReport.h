@@ -58,6 +58,7 @@ class CEasyReport final : public ReportWriter {
   void WriteCell(int column, std::string_view text) override;
   void NextRow() override;
   void HorizontalLine() override;
+  void PageBreak() override { NewPage(false); }
   void NewPage(bool last);
 
   int PageCount() const { return pageCount_; }

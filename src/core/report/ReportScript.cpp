@@ -19,6 +19,8 @@ void ReportScript::NextRow() { calls_.push_back({Op::Row, 0, 0, {}, 0}); }
 
 void ReportScript::HorizontalLine() { calls_.push_back({Op::Line, 0, 0, {}, 0}); }
 
+void ReportScript::PageBreak() { calls_.push_back({Op::Page, 0, 0, {}, 0}); }
+
 void ReportScript::Replay(ReportWriter& out) const {
   for (const Call& c : calls_) {
     switch (c.op) {
@@ -26,12 +28,13 @@ void ReportScript::Replay(ReportWriter& out) const {
       case Op::Cell: out.WriteCell(c.a, c.text); break;
       case Op::Row: out.NextRow(); break;
       case Op::Line: out.HorizontalLine(); break;
+      case Op::Page: out.PageBreak(); break;
     }
   }
 }
 
 // Calls are arrays: ["T", captionFont, dataFont, [[caption, width, align], ...]], ["C", column, text],
-// ["R"], ["L"].
+// ["R"], ["L"], ["P"].
 std::string ReportScript::ToJson() const {
   Json calls = Json::array();
   for (const Call& c : calls_) {
@@ -45,6 +48,7 @@ std::string ReportScript::ToJson() const {
       case Op::Cell: calls.push_back({"C", c.a, c.text}); break;
       case Op::Row: calls.push_back({"R"}); break;
       case Op::Line: calls.push_back({"L"}); break;
+      case Op::Page: calls.push_back({"P"}); break;
     }
   }
   Json doc{{"title", title}, {"calls", std::move(calls)}};
@@ -69,6 +73,8 @@ bool ReportScript::FromJson(std::string_view text) {
         parsed.NextRow();
       } else if (op == "L") {
         parsed.HorizontalLine();
+      } else if (op == "P") {
+        parsed.PageBreak();
       } else {
         return false;
       }

@@ -17,6 +17,7 @@ class ReportScript final : public ReportWriter {
   void WriteCell(int column, std::string_view text) override;
   void NextRow() override;
   void HorizontalLine() override;
+  void PageBreak() override;
 
   // Repeats the recorded calls on another writer.
   void Replay(ReportWriter& out) const;
@@ -28,7 +29,7 @@ class ReportScript final : public ReportWriter {
   bool FromJson(std::string_view text);
 
  private:
-  enum class Op : unsigned char { Table, Cell, Row, Line };
+  enum class Op : unsigned char { Table, Cell, Row, Line, Page };
   struct Call {
     Op op;
     int a = 0, b = 0;  // table: caption and data font; cell: column

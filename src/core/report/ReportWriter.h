@@ -31,6 +31,8 @@ class ReportWriter {
   virtual void WriteCell(int column, std::string_view text) = 0;
   virtual void NextRow() = 0;
   virtual void HorizontalLine() = 0;
+  // Ends the page; what follows starts on the next one.
+  virtual void PageBreak() = 0;
 
   // Text mode with one font for both.
   void DefineText(int font) { DefineTable({}, font, font); }

@@ -1,9 +1,13 @@
 #include "report/ReportPrint.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QToolBar>
+#include <QVBoxLayout>
 
 #include "app/GuiText.h"
 #include "app/MessageHook.h"
@@ -11,6 +15,7 @@
 #include "config/ConfigDoc.h"
 #include "report/ConfFileTypeSelectionRadioDlg.h"
 #include "report/ConfigReport.h"
+#include "report/DatasetDetails.h"
 
 namespace zep::gui {
 
@@ -28,7 +33,14 @@ void PaintReport(QPrinter* printer, const std::string& title, const ReportBody& 
 
 namespace {
 
-bool Preview(QWidget* parent, const std::string& title, const ReportBody& body) {
+QCheckBox* DetailsBox(bool* details, QWidget* parent) {
+  auto* box = new QCheckBox(Text("report.Details"), parent);
+  box->setChecked(*details);
+  return box;
+}
+
+// `details`, when given, is the report's option that a check box in the window switches.
+bool Preview(QWidget* parent, const std::string& title, const ReportBody& body, bool* details) {
   QPrinter printer(QPrinter::HighResolution);
   if (!printer.isValid()) {
     ShowProgramMessage(Text("report.PreviewFailed"), mb::kOk | mb::kIconStop);
@@ -38,14 +50,36 @@ bool Preview(QWidget* parent, const std::string& title, const ReportBody& body) 
   dialog.setWindowTitle(TextAfterNewline(57609));
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                    [&](QPrinter* target) { PaintReport(target, title, body); });
+  auto* bar = dialog.findChild<QToolBar*>();
+  auto* view = dialog.findChild<QPrintPreviewWidget*>();
+  if (details && bar && view) {
+    QCheckBox* box = DetailsBox(details, bar);
+    bar->addSeparator();
+    bar->addWidget(box);
+    QObject::connect(box, &QCheckBox::toggled, view, [details, view](bool on) {
+      *details = on;
+      view->updatePreview();
+    });
+  }
   dialog.exec();
   return true;
 }
 
-bool Print(QWidget* parent, const std::string& title, const ReportBody& body) {
+bool Print(QWidget* parent, const std::string& title, const ReportBody& body, bool* details) {
   QPrinter printer(QPrinter::HighResolution);
   QPrintDialog dialog(&printer, parent);
+  QCheckBox* box = nullptr;
+  if (details) {
+    auto* tab = new QWidget;
+    tab->setWindowTitle(Text("report.OptionsTab"));
+    box = DetailsBox(details, tab);
+    auto* layout = new QVBoxLayout(tab);
+    layout->addWidget(box);
+    layout->addStretch();
+    dialog.setOptionTabs({tab});
+  }
   if (dialog.exec() != QDialog::Accepted) return false;
+  if (box) *details = box->isChecked();
   PaintReport(&printer, title, body);
   return true;
 }
@@ -64,10 +98,11 @@ bool ExportPdf(QWidget* parent, const std::string& title, const ReportBody& body
 
 }  // namespace
 
-bool OutputReport(QWidget* parent, const std::string& title, const ReportBody& body, ReportOutput output) {
+bool OutputReport(QWidget* parent, const std::string& title, const ReportBody& body, ReportOutput output,
+                  bool* details) {
   switch (output) {
-    case ReportOutput::Print: return Print(parent, title, body);
-    case ReportOutput::Preview: return Preview(parent, title, body);
+    case ReportOutput::Print: return Print(parent, title, body, details);
+    case ReportOutput::Preview: return Preview(parent, title, body, details);
     case ReportOutput::Pdf: return ExportPdf(parent, title, body);
   }
   return false;
@@ -82,9 +117,15 @@ bool PrintConfiguration(QWidget* parent, const CAbstractConfigDoc& config, const
                       output);
 }
 
-bool PrintReadout(QWidget* parent, const CDatasetTree& store, const ReadoutReportDevice& device, ReportOutput output) {
-  return OutputReport(parent, ReadoutReportTitle(),
-                      [&](ReportWriter& out) { WriteReadoutReport(store, device, out); }, output);
+bool PrintReadout(QWidget* parent, const CDatasetTree& store, const ReadoutReportDevice& device, ReportOutput output,
+                  bool details) {
+  return OutputReport(
+      parent, ReadoutReportTitle(),
+      [&](ReportWriter& out) {
+        WriteReadoutReport(store, device, out);
+        if (details) WriteDatasetDetails(store, out);
+      },
+      output, &details);
 }
 
 }  // namespace zep::gui

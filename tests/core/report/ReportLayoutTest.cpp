@@ -225,6 +225,7 @@ TEST(ReportScript, RoundTripReplaysTheSameCalls) {
   ReportScript script;
   script.title = "Title \xC3\xA4";
   WriteReadoutReport(store, Device(), script);
+  script.PageBreak();
   script.DefineTable({{"Two\nlines", 7, 3}}, 1, 4);
   ReportScript copy;
   ASSERT_TRUE(copy.FromJson(script.ToJson()));

@@ -32,6 +32,7 @@ class CallLog : public ReportWriter {
   }
   void NextRow() override { calls.push_back("R"); }
   void HorizontalLine() override { calls.push_back("L"); }
+  void PageBreak() override { calls.push_back("P"); }
 };
 
 }  // namespace zep::test
