@@ -1,5 +1,6 @@
 // Print, preview and PDF of the reports: the document choice, the preview window, page ranges.
 #include <QAccessible>
+#include <QCheckBox>
 #include <QDir>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -94,6 +95,31 @@ class ReportPrintTest : public QObject {
     QCOMPARE(watcher.SeenClasses(),
              (QStringList{QStringLiteral("zep::gui::CConfFileTypeSelectionRadioDlg"), QStringLiteral("QPrintPreviewDialog")}));
     QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
+  }
+
+  // The details check box of the preview lays the report out again with a page per dataset.
+  void previewDetailsCheckBoxAddsPages() {
+    CDatasetTree store;
+    AddDatasets(store, 3);
+    test::ModalWatcher watcher;
+    int before = 0, after = 0;
+    QString name;
+    watcher.Expect("QPrintPreviewDialog", [&](QWidget* w) {
+      auto* view = w->findChild<QPrintPreviewWidget*>();
+      auto* box = w->findChild<QCheckBox*>();
+      QVERIFY(view && box);
+      name = AccessibleName(box);
+      QTRY_VERIFY(view->pageCount() > 0);
+      before = view->pageCount();
+      box->setChecked(true);
+      QTRY_VERIFY(view->pageCount() != before);
+      after = view->pageCount();
+      static_cast<QDialog*>(w)->reject();
+    });
+    QVERIFY(PrintReadout(nullptr, store, {"ZEP", "A-1", "V1.5.9", "01/02/2025"}, ReportOutput::Preview));
+    QCOMPARE(name, QStringLiteral("Include dataset details"));
+    QCOMPARE(before, 1);
+    QCOMPARE(after, 4);
   }
 
   void pageRangeStartingAfterTheLastPagePrintsTheLastPage() {

@@ -135,6 +135,30 @@ TEST(ReportCli, PacedLineReadout) {
   EXPECT_EQ(pages[0].find("Dataset 1\n"), std::string::npos);
 }
 
+TEST(ReportCli, DetailsAddAPagePerDataset) {
+  SimTempDir dir;
+  SimProcess sim({"--dataset-count", "3", "--spectrum-points", "5"});
+  const ZepRun r = RunZep(dir, {"report", "--readout", "--port", sim.portPath(), "--details", "--pdf",
+                                dir.File("details.pdf")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto pages = PdfPages(dir.File("details.pdf"));
+  ASSERT_GE(pages.size(), 4u);
+  ExpectPageNumbers(pages);
+  // Each dataset starts a page of its own, right under the title.
+  std::size_t page = 0;
+  for (int i = 1; i <= 3; ++i) {
+    const std::string heading = "Dataset " + std::to_string(i) + ": ";
+    while (page < pages.size() && pages[page].find(heading) == std::string::npos) ++page;
+    ASSERT_LT(page, pages.size()) << heading;
+    ExpectInOrder(pages[page], {"ZEP-Tools Read Out Data", heading, "Sub-dataset 1", "Dataset Version", "Dataset Type"});
+    const std::size_t title = pages[page].find("ZEP-Tools Read Out Data") + 23;
+    EXPECT_EQ(pages[page].find_first_not_of(" \n", title), pages[page].find(heading));
+  }
+  std::string all;
+  for (const auto& p : pages) all += p;
+  ExpectInOrder(all, {"Dataset 1: SPEC", "Frequency [Hz]", "Value [", "Dataset 2: "});
+}
+
 TEST(ReportCli, BadInputWritesNoFile) {
   SimTempDir dir;
   std::ofstream(dir.File("broken.zep")) << "not a configuration";
@@ -142,6 +166,8 @@ TEST(ReportCli, BadInputWritesNoFile) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("broken.zep"), std::string::npos) << r.err;
   r = RunZep(dir, {"report", "--pdf", dir.File("x.pdf")});
+  EXPECT_EQ(r.exitCode, 2);
+  r = RunZep(dir, {"report", "--config", dir.File("broken.zep"), "--details", "--pdf", dir.File("x.pdf")});
   EXPECT_EQ(r.exitCode, 2);
   zep::CLibraryDoc library;
   zep::SaveConfigFile(library, dir.File("ok.zel"));
