@@ -57,6 +57,7 @@ class ReportPrintTest : public QObject {
       QStringList names;
       for (auto* radio : dialog.findChildren<QRadioButton*>()) names << AccessibleName(radio);
       QCOMPARE(names, (QStringList{QStringLiteral("Configuration"), QStringLiteral("Library")}));
+      if (libraryActive) dialog.grab().save(QDir::current().filePath(QStringLiteral("report-document-selection.png")));
     }
     CConfigDoc config;
     CLibraryDoc library;
@@ -114,6 +115,8 @@ class ReportPrintTest : public QObject {
       box->setChecked(true);
       QTRY_VERIFY(view->pageCount() != before);
       after = view->pageCount();
+      w->resize(900, 700);
+      w->grab().save(QDir::current().filePath(QStringLiteral("report-preview-details.png")));
       static_cast<QDialog*>(w)->reject();
     });
     QVERIFY(PrintReadout(nullptr, store, {"ZEP", "A-1", "V1.5.9", "01/02/2025"}, ReportOutput::Preview));

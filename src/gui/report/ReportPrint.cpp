@@ -70,7 +70,7 @@ bool Print(QWidget* parent, const std::string& title, const ReportBody& body, bo
   QPrintDialog dialog(&printer, parent);
   QCheckBox* box = nullptr;
   if (details) {
-    auto* tab = new QWidget;
+    auto* tab = new QWidget(&dialog);
     tab->setWindowTitle(Text("report.OptionsTab"));
     box = DetailsBox(details, tab);
     auto* layout = new QVBoxLayout(tab);
