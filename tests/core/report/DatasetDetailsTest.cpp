@@ -48,7 +48,8 @@ TEST(DatasetDetails, OnePagePerDatasetWithEverySubDatasetAsExported) {
   // The values follow the settings of their sub-dataset, one row each.
   const auto second = std::find(c.begin(), c.end(), "C0 Sub-dataset 2");
   const std::vector<std::string> tail(c.end() - 10, c.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"R", "C0 Frequency [Hz]", "C1 Value [dBm]", "R", "C0 100000", "C1 -40.00",
+  // Each block of the record is a table of its own, its columns as wide as their texts.
+  EXPECT_EQ(tail, (std::vector<std::string>{"T 2 2|:19:0|:15:0", "C0 Frequency [Hz]", "C1 Value [dBm]", "R", "C0 100000", "C1 -40.00",
                                             "R", "C0 200000", "C1 -41.00", "R"}));
   EXPECT_GT(c.end() - second, 10);
 }
@@ -58,7 +59,12 @@ TEST(DatasetDetails, LongSpectraAreCutWithANote) {
   AddSpectrum(store.AddDevice(std::make_unique<CDevice>("A-1")), 1, kMaxDetailLines + 500);
   test::CallLog log;
   WriteDatasetDetails(store, log);
-  EXPECT_EQ(std::count(log.calls.begin(), log.calls.end(), "R"), 1 + kMaxDetailLines);
+  // Every line up to the limit is a row, or an empty line that starts the next block's table.
+  const auto rows = std::count(log.calls.begin(), log.calls.end(), "R") - 1;
+  const auto tables = std::count_if(log.calls.begin(), log.calls.end(),
+                                    [](const std::string& call) { return call.rfind("T 2 2", 0) == 0; });
+  EXPECT_EQ(rows + tables - 1, kMaxDetailLines);
+  EXPECT_GE(tables, 2);
   ASSERT_GE(log.calls.size(), 2u);
   const std::string& note = log.calls.back();
   EXPECT_EQ(note.rfind("C0 (", 0), 0u) << note;
