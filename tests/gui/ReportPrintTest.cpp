@@ -2,6 +2,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QDir>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -123,6 +124,28 @@ class ReportPrintTest : public QObject {
     QCOMPARE(name, QStringLiteral("Include dataset details"));
     QCOMPARE(before, 1);
     QCOMPARE(after, 4);
+  }
+
+  // The print dialog knows the report's pages and offers the details; Cancel prints nothing.
+  void printDialogOffersPagesAndDetails() {
+    CDatasetTree store;
+    AddDatasets(store, 150);
+    test::ModalWatcher watcher;
+    int minPage = 0, maxPage = 0;
+    QString box;
+    watcher.Expect("QPrintDialog", [&](QWidget* w) {
+      auto* dialog = static_cast<QPrintDialog*>(w);
+      minPage = dialog->minPage();
+      maxPage = dialog->maxPage();
+      for (auto* check : w->findChildren<QCheckBox*>())
+        if (check->text().remove(QLatin1Char('&')) == QStringLiteral("Include dataset details")) box = AccessibleName(check);
+      dialog->reject();
+    });
+    QVERIFY(!PrintReadout(nullptr, store, {"ZEP", "A-1", "V1.5.9", "01/02/2025"}, ReportOutput::Print));
+    QCOMPARE(watcher.Seen(), 1);
+    QCOMPARE(minPage, 1);
+    QCOMPARE(maxPage, 4);
+    QCOMPARE(box, QStringLiteral("Include dataset details"));
   }
 
   void pageRangeStartingAfterTheLastPagePrintsTheLastPage() {

@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/GuiText.h"
 #include "app/MessageHook.h"
@@ -77,6 +78,13 @@ bool Print(QWidget* parent, const std::string& title, const ReportBody& body, bo
     layout->addWidget(box);
     layout->addStretch();
     dialog.setOptionTabs({tab});
+  }
+  {
+    // The dialog offers the report's pages as laid out on the printer it starts with.
+    ReportPainter painter(&printer, QString());
+    CEasyReport report;
+    painter.LayOut(report, title, body);
+    dialog.setMinMax(1, std::max(1, report.PageCount()));
   }
   if (dialog.exec() != QDialog::Accepted) return false;
   if (box) *details = box->isChecked();
