@@ -96,7 +96,11 @@ int RenderPdf(const ReportScript& script, const std::string& pdf) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (!written || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return kExitFailure;  // the helper said why
+  if (!WIFEXITED(status)) {
+    std::cerr << "zep report: " << kHelperName << " ended abnormally\n";
+    return kExitFailure;
+  }
+  if (!written || WEXITSTATUS(status) != 0) return kExitFailure;  // the helper said why
   return kExitOk;
 }
 
@@ -120,7 +124,12 @@ int ReadoutReport(const ReportOptions& o, ReportScript& script) {
   CDatasetTree store;
   DeviceInfo device;
   const int status = ReadDatasets(o.source, store, device);
-  if (status == kExitUsage || !store.HasDatasets()) return status;
+  if (status == kExitUsage) return status;
+  if (!store.HasDatasets()) {
+    // Nothing to report is no success: no file is written.
+    if (status == kExitOk) std::cerr << "zep report: no datasets were read; no report written\n";
+    return kExitFailure;
+  }
   // What an interrupted read-out got is still reported; the exit status tells it was incomplete.
   script.title = ReadoutReportTitle();
   WriteReadoutReport(store, ReadoutReportDevice::From(device), script);

@@ -159,6 +159,15 @@ TEST(ReportCli, DetailsAddAPagePerDataset) {
   ExpectInOrder(all, {"Dataset 1: SPEC", "Frequency [Hz]", "Value [", "Dataset 2: "});
 }
 
+TEST(ReportCli, DeviceWithoutDatasetsWritesNoReport) {
+  SimTempDir dir;
+  SimProcess sim({"--profile", "empty"});
+  const ZepRun r = RunZep(dir, {"report", "--readout", "--port", sim.portPath(), "--pdf", dir.File("none.pdf")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("There are no datasets stored on the device."), std::string::npos) << r.err;
+  EXPECT_EQ(::access(dir.File("none.pdf").c_str(), F_OK), -1);
+}
+
 TEST(ReportCli, BadInputWritesNoFile) {
   SimTempDir dir;
   std::ofstream(dir.File("broken.zep")) << "not a configuration";
