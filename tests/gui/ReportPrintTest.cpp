@@ -1,5 +1,8 @@
 // Print, preview and PDF of the reports: the document choice, the preview window, page ranges.
 #include <QAccessible>
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QPdfWriter>
 #include <QCheckBox>
 #include <QDir>
 #include <QPrintDialog>
@@ -17,6 +20,7 @@
 #include "datalog/DatasetStore.h"
 #include "report/ConfFileTypeSelectionRadioDlg.h"
 #include "report/ReportPrint.h"
+#include "report/render/QtReportMetrics.h"
 #include "report/render/ReportPainter.h"
 
 using namespace zep;
@@ -196,6 +200,34 @@ class ReportPrintTest : public QObject {
     QCOMPARE(FindReportLogo(), dir.filePath(QStringLiteral("zeptools/logo.svg")));
     QVERIFY(WriteReportPdf(pdf, "Title", [](ReportWriter& out) { out.TextLine(rfont::kText, "body"); }));
     QVERIFY(PdfText(pdf).contains(QStringLiteral("Title")));
+  }
+
+  // Fonts keep the layout's proportions whatever face stands in for Arial; fitting never splits a
+  // character and takes the longest prefix that fits.
+  void metricsFitWholeCharacters() {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(600);
+    QtReportMetrics metrics(&writer);
+    const ReportFontMetrics text = metrics.Measure(rfont::kText);
+    QVERIFY2(text.averageCharWidth >= 15 && text.averageCharWidth <= 18, qPrintable(QString::number(text.averageCharWidth)));
+    QVERIFY2(text.lineHeight >= 45 && text.lineHeight <= 60, qPrintable(QString::number(text.lineHeight)));
+    QVERIFY(metrics.Measure(rfont::kTitle).lineHeight > text.lineHeight);
+    const QFontMetricsF fm(metrics.Font(rfont::kText), &writer);
+    for (const std::string& sample : {std::string("Wide WWWW and narrow iiii text"), std::string("\xC3\x84\xC3\xB6\xC3\xBC \xE2\x82\xAC 100")}) {
+      for (int width : {0, 30, 100, 250, 5000}) {
+        const std::size_t bytes = metrics.FitBytes(rfont::kText, sample, width);
+        QVERIFY(bytes <= sample.size());
+        QVERIFY(bytes == sample.size() || (static_cast<unsigned char>(sample[bytes]) & 0xC0) != 0x80);
+        const QString fitted = QString::fromUtf8(sample.data(), static_cast<qsizetype>(bytes));
+        QVERIFY(fm.horizontalAdvance(fitted) <= width * metrics.Scale());
+        if (bytes < sample.size()) {
+          const QString more = QString::fromUtf8(sample.data(), static_cast<qsizetype>(sample.size())).left(fitted.size() + 1);
+          QVERIFY(fm.horizontalAdvance(more) > width * metrics.Scale());
+        }
+      }
+    }
   }
 
   void pdfToAFolderThatDoesNotExistFails() {
