@@ -50,19 +50,26 @@ std::string FrequencyEditText(double hz) {
 std::string_view FieldUnitName(int unit) { return kFieldUnits[ClampUnit(unit, kFieldUnitCount)].name; }
 double FieldUnitFactor(int unit) { return kFieldUnits[ClampUnit(unit, kFieldUnitCount)].factor; }
 
+int FieldUnitFor(double voltsPerMetre) {
+  int unit = 0;
+  while (unit + 1 < kFieldUnitCount && voltsPerMetre >= kFieldUnits[unit + 1].factor) ++unit;
+  return unit;
+}
+
 FieldEdit FieldEditText(double voltsPerMetre) {
-  // The shown number and its unit come from one formatting, so that the pair always gives back the
-  // stored value (the prefix of the text can round up past the magnitude steps).
-  const std::string shown = FormatValueWithUnit(voltsPerMetre, "V/m", true);
+  std::string shown = FormatValueWithUnit(voltsPerMetre, "V/m", true);
   const size_t blank = shown.find(' ');
+  std::string number = shown.substr(0, blank);
+  StripTrailingZeros(number, false);
+  const int byMagnitude = FieldUnitFor(voltsPerMetre);
+  auto back = ReadNumber(number);
+  if (back && std::fabs(*back * FieldUnitFactor(byMagnitude) - voltsPerMetre) <= 1e-3 * std::fabs(voltsPerMetre))
+    return {number, byMagnitude};
+  // The text's prefix can round up past a magnitude step (0.9999999 V/m shows as 1 V/m): the unit
+  // then follows the text, so that the pair still gives back the stored value.
   const std::string unit = blank == std::string::npos ? std::string() : shown.substr(blank + 1);
-  for (int i = 0; i < kFieldUnitCount; ++i) {
-    if (unit == kFieldUnits[i].name) {
-      std::string number = shown.substr(0, blank);
-      StripTrailingZeros(number, false);
-      return {number, i};
-    }
-  }
+  for (int i = 0; i < kFieldUnitCount; ++i)
+    if (back && unit == kFieldUnits[i].name) return {number, i};
   // Below 1 nV/m: the number in nV/m, as precise as "%g".
   return {FormatG(voltsPerMetre / kFieldUnits[0].factor), 0};
 }

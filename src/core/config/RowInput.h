@@ -25,6 +25,8 @@ std::string FrequencyEditText(double hz);
 constexpr int kFieldUnitCount = 7;
 std::string_view FieldUnitName(int unit);
 double FieldUnitFactor(int unit);
+// The unit a stored limit value is shown in: by magnitude.
+int FieldUnitFor(double voltsPerMetre);
 // The number and unit shown for a stored limit value (0.000005 V/m: "5" in "µV/m").
 struct FieldEdit {
   std::string text;

@@ -110,8 +110,9 @@ TEST(RowInputTest, LimitServiceAndCellRows) {
   EXPECT_EQ(CheckServiceRowInput(service, {"935.3", 1}, {"", 1}, -1, lower, upper), kFrequencyRange);
   GsmBand band;
   EXPECT_EQ(CheckGsmChannelInput("512", band), "");
-  EXPECT_EQ(FrequencyEditText(band.lowerHz), "1805.1");
-  EXPECT_EQ(FrequencyEditText(band.upperHz), "1805.3");
+  EXPECT_EQ(FrequencyEditText(band.lowerHz), "1.8051");  // GHz by magnitude
+  EXPECT_EQ(FrequencyEditText(band.upperHz), "1.8053");
+  EXPECT_EQ(FrequencyUnitFor(band.upperHz), 2);
   EXPECT_EQ(band.name, "GSM Ch. [512]");
   for (const char* refused : {"886", "0", "abc", ""})
     EXPECT_EQ(CheckGsmChannelInput(refused, band),
