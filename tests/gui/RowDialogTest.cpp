@@ -238,11 +238,11 @@ class RowDialogTest : public QObject {
     QCOMPARE(dialog.UpperEdit()->text(), QStringLiteral("1.8053"));
     QCOMPARE(dialog.NameEdit()->text(), QStringLiteral("GSM Ch. [512]"));
     QCOMPARE(services.RowCount(0), 1);  // Assign only fills the fields
-    Type(dialog.ChannelEdit(), QStringLiteral("2"));
+    Type(dialog.ChannelEdit(), QStringLiteral("1"));  // 935.1 to 935.3 MHz: the band of the row
     PressExpectingMessage(dialog.AssignButton());
     QCOMPARE(PressExpectingMessage(dialog.AddButton()), QStringLiteral("Invalid Input: The frequency ranges overlap."));
     QCOMPARE(PressExpectingMessage(dialog.EditButton()), QString());  // the edited row is not compared with itself
-    QCOMPARE(services.Rows()[0].name.Value(), std::string("GSM Ch. [2]"));
+    QCOMPARE(services.Rows()[0].name.Value(), std::string("GSM Ch. [1]"));
     CheckAccessibleNames(dialog);
   }
 

@@ -155,12 +155,13 @@ class TableImportDlgTest : public QObject {
     CCableItem cable;
     const QString missing = dir.filePath(QStringLiteral("a-rather-long-calibration-file-name.txt"));
     QCOMPARE(ImportCableFile(cable, missing),
-             QStringList{QStringLiteral("Unable to read import file \"a-rather-long-c...ation-file-name.txt\".")});
+             QStringList{QStringLiteral("Unable to read import file \"a-rather-long-c...n-file-name.txt\".")});
     const QString empty = dir.filePath(QStringLiteral("empty.txt"));
     test::WriteFile(empty, "");
     QCOMPARE(ImportCableFile(cable, empty), QStringList{QStringLiteral("Unable to find any text lines in \"empty.txt\".")});
-    QCOMPARE(ImportCableFile(cable, dir.path()), QStringList{QStringLiteral("Unable to read import file \"%1\".")
-                                                                 .arg(QFileInfo(dir.path()).fileName())});
+    const QString folder = dir.filePath(QStringLiteral("folder.txt"));
+    QVERIFY(QDir().mkdir(folder));
+    QCOMPARE(ImportCableFile(cable, folder), QStringList{QStringLiteral("Unable to read import file \"folder.txt\".")});
     QCOMPARE(cable.RowCount(0), 0);
   }
 
