@@ -268,6 +268,21 @@ class RowDialogTest : public QObject {
     CheckAccessibleNames(dialog);
   }
 
+  void tabReachesTheFieldsBeforeTheButtons() {
+    CCellNameTableItem cells;
+    CEditClnDlg dialog(cells, -1);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    dialog.CodeEdit()->setFocus();
+    QList<QWidget*> order;
+    for (int i = 0; i < 4; ++i) {
+      order << QApplication::focusWidget();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(order, (QList<QWidget*>{dialog.CodeEdit(), dialog.NameEdit(), dialog.AddButton(), dialog.CloseButton()}));
+  }
+
   void editItemRowsOpensTheDialogOfTheItem() {
     CCellNameTableItem cells;
     std::vector<int> changedRows;

@@ -25,6 +25,10 @@ QString AccessibleText(const QString& visible) {
 CRowEditDlg::CRowEditDlg(CTableItem& item, int table, int row, QWidget* parent)
     : QDialog(parent), item_(item), table_(table), row_(row < item.RowCount(table) ? row : -1) {
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+void CRowEditDlg::Finish(QGridLayout* form) {
+  // Made after the fields, so that Tab reaches the buttons last.
   add_ = new QPushButton(Text("rows.Add"), this);
   edit_ = new QPushButton(Text("rows.Edit"), this);
   close_ = new QPushButton(Text("rows.Close"), this);
@@ -32,9 +36,6 @@ CRowEditDlg::CRowEditDlg(CTableItem& item, int table, int row, QWidget* parent)
   connect(add_, &QPushButton::clicked, this, &CRowEditDlg::AddRow);
   connect(edit_, &QPushButton::clicked, this, &CRowEditDlg::EditRow);
   connect(close_, &QPushButton::clicked, this, &QDialog::accept);
-}
-
-void CRowEditDlg::Finish(QGridLayout* form) {
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(add_);
