@@ -175,6 +175,14 @@ class RowDialogTest : public QObject {
     QCOMPARE(reopened.ValueEdit()->text(), QStringLiteral("10.00"));
   }
 
+  void viewingTypesOutsideTheTwoFormsCountAsFactor() {
+    WriteSettingInt("General Settings", "Antenna Viewing Type", 5);
+    CAntennaItem antenna;
+    CEditAntDlg dialog(antenna, -1);
+    QCOMPARE(dialog.InputType()->currentIndex(), 0);
+    QCOMPARE(dialog.ValueUnit()->text(), QStringLiteral("dB(1/m)"));
+  }
+
   void currentSensorHasOnlyTheConversionFactor() {
     WriteSettingInt("General Settings", "Antenna Viewing Type", 1);
     CAntennaItem sensor;

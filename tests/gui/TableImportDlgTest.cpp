@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -189,6 +190,14 @@ class TableImportDlgTest : public QObject {
     for (int i = 1; i <= 200; ++i) cable.AddPoint(i * 1e6, 1);
     QVERIFY(!ImportItemRows(nullptr, cable, 0, path));
     QCOMPARE(watcher.Seen(), 1);
+  }
+
+  void droppedFilesNameTheirLocalPath() {
+    QMimeData data;
+    QCOMPARE(DroppedImportFile(&data), QString());
+    data.setUrls({QUrl(QStringLiteral("https://example.org/a.txt")), QUrl::fromLocalFile(QStringLiteral("/tmp/cal.txt"))});
+    QCOMPARE(DroppedImportFile(&data), QStringLiteral("/tmp/cal.txt"));
+    QCOMPARE(DroppedImportFile(nullptr), QString());
   }
 
   void screenshot() {

@@ -1,6 +1,8 @@
 #include "config_editor/RowEditing.h"
 
 #include <QFileDialog>
+#include <QMimeData>
+#include <QUrl>
 #include <memory>
 
 #include "app/GuiText.h"
@@ -58,6 +60,13 @@ bool EditItemRows(QWidget* parent, CConfigItem& item, int table, int row, const 
   dialog->SetRowChanged(rowChanged);
   dialog->exec();
   return dialog->Changed();
+}
+
+QString DroppedImportFile(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return {};
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) return url.toLocalFile();
+  return {};
 }
 
 bool ImportItemRows(QWidget* parent, CConfigItem& item, int table, const QString& path) {

@@ -8,6 +8,7 @@ namespace zep {
 class CConfigItem;
 }
 
+class QMimeData;
 class QWidget;
 
 namespace zep::gui {
@@ -22,5 +23,9 @@ bool EditItemRows(QWidget* parent, zep::CConfigItem& item, int table, int row,
 // The import command of a row table: file dialog when `path` is empty (else that file, e.g. dropped),
 // the import dialog, the count message. True when rows were added.
 bool ImportItemRows(QWidget* parent, zep::CConfigItem& item, int table, const QString& path = {});
+
+// The local file a drag onto a row list carries (the first one), or empty: what the row list's
+// drop passes to ImportItemRows.
+QString DroppedImportFile(const QMimeData* data);
 
 }  // namespace zep::gui
