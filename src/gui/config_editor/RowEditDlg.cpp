@@ -41,11 +41,13 @@ void CRowEditDlg::Finish(QGridLayout* form) {
   buttons->addWidget(add_);
   buttons->addWidget(edit_);
   buttons->addWidget(close_);
+  // Resizable, as the program's dialogs are: the fields take the extra width.
+  form->setColumnStretch(1, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addSpacing(6);
+  layout->addStretch(1);
   layout->addLayout(buttons);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
   UpdateButtons();
 }
 
