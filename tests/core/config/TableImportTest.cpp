@@ -6,6 +6,7 @@
 
 #include "config/CableItem.h"
 #include "config/CellNameTableItem.h"
+#include "config/ImportCheck.h"
 #include "config/ServiceTableItem.h"
 #include "config/StandardItem.h"
 #include "config/TableImport.h"
@@ -183,6 +184,23 @@ TEST(TableImportTest, ReportNamesTheFirstRefusedRowAndItsRule) {
   EXPECT_EQ(standard.ImportRows(rows, 1, &report), 10);
   EXPECT_TRUE(report.reachedMax);
   EXPECT_EQ(report.firstRefused, -1);
+}
+
+TEST(TableImportTest, CheckCountsOnACopyAndNamesTheFileLine) {
+  CCableItem cable;
+  cable.AddPoint(1e9, 1);
+  auto preview = BuildImportPreview({"Frequency;Loss", "100 MHz;1.5", "1 GHz;2.5", "2 GHz;3"}, ';');
+  ImportCheck check = CheckImport(cable, 0, {"4", "2", {"1", "2"}}, preview);  // start and end swapped
+  EXPECT_TRUE(check.valid);
+  EXPECT_EQ(check.chosenRows, 3);
+  EXPECT_EQ(check.addable, 2);
+  EXPECT_EQ(check.firstRefusedLine, 3);
+  EXPECT_EQ(check.reason, "Invalid Input: The specified frequency already exists.");
+  EXPECT_EQ(cable.RowCount(0), 1);  // the item itself is untouched
+  EXPECT_TRUE(IsLineChosen({"4", "2", {}}, 2));
+  EXPECT_FALSE(IsLineChosen({"4", "2", {}}, 1));
+  EXPECT_FALSE(IsLineChosen({"x", "2", {}}, 2));  // a refused index counts as 0 for both
+  EXPECT_FALSE(CheckImport(cable, 0, {"1", "4", {"2", "2"}}, preview).valid);
 }
 
 TEST(TableImportTest, ReadingFiles) {
