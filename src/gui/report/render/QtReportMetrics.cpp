@@ -37,7 +37,15 @@ QFont MakeFont(int font, QPaintDevice* device) {
 
 QtReportMetrics::QtReportMetrics(QPaintDevice* device)
     : device_(device), scale_(device->logicalDpiX() / 254.0) {
-  for (int f = 0; f < rfont::kCount; ++f) fonts_[static_cast<std::size_t>(f)] = MakeFont(f, device);
+  for (int f = 0; f < rfont::kCount; ++f) {
+    fonts_[static_cast<std::size_t>(f)] = MakeFont(f, device);
+    fontMetrics_.emplace_back(fonts_[static_cast<std::size_t>(f)], device);
+  }
+}
+
+double QtReportMetrics::Advance(int font, const QString& text) const {
+  if (font < 0 || font >= rfont::kCount) font = rfont::kText;
+  return fontMetrics_[static_cast<std::size_t>(font)].horizontalAdvance(text);
 }
 
 const QFont& QtReportMetrics::Font(int font) const {
@@ -71,7 +79,8 @@ std::size_t QtReportMetrics::FitBytes(int font, std::string_view text, int width
     bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
     ends.emplace_back(i, std::min(bytes, text.size()));
   }
-  const QFontMetricsF fm(Font(font), device_);
+  if (font < 0 || font >= rfont::kCount) font = rfont::kText;
+  const QFontMetricsF& fm = fontMetrics_[static_cast<std::size_t>(font)];
   const double limit = width * scale_;
   std::size_t lo = 0, hi = ends.size();  // the answer lies in [lo, hi] characters
   while (lo < hi) {

@@ -95,10 +95,15 @@ void ReportPainter::DrawElement(QPainter& painter, const CEasyReport& report, co
       if (text.isEmpty()) return;
       painter.setPen(Qt::black);
       painter.setFont(metrics_->Font(e.font));
-      // Cells are cut at their box, as a table cell is.
+      const QRectF box = toDevice(e.rect);
+      // Cells are cut at their box, as a table cell is; most fit, and a clip costs time and file size.
+      if (!text.contains(QLatin1Char('\n')) && metrics_->Advance(e.font, text) <= box.width()) {
+        painter.drawText(box, flags, text);
+        return;
+      }
       painter.save();
-      painter.setClipRect(toDevice(e.rect));
-      painter.drawText(toDevice(e.rect), flags, text);
+      painter.setClipRect(box);
+      painter.drawText(box, flags, text);
       painter.restore();
       return;
     }
