@@ -15,7 +15,6 @@
 #include "app/GuiText.h"
 #include "app/MessageHook.h"
 #include "app/QtDispatcher.h"
-#include "app/Settings.h"
 #include "datalog/DatasetStore.h"
 #include "datalog/ExportFormat.h"
 #include "datalog/ExportWizard.h"

@@ -8,17 +8,23 @@
 #include <QPushButton>
 #include <QtTest>
 #include <functional>
+#include <optional>
 
 #include "GuiTestSupport.h"
 #include "SimProcess.h"
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
 #include "app/MessageDlg.h"
 #include "app/MessageHook.h"
 #include "app/Prompts.h"
 #include "app/QtDispatcher.h"
+#include "app/Settings.h"
+#include "app/ZepToolsApp.h"
 #include "firmware/FirmwareFilePage.h"
 #include "firmware/FirmwareTransferPage.h"
 #include "firmware/FirmwareWizard.h"
 #include "link/CommParameters.h"
+#include "link/DeviceLink.h"
 #include "widgets/GenericWizardDlg.h"
 
 using namespace zep;
@@ -187,6 +193,52 @@ class FirmwareWizardSimTest : public QObject {
     });
     QCOMPARE(result, int(QDialog::Rejected));
     QTRY_VERIFY_WITH_TIMEOUT(ReadAll(log).contains("transfer cancelled by the sender"), 10000);
+  }
+
+  // From the Device menu; after Finish the program offers to connect and shows the new version.
+  void menuCommandAndTheVersionAfterwards() {
+    test::TempSettings settings;
+    const std::string port = (settings.Dir() + QStringLiteral("/zep-port")).toStdString();
+    std::optional<SimProcess> loader;
+    loader.emplace(std::vector<std::string>{"--bootloader", "--program-line-ms", "1", "--link", port});
+    UseFixedPort(port);
+    WriteSettingInt("General Settings", "Default Mode", 2);
+    WriteSettingInt("General Settings", "Default Mode Selected", 1);
+    const QString file = settings.Dir() + QStringLiteral("/fw.bin");
+    test::WriteFile(file, MakeImage(2000));
+
+    CZEPTOOLSApp app;
+    QVERIFY(app.InitInstance({}));
+    std::optional<SimProcess> device;
+    QString question, shown;
+    test::ModalWatcher watcher;
+    watcher.Expect("zep::gui::CGenericWizardDlg", [&](QWidget* d) {
+      auto& w = *static_cast<CGenericWizardDlg*>(d);
+      [&] {
+        ToTransfer(w, file);
+        QTRY_COMPARE_WITH_TIMEOUT(w.CurrentPage()->TemplateId(), 180, kTransferTimeoutMs);
+        // The updated unit starts its remote interface on the same line.
+        loader.reset();
+        device.emplace(std::vector<std::string>{"--profile", "demo", "--firmware", "V1.6.2", "--link", port});
+        w.NextButton()->click();
+      }();
+      if (w.isVisible()) w.reject();
+    });
+    watcher.Expect("zep::gui::CMessageDlg", [&](QWidget* m) {
+      question = static_cast<CMessageDlg*>(m)->Text();
+      test::ClickButtonId(m, id::kYes);
+    });
+    watcher.Expect("zep::gui::CMessageDlg", [&](QWidget* m) {
+      shown = static_cast<CMessageDlg*>(m)->Text();
+      test::ClickButtonId(m, id::kOk);
+    });
+    QVERIFY(app.Frame()->ExecuteCommand(cmd::kUpdateFirmware));
+    QTRY_VERIFY_WITH_TIMEOUT(watcher.Seen() >= 3 && app.Link()->IsDisconnected() && !QApplication::activeModalWidget(),
+                             kTransferTimeoutMs);
+    QVERIFY(question.startsWith(QStringLiteral("The update is complete.")));
+    QCOMPARE(shown, QStringLiteral("The device reports firmware version V1.6.2."));
+    app.Frame()->close();
+    app.ExitInstance();
   }
 };
 

@@ -41,8 +41,9 @@ bool ReadLines(const QString& path, QString& text) {
 QString LoadLicenceText() {
   const QString dir = QCoreApplication::applicationDirPath();
   QString text;
-  for (const QString& path : {dir + QStringLiteral("/license.txt"), dir + QStringLiteral("/../share/zeptools/license.txt"),
-                              QStringLiteral(":/text/license.txt")})
+  const QStringList places{dir + QStringLiteral("/license.txt"), dir + QStringLiteral("/../share/zeptools/license.txt"),
+                           QStringLiteral(":/text/license.txt")};
+  for (const QString& path : places)
     if (ReadLines(path, text)) return text;
   return {};
 }

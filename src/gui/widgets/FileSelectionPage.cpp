@@ -1,5 +1,6 @@
 #include "widgets/FileSelectionPage.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>

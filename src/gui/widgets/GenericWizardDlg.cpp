@@ -155,7 +155,6 @@ void CGenericWizardDlg::CreatePages() {
   for (const Entry& e : entries_) {
     if (!e.page) continue;
     pageArea_->addWidget(e.page);
-    e.page->hide();
     e.page->OnCreatePage();
   }
   if (!entries_.isEmpty() && entries_.first().page) ShowPage(entries_.first().page->TemplateId());
@@ -171,12 +170,12 @@ void CGenericWizardDlg::ShowPage(int templateId) {
   title_->setText(entry->title);
   subtitle_->setText(entry->subtitle);
   UpdateButtons();
-  if (!page->TakesFocus()) (next_->isEnabled() ? next_ : cancel_)->setFocus();
   page->OnActivate();
   // The page may have ended the wizard or moved on while it was activated.
   if (ended_ || current_ != page) return;
   pageArea_->setCurrentWidget(page);
-  // Activation may have changed what Next allows.
+  page->show();
+  // Focus once the page is visible: a hidden control cannot take it.
   if (!page->TakesFocus()) (next_->isEnabled() ? next_ : cancel_)->setFocus();
 }
 
