@@ -115,8 +115,8 @@ class FirmwareWizardSimTest : public QObject {
       w.NextButton()->click();
       auto* page = qobject_cast<CFirmwarePage2*>(w.CurrentPage());
       QVERIFY(page);
-      QVERIFY(!page->LicenceText()->toPlainText().isEmpty());
-      QVERIFY(page->LicenceText()->toPlainText().contains(QStringLiteral("\r\n")));
+      QVERIFY(page->LicenceText()->toPlainText().startsWith(QStringLiteral("ZEP-Tools and ZEP firmware: terms")));
+      QVERIFY(LoadLicenceText().contains(QStringLiteral("are kept.\r\n")));
       page->SetFileNameText(file);
       info = page->FileInfo()->text();
       page->AgreeBox()->setChecked(true);
