@@ -30,7 +30,7 @@ QComboBox* AddRow(QFormLayout* form, const char* label, QWidget* parent) {
 CExportFormatPage::CExportFormatPage(bool csv, QWidget* parent)
     : CWizardPage(csv ? kCsvTemplate : kExcelTemplate, parent), csv_(csv) {
   auto* form = new QFormLayout(this);
-  form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+  form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   if (csv_) {
     separator_ = AddRow(form, "exportSeparatorLabel", this);
     separator_->addItems({QString(), Text("exportComma"), Text("exportSemicolon"), Text("exportTabulator")});

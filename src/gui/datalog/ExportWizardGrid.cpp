@@ -33,6 +33,9 @@ ExportSelectionGrid::ExportSelectionGrid(QAbstractTableModel* model, Actions act
   view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->verticalHeader()->hide();
+  view_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  view_->setWordWrap(false);
+  view_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   view_->horizontalHeader()->setStretchLastSection(true);
   view_->setAccessibleName(Text("exportGridName"));
 
