@@ -1,6 +1,12 @@
 // The export wizard on a store built in the test: the way through the pages, the selection across
 // devices, the sub-dataset dialog, the format rules, the stored settings and Cancel while writing.
 #include <QApplication>
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QComboBox>
 #include <QFile>
 #include <QProgressBar>
@@ -35,6 +41,18 @@ namespace {
 
 constexpr const char* kVal = "2,OK,OK,-12.5,OK,0";
 constexpr int kExportTimeoutMs = 60000;
+
+// Every control a user can reach has a name that a screen reader reads out.
+void ExpectNamedControls(QWidget& root) {
+  for (QWidget* w : root.findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(&root) || w->focusPolicy() == Qt::NoFocus) continue;
+    if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QComboBox*>(w) && !qobject_cast<QLineEdit*>(w) &&
+        !qobject_cast<QAbstractItemView*>(w) && !qobject_cast<QPlainTextEdit*>(w))
+      continue;
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    QVERIFY2(a && !a->text(QAccessible::Name).isEmpty(), w->metaObject()->className());
+  }
+}
 
 // With ZEP_SCREENSHOT_DIR set, saves what the widget shows there as a PNG file.
 void Snap(QWidget& widget, const QString& name) {
@@ -101,6 +119,7 @@ class ExportWizardTest : public QObject {
       QVERIFY(first && first->SelectedButton()->isChecked());
       QVERIFY(!w.BackButton()->isEnabled());
       Snap(w, QStringLiteral("export-204-selection-kind"));
+      ExpectNamedControls(w);
       w.NextButton()->click();
       auto* page = Current<CDatasetSelectionPage>(w);
       QVERIFY(page);
@@ -120,6 +139,7 @@ class ExportWizardTest : public QObject {
         QTableView* subs = dialog->Grid()->View();
         QCOMPARE(subs->model()->rowCount(), 5);
         Snap(*dialog, QStringLiteral("export-543-subdatasets"));
+        ExpectNamedControls(*dialog);
         subs->model()->setData(subs->model()->index(1, 0), Qt::Checked, Qt::CheckStateRole);
         subs->model()->setData(subs->model()->index(4, 0), Qt::Checked, Qt::CheckStateRole);
         test::ClickButtonId(dialog, 1);
@@ -129,6 +149,7 @@ class ExportWizardTest : public QObject {
       QCOMPARE(view->model()->index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::PartiallyChecked));
       QVERIFY(w.NextButton()->isEnabled());
       Snap(w, QStringLiteral("export-206-datasets"));
+      ExpectNamedControls(w);
 
       // Another device keeps what was chosen for the first.
       page->DeviceList()->setCurrentIndex(1);
@@ -143,9 +164,11 @@ class ExportWizardTest : public QObject {
       auto* type = Current<CFileTypePage>(w);
       QVERIFY(type && type->CsvButton()->isChecked());
       Snap(w, QStringLiteral("export-282-file-type"));
+      ExpectNamedControls(w);
       w.NextButton()->click();
       QVERIFY(Current<CExportFormatPage>(w));
       Snap(w, QStringLiteral("export-283-csv-format"));
+      ExpectNamedControls(w);
       w.NextButton()->click();
       auto* file = Current<CFileSelectionPage>(w);
       QVERIFY(file);
@@ -156,6 +179,7 @@ class ExportWizardTest : public QObject {
       QCOMPARE(w.CurrentPage(), static_cast<CWizardPage*>(file));
       file->SetFileNameText(path);
       Snap(w, QStringLiteral("export-178-file"));
+      ExpectNamedControls(w);
       w.NextButton()->click();
       QTRY_COMPARE_WITH_TIMEOUT(w.CurrentPage()->TemplateId(), 180, kExportTimeoutMs);
       Snap(w, QStringLiteral("export-180-finish"));

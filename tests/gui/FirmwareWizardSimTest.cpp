@@ -1,5 +1,11 @@
 // The firmware update wizard against the simulated boot loader on a pseudo-terminal.
 #include <QApplication>
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -33,6 +39,18 @@ using namespace zep::gui;
 namespace {
 
 constexpr int kTransferTimeoutMs = 90000;
+
+// Every control a user can reach has a name that a screen reader reads out.
+void ExpectNamedControls(QWidget& root) {
+  for (QWidget* w : root.findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(&root) || w->focusPolicy() == Qt::NoFocus) continue;
+    if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QComboBox*>(w) && !qobject_cast<QLineEdit*>(w) &&
+        !qobject_cast<QAbstractItemView*>(w) && !qobject_cast<QPlainTextEdit*>(w))
+      continue;
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    QVERIFY2(a && !a->text(QAccessible::Name).isEmpty(), w->metaObject()->className());
+  }
+}
 
 // With ZEP_SCREENSHOT_DIR set, saves what the widget shows there as a PNG file.
 void Snap(QWidget& widget, const QString& name) {
@@ -79,6 +97,7 @@ void ToTransfer(CGenericWizardDlg& w, const QString& file) {
   QCOMPARE(w.CurrentPage()->TemplateId(), 542);
   QVERIFY(!w.BackButton()->isEnabled());
   Snap(w, QStringLiteral("firmware-542-warning"));
+  ExpectNamedControls(w);
   w.NextButton()->click();
   QCOMPARE(w.PageTitle(), QStringLiteral("Initial Steps"));
   Snap(w, QStringLiteral("firmware-202-steps"));
@@ -90,6 +109,7 @@ void ToTransfer(CGenericWizardDlg& w, const QString& file) {
   page->AgreeBox()->setChecked(true);
   QVERIFY(w.NextButton()->isEnabled());
   Snap(w, QStringLiteral("firmware-548-file"));
+  ExpectNamedControls(w);
   w.NextButton()->click();
   QCOMPARE(w.CurrentPage()->TemplateId(), 179);
 }
@@ -188,6 +208,7 @@ class FirmwareWizardSimTest : public QObject {
       QTRY_VERIFY_WITH_TIMEOUT(transfer->TransferBar()->value() >= 2, kTransferTimeoutMs);
       QVERIFY(transfer->TransferBar()->isEnabled());
       Snap(w, QStringLiteral("firmware-179-transfer"));
+      ExpectNamedControls(w);
       w.CancelButton()->click();
       QVERIFY(!transfer->Running());
     });
