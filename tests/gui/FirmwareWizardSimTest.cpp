@@ -162,6 +162,24 @@ class FirmwareWizardSimTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(ReadAll(image), bytes, 5000);
   }
 
+  // On a line at the real rate what the program sends arrives late, as from a real meter.
+  void pacedLineDeliversTheImage() {
+    test::TempSettings settings;
+    const QString image = settings.Dir() + QStringLiteral("/received");
+    SimProcess sim({"--bootloader", "--baud-pacing", "--save-image", image.toStdString(), "--program-line-ms", "1"});
+    UseFixedPort(sim.portPath());
+    const QString file = settings.Dir() + QStringLiteral("/paced.bin");
+    const QByteArray bytes = MakeImage(8 * 1024 + 100);
+    test::WriteFile(file, bytes);
+    const int result = RunWizard(30, [&](CGenericWizardDlg& w) {
+      ToTransfer(w, file);
+      QTRY_COMPARE_WITH_TIMEOUT(w.CurrentPage()->TemplateId(), 180, kTransferTimeoutMs);
+      w.NextButton()->click();
+    });
+    QCOMPARE(result, int(QDialog::Accepted));
+    QTRY_COMPARE_WITH_TIMEOUT(ReadAll(image), bytes, 5000);
+  }
+
   void noLoaderGoesBackToTheFilePage() {
     test::TempSettings settings;
     const QString log = settings.Dir() + QStringLiteral("/sim.log");
