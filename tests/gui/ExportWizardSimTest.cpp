@@ -12,9 +12,12 @@
 #include "GuiTestSupport.h"
 #include "SimProcess.h"
 #include "app/MessageHook.h"
+#include "app/Prompts.h"
+#include "app/ReplaceFileDlg.h"
 #include "app/QtDispatcher.h"
 #include "datalog/DatasetReadout.h"
 #include "datalog/DatasetStore.h"
+#include "datalog/ExportFormat.h"
 #include "datalog/ExportWizard.h"
 #include "datalog/ExportWizardDevicePage.h"
 #include "datalog/ExportWizardFileTypePage.h"
@@ -80,8 +83,8 @@ bool RunCli(const std::string& port, const char* kind, const QString& path) {
   return zep.waitForFinished(kDeviceTimeoutMs) && zep.exitCode() == 0;
 }
 
-// The complete database through the wizard into `path`.
-int ExportAll(CDatasetTree& store, bool excel, const QString& path) {
+// The complete database through the wizard into `path`; `finish` waits for the finish page.
+int ExportAll(CDatasetTree& store, bool excel, const QString& path, bool finish = true) {
   QtDispatcher dispatcher;
   GuiPrompts prompts;
   QTimer::singleShot(0, [&] {
@@ -99,9 +102,11 @@ int ExportAll(CDatasetTree& store, bool excel, const QString& path) {
       QVERIFY(file);
       file->SetFileNameText(path);
       w->NextButton()->click();
+      if (!finish) return;
       QTRY_COMPARE_WITH_TIMEOUT(w->CurrentPage()->TemplateId(), 180, kDeviceTimeoutMs);
       w->NextButton()->click();
     }();
+    if (!finish) return;
     if (w->isVisible()) w->reject();
   });
   return RunExportWizard(nullptr, store, dispatcher, prompts);
@@ -148,6 +153,40 @@ class ExportWizardSimTest : public QObject {
     const QStringList content = WorkbookContent(xlsx);
     QVERIFY(content.size() > 3);
     QCOMPARE(content, WorkbookContent(cliXlsx));
+  }
+
+  // Separate files: "Cancel" in the question for an existing second file ends the export and keeps
+  // the first file as written.
+  void cancelledExportKeepsTheFilesWrittenBefore() {
+    test::TempSettings settings;
+    SimProcess sim({"--profile", "demo"});
+    UseFixedPort(sim.portPath());
+    CDatasetTree store;
+    QVERIFY(ReadDevice(store));
+    ExportFormatParameters params = LoadExportFormat();
+    params.multipleFiles = true;
+    SaveExportFormat(params);
+    const QString dir = settings.Dir();
+    test::WriteFile(dir + QStringLiteral("/part1.csv"), "old");
+
+    test::ModalWatcher watcher;
+    QString asked;
+    watcher.Expect("zep::gui::CReplaceFileDlg", [&](QWidget* d) {
+      asked = static_cast<CReplaceFileDlg*>(d)->Text();
+      test::ClickButtonId(d, id::kCancel);
+    });
+    QCOMPARE(ExportAll(store, false, dir + QStringLiteral("/part.csv"), false), int(QDialog::Rejected));
+    QVERIFY2(asked.contains(QStringLiteral("part1.csv")), qPrintable(asked));
+    QCOMPARE(ReadAll(dir + QStringLiteral("/part1.csv")), QByteArray("old"));
+    QVERIFY(!QFile::exists(dir + QStringLiteral("/part2.csv")));
+
+    QProcess zep;
+    zep.start(QStringLiteral(ZEP_CLI_PATH), {QStringLiteral("readout"), QStringLiteral("--port"), QString::fromStdString(sim.portPath()),
+                                             QStringLiteral("--csv"), dir + QStringLiteral("/cli.csv"), QStringLiteral("--multiple-files")});
+    QVERIFY(zep.waitForFinished(kDeviceTimeoutMs) && zep.exitCode() == 0);
+    const QByteArray first = ReadAll(dir + QStringLiteral("/part.csv"));
+    QVERIFY(!first.isEmpty());
+    QVERIFY(first == ReadAll(dir + QStringLiteral("/cli.csv")));
   }
 };
 
