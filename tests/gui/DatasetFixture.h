@@ -33,7 +33,8 @@ inline CDatasetNode* AddDataset(CDatasetTree& store, const DatasetSpec& spec) {
   for (int s = 0; s < spec.subs; ++s) {
     auto settings = spec.settings;
     settings[342] = spec.date;
-    settings[343] = spec.time.substr(0, 3) + (s < 10 ? "0" : "") + std::to_string(s) + spec.time.substr(5);
+    const int minute = std::stoi(spec.time.substr(3, 2)) + s;
+    settings[343] = spec.time.substr(0, 3) + (minute < 10 ? "0" : "") + std::to_string(minute) + spec.time.substr(5);
     auto data = CreateDatasetData(type);
     if (!data->ParseRecord(RecordText(spec.type, 3, spec.values, settings), spec.comment, 3)) return nullptr;
     if (s > 0) node->Header()->subDateTimes[static_cast<std::size_t>(s)] = data->DateTimeOf();
@@ -62,6 +63,7 @@ struct DatalogWindow {
     pages->setGeometry(500, 0, 700, 500);
     top->resize(1200, 500);
     list->OnInitialUpdate();
+    top->show();
   }
   ~DatalogWindow() {
     // Views go before the document they point to.

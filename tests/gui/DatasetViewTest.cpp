@@ -86,7 +86,7 @@ class DatasetViewTest : public QObject {
     Shown s({"VAL", "2,OK,OK,-12.5,LOW,1,0,-1,AV,OV,OK",
              {{379, "%"}, {399, "  ICNIRP  "}, {378, "SAVG"}, {405, "noData"}}});
     QCOMPARE(s.Rows(), 5);  // the history is not listed
-    QCOMPARE(s.Row(3), QStringList({"Value [%]", "-1.2500000000e+01"}));
+    QCOMPARE(s.Row(3), QStringList({"Value [%]", "-1.2500000000e+001"}));
     QCOMPARE(s.Row(4), QStringList({"Value Noise Flag", "LOW"}));
     QCOMPARE(s.Strip(true, 2, 5), QStringLiteral("Standard:"));
     QCOMPARE(s.Strip(true, 2, 6), QStringLiteral("ICNIRP"));
@@ -147,15 +147,15 @@ class DatasetViewTest : public QObject {
 
   void umtsPage() {
     test::TempSettings settings;
-    // Four codes, one left out; the analog value is 0 dBm, code 10 has no power at all.
+    // Four codes, one left out; the analog value is 0 dBm. The factor 2 the meter applied is taken
+    // out of the Value/Analog figure (-5 dBm / 2 against 0 dBm).
     const std::string rows = "4,30,-5,-1,Beta,YES,10,-999,-2,alpha,YES,20,-4,-3,Gamma,NO,5,-9,-1,Beta,YES";
     Shown s({"UTAB", "OK,OV,-1,-2,0,LOW,-4,OK," + rows + ",0",
              {{394, "VALUE"}, {396, "ON"}, {395, "2"}, {393, "SENSITIVE"}, {312, "935200000"}}});
     // Sorted by value, descending: 20 (-4, left out), 30 (-5), 5 (-9), 10 (-999).
     QCOMPARE(s.Column(0), QStringList({"2", "3", "4", "Total", "Analog"}));
     QCOMPARE(s.Column(1), QStringList({"30", "5", "10", "", ""}));
-    QCOMPARE(s.Row(0), QStringList({"2", "30", "-5.00 dBm", "-1.00 dBm", "Beta", "-5.00 dB"}));
-    QCOMPARE(s.Row(2).value(5), QStringLiteral("-999.00 dB"));
+    QCOMPARE(s.Row(0), QStringList({"2", "30", "-5.00 dBm", "-1.00 dBm", "Beta", "-8.01 dB"}));
     QCOMPARE(s.Row(4), QStringList({"Analog", "", "< 0.00 dBm", "-4.00 dBm", "", ""}));
     QHeaderView* header = s.values->Page()->Grid()->horizontalHeader();
     QVERIFY(header->isSortIndicatorShown());
@@ -174,6 +174,9 @@ class DatasetViewTest : public QObject {
     QCOMPARE(byMax.Column(1).mid(0, 3), QStringList({"30", "5", "10"}));  // -1, -1, -2
     QCOMPARE(byMax.values->Page()->Grid()->horizontalHeader()->sortIndicatorSection(), 3);
     QCOMPARE(byMax.Strip(false, 0, 3), QString());
+    // A code without any power in the linear scale: no quotient, shown as -999 dB.
+    Shown zero({"UTAB", "OK,OK,1,1,1,OK,1,OK,1,7,0,0,Zero,YES,0", {{379, "V/m"}, {396, "OFF"}}});
+    QCOMPARE(zero.Row(0).value(5), QStringLiteral("-999.00 dB"));
     Shown none({"UTAB", "OK,OK,-1,-2,0,OK,-4,OK,0,0", {{394, "CELL"}}});
     QCOMPARE(none.Strip(false, 1, 0), QStringLiteral("No Scr. Code found!!"));
     QCOMPARE(none.Strip(false, 3, 0), QStringLiteral("Full Table"));

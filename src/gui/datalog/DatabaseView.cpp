@@ -60,7 +60,8 @@ void CDatalogDatabaseView::OnInitialUpdate() {
     toolbarLoaded_ = true;
   }
   if (CDatalogDoc* doc = Doc())
-    connect(doc, &CDatalogDoc::storeAboutToBeReplaced, this, [this] { model_->Clear(); }, Qt::UniqueConnection);
+    connect(doc, &CDatalogDoc::storeAboutToBeReplaced, this, &CDatalogDatabaseView::OnStoreReplaced,
+            Qt::UniqueConnection);
   FullFill();
 }
 
@@ -107,6 +108,8 @@ void CDatalogDatabaseView::OnUpdate(CZEPTSView*, int hint, void* object) {
       break;
   }
 }
+
+void CDatalogDatabaseView::OnStoreReplaced() { model_->Clear(); }
 
 void CDatalogDatabaseView::FullFill() {
   CDatalogDoc* doc = Doc();

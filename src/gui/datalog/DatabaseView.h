@@ -32,6 +32,10 @@ class CDatalogDatabaseView : public CZEPTSView {
   void OnFilePrint();
   void OnFilePrintPreview();
 
+ private slots:
+  // The read-out is about to empty the store: no row may point into it.
+  void OnStoreReplaced();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
