@@ -64,11 +64,12 @@ class DatalogSimTest : public QObject {
     Session& session = app.Link()->session();
 
     // The dialog: every row checked at first; OK only with something selected.
-    int dialogRows = 0;
+    int dialogRows = 0, dialogs = 0;
     bool okWithNothing = true, okWithAll = false;
     QString firstType;
     connect(doc, &CDatalogDoc::selectionDialogShown, this, [&](QWidget* w) {
       auto* dialog = static_cast<CDatasetDlg*>(w);
+      ++dialogs;
       QTimer::singleShot(0, dialog, [&, dialog] {
         dialogRows = dialog->Page()->Model()->rowCount();
         firstType = Cell(dialog->Page()->Model(), 0, 2);
@@ -117,18 +118,21 @@ class DatalogSimTest : public QObject {
     // Again from a slow meter with big spectra, stopped while the three-part spectrum is read:
     // complete datasets stay, the partial one keeps the parts that arrived.
     sim.Stop();
-    SimProcess slow({"--profile", "demo", "--baud-pacing", "--spectrum-points", "4000"});
+    SimProcess slow({"--profile", "demo", "--baud-pacing", "--spectrum-points", "2000"});
     UseFixedPort(slow.portPath());
     test::ModalWatcher watcher;
     watcher.Expect("zep::gui::CMessageDlg", [](QWidget* w) { test::ClickButtonId(w, id::kYes); });
     QVERIFY(app.Frame()->ExecuteCommand(cmd::kLoadFromDevice));
-    QTRY_VERIFY_WITH_TIMEOUT(doc->Store()->DeviceCount() == 1 && doc->Store()->DeviceAt(0)->DatasetCount() >= 2,
+    // The store empties when the new selection is confirmed, then fills again.
+    QTRY_VERIFY_WITH_TIMEOUT(dialogs == 2 && session.IsOperationRunning() && doc->Store()->DeviceCount() == 1 &&
+                                 doc->Store()->DeviceAt(0)->DatasetCount() >= 2,
                              kDeviceActionTimeoutMs);
     QVERIFY(app.Frame()->ExecuteCommand(cmd::kStopTransmission));
     QTRY_VERIFY_WITH_TIMEOUT(app.Link()->IsDisconnected() && !session.IsOperationRunning(), kDeviceActionTimeoutMs);
     QCOMPARE(watcher.Seen(), 1);
     const CDeviceNode* device = doc->Store()->DeviceAt(0);
-    QVERIFY(device->DatasetCount() >= 2 && device->DatasetCount() < kDemoDatasets);
+    QVERIFY2(device->DatasetCount() >= 2 && device->DatasetCount() < kDemoDatasets,
+             qPrintable(QString::number(device->DatasetCount())));
     for (std::size_t i = 0; i < device->DatasetCount(); ++i) {
       const CDatasetNode* node = device->DatasetAt(i);
       QCOMPARE(static_cast<int>(node->DataCount()), node->Header()->SubCount());
