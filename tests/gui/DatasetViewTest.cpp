@@ -123,6 +123,7 @@ class DatasetViewTest : public QObject {
     QVERIFY(total.data(PageModel::kTopLineRole).toBool());
     QCOMPARE(total.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
     QCOMPARE(two.Strip(false, 0, 2), QStringLiteral("OVERDRIVE"));
+    QCOMPARE(two.Strip(false, 0, 2, two.general), QStringLiteral("OVERDRIVE"));
 
     Shown one({"TAB", "3,OK,OK,-10,OK,-20,OK,1,-30,OK,FM,87500000,108000000"});
     QCOMPARE(one.Column(0), QStringList({"FM", "Total"}));
@@ -203,7 +204,11 @@ class DatasetViewTest : public QObject {
     QCOMPARE(footer->columnWidth(2), footer->columnWidth(5));
     int sum = 0;
     for (int c = 0; c < 8; ++c) sum += footer->columnWidth(c);
-    QVERIFY(qAbs(sum - footer->viewport()->width()) <= 1);
+    QVERIFY(qAbs(sum - footer->width()) <= 1);
+    // A host first shown in a later tab lays out its strips for its real width as well.
+    s.w.pages->Tabs()->setCurrentIndex(2);
+    QTableWidget* generalFooter = s.general->FooterStrip();
+    QVERIFY(generalFooter->columnWidth(2) > 100);
   }
 
   void plotFollowsTheDataset() {

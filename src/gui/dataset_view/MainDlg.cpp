@@ -103,7 +103,8 @@ void CMainDlg::LayoutColumns(QTableWidget* strip, bool header) {
           std::max(fit[static_cast<std::size_t>(c)], metrics.horizontalAdvance(cell->text()) + kCellPadding);
     }
   const std::vector<int> widths =
-      StripColumnWidths(header, fit, empty, strip->viewport()->width(), kIconColumnWidth);
+      // The strip's own width: its viewport follows only once a hidden strip is shown.
+      StripColumnWidths(header, fit, empty, strip->width() - 2 * strip->frameWidth(), kIconColumnWidth);
   for (int c = 0; c < columns; ++c) strip->setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
 }
 

@@ -88,13 +88,17 @@ QRectF PlotWidget::DataBounds() const {
       y0 = std::min(y0, *line);
       y1 = std::max(y1, *line);
     }
-  if (series_.kind == PlotKind::Bars) y0 = std::min(y0, 0.0);
   if (x1 <= x0) x1 = x0 + 1;
   if (y1 <= y0) {
     y0 -= 1;
     y1 += 1;
   }
   const double pad = (y1 - y0) * kPadFraction;
+  if (series_.kind == PlotKind::Bars) {
+    // Bars stand on 0 when every value is positive, else on the lowest value; room above for labels.
+    const double low = y0 >= 0 ? 0.0 : y0 - 2 * pad;
+    return QRectF(QPointF(x0, low), QPointF(x1, y1 + 3 * pad));
+  }
   return QRectF(QPointF(x0, y0 - pad), QPointF(x1, y1 + pad));
 }
 
@@ -278,7 +282,7 @@ void PlotWidget::DrawSeries(QPainter& painter, const QRect& area) const {
 void PlotWidget::DrawBars(QPainter& painter, const QRect& area) const {
   auto px = [&](double v) { return area.left() + (v - view_.left()) / view_.width() * area.width(); };
   auto py = [&](double v) { return area.top() + (view_.bottom() - v) / view_.height() * area.height(); };
-  const double base = py(std::max(view_.top(), std::min(0.0, view_.bottom())));
+  const double base = py(view_.top() <= 0 && 0 <= view_.bottom() ? 0.0 : view_.top());
   const double half = 0.35 * area.width() / view_.width();
   const QFontMetrics fm = painter.fontMetrics();
   for (std::size_t i = 0; i < series_.y.size(); ++i) {
