@@ -111,7 +111,7 @@ void BM_SpectrumValuesPageFirstPaint(benchmark::State& state) {
   for (auto _ : state) {
     zep::gui::CMainDlg host(std::make_unique<zep::gui::CValuesDlg>(current));
     host.resize(700, 600);
-    host.Update(zep::hint::kConnectRequested);
+    host.Update(UpdateHint::CurrentDatasetChanged);
     benchmark::DoNotOptimize(host.grab());
   }
 }
@@ -123,7 +123,7 @@ void BM_SpectrumPlotFirstPaint(benchmark::State& state) {
   for (auto _ : state) {
     zep::gui::CPlotPage page(current);
     page.resize(900, 600);
-    page.Update(zep::hint::kConnectRequested);
+    page.Update(UpdateHint::CurrentDatasetChanged);
     benchmark::DoNotOptimize(page.grab());
   }
 }

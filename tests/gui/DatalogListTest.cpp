@@ -125,13 +125,13 @@ class DatalogListTest : public QObject {
     QVERIFY(w.list->Grid()->isHidden());
 
     // A running operation draws every cell disabled; each dataset that arrives is a new last row.
-    w.doc.UpdateAllViews(nullptr, hint::kOperationStarted, nullptr);
+    w.doc.UpdateAllViews(nullptr, UpdateHint::OperationStarted, nullptr);
     test::AddDataset(w.Store(), {"VAL", kVal});
-    w.doc.UpdateAllViews(nullptr, kHintDatasetAdded, w.Store().DeviceAt(0));
+    w.doc.UpdateAllViews(nullptr, UpdateHint::DatasetAdded, w.Store().DeviceAt(0));
     QVERIFY(!w.list->Grid()->isHidden());
     QCOMPARE(m.rowCount(), 1);
     test::AddDataset(w.Store(), {"LIST", "30,1,-1,OK,OK,OK", {}, "07.03.07", "15:00:00", "late"});
-    w.doc.UpdateAllViews(nullptr, kHintDatasetAdded, w.Store().DeviceAt(0));
+    w.doc.UpdateAllViews(nullptr, UpdateHint::DatasetAdded, w.Store().DeviceAt(0));
     QCOMPARE(m.rowCount(), 2);
     QCOMPARE(m.index(1, 6).data().toString(), QStringLiteral("late"));
     m.SetBusy(true);

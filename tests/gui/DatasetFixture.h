@@ -71,7 +71,7 @@ struct DatalogWindow {
   }
   CDatasetTree& Store() { return *doc.Store(); }
   // Announces the store as a finished read-out does.
-  void Finished() { doc.UpdateAllViews(nullptr, 14, nullptr); }
+  void Finished() { doc.UpdateAllViews(nullptr, UpdateHint::OperationEnded, nullptr); }
 };
 
 }  // namespace zep::test

@@ -65,16 +65,16 @@ void CDatalogDatabaseView::OnInitialUpdate() {
   FullFill();
 }
 
-void CDatalogDatabaseView::OnUpdate(CZEPTSView*, int hint, void* object) {
+void CDatalogDatabaseView::OnUpdate(CZEPTSView*, UpdateHint hint, void* object) {
   CDatalogDoc* doc = Doc();
   if (!doc) return;
   Session* session = doc->ActiveSession();
   const bool running = session && session->IsOperationRunning();
   switch (hint) {
-    case hint::kOperationStarted:
+    case UpdateHint::OperationStarted:
       model_->SetBusy(true);
       break;
-    case kHintDatasetAdded: {
+    case UpdateHint::DatasetAdded: {
       model_->SetBusy(running);
       CDatasetTree* store = doc->Store();
       auto* node = static_cast<CDeviceNode*>(object);
@@ -93,11 +93,11 @@ void CDatalogDatabaseView::OnUpdate(CZEPTSView*, int hint, void* object) {
       }
       break;
     }
-    case hint::kOperationEnded:
+    case UpdateHint::OperationEnded:
       model_->SetBusy(running);
       FullFill();
       break;
-    case hint::kConnectRequested:
+    case UpdateHint::CurrentDatasetChanged:
       if (doc->Current().GetState() == CurrentDataset::kEmpty) {
         quietSelection_ = true;
         grid_->clearSelection();

@@ -19,7 +19,7 @@ class CDatalogDatabaseView : public CZEPTSView {
   explicit CDatalogDatabaseView(CMainFrame& frame, QWidget* parent = nullptr) : CDatalogDatabaseView(&frame, parent) {}
 
   void OnInitialUpdate() override;
-  void OnUpdate(CZEPTSView* sender, int hint, void* object) override;
+  void OnUpdate(CZEPTSView* sender, UpdateHint hint, void* object) override;
   bool OnCommand(int id) override;
   bool OnUpdateCommand(int id, CommandState& state) override;
 

@@ -37,7 +37,7 @@ Session* CDatalogDoc::ActiveSession() const {
   return app && app->Link() ? &app->Link()->session() : nullptr;
 }
 
-void CDatalogDoc::Broadcast(int hint, void* object) {
+void CDatalogDoc::Broadcast(UpdateHint hint, void* object) {
   CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
   if (app && app->Mode() != 0)
     app->BroadcastUpdate(hint, object);
@@ -50,13 +50,13 @@ void CDatalogDoc::SelectRow(const CDatasetNode* node, int subNumber) {
   const bool ok = node && current_.SelectRow(*node, subNumber);
   QGuiApplication::restoreOverrideCursor();
   if (!ok) ShowProgramMessage(kInternalErrorText, mb::kOk | mb::kIconStop);
-  Broadcast(hint::kConnectRequested, nullptr);
+  Broadcast(UpdateHint::CurrentDatasetChanged, nullptr);
 }
 
 void CDatalogDoc::ClearCurrent(bool announce) {
   const bool was = current_.GetState() == CurrentDataset::kPicked;
   current_.Clear();
-  if (announce && was) Broadcast(hint::kConnectRequested, nullptr);
+  if (announce && was) Broadcast(UpdateHint::CurrentDatasetChanged, nullptr);
 }
 
 bool CDatalogDoc::ConnectionBusy() const {
@@ -95,8 +95,8 @@ void CDatalogDoc::OnLoadFromDevice() {
   Session* s = ActiveSession();
   if (!s || !store_ || !s->CanStartDeviceAction()) return;
   if (!ConfirmReplaceLoadedDatasets(*store_, s->prompts())) return;
-  CDatasetReadout::RequestOnSession(*s, *store_, s->prompts(), *this, [this](int hint, CDeviceNode* node) {
-    if (hint == kHintDatasetAdded) Broadcast(hint, node);
+  CDatasetReadout::RequestOnSession(*s, *store_, s->prompts(), *this, [this](UpdateHint hint, CDeviceNode* node) {
+    if (hint == UpdateHint::DatasetAdded) Broadcast(hint, node);
   });
 }
 

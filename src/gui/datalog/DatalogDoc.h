@@ -3,6 +3,7 @@
 // the device, and carries the commands of the "Datasets" menu.
 #include <memory>
 
+#include "app/UpdateHint.h"
 #include "app/Document.h"
 #include "datalog/DatasetSelectionModel.h"
 #include "datalog/DatasetStore.h"
@@ -27,14 +28,14 @@ class CDatalogDoc : public CZEPTSDoc, public DatasetSelectionPrompt {
   CurrentDataset& Current() { return current_; }
   const CurrentDataset& Current() const { return current_; }
 
-  // Makes sub-dataset `subNumber` (1-based) of `node` current and announces the change (hint 16).
+  // Makes sub-dataset `subNumber` (1-based) of `node` current and announces the change.
   // A failure shows message 6 and keeps the previous dataset.
   void SelectRow(const CDatasetNode* node, int subNumber);
   // Back to no current dataset, announced when it was set.
   void ClearCurrent(bool announce);
 
   // Sends `hint` to every view of the mode (to this document's views when no application runs).
-  void Broadcast(int hint, void* object);
+  void Broadcast(UpdateHint hint, void* object);
 
   // The session the device commands run on; tests may give their own.
   void SetSession(Session* session) { session_ = session; }

@@ -9,7 +9,7 @@
 #include "datalog/DatalogDoc.h"
 #include "dataset_view/MainDlg.h"
 #include "dataset_view/PlotPage.h"
-#include "link/Session.h"
+#include "app/UpdateHint.h"
 
 namespace zep::gui {
 
@@ -32,15 +32,15 @@ CDatalogDatasetView::CDatalogDatasetView(QWidget* parent) : CZEPTSView(parent), 
 
 CDatalogDoc* CDatalogDatasetView::Doc() const { return qobject_cast<CDatalogDoc*>(GetDocument()); }
 
-void CDatalogDatasetView::OnUpdate(CZEPTSView*, int hint, void*) {
-  if (hint == zep::hint::kOperationStarted) {
+void CDatalogDatasetView::OnUpdate(CZEPTSView*, UpdateHint hint, void*) {
+  if (hint == UpdateHint::OperationStarted) {
     tabs_->setEnabled(false);
     return;
   }
-  if (hint == zep::hint::kOperationEnded || hint == zep::hint::kConnectRequested) Rebuild(hint);
+  if (hint == UpdateHint::OperationEnded || hint == UpdateHint::CurrentDatasetChanged) Rebuild(hint);
 }
 
-void CDatalogDatasetView::Rebuild(int hint) {
+void CDatalogDatasetView::Rebuild(UpdateHint hint) {
   CDatalogDoc* doc = Doc();
   const CurrentDataset* current = doc ? &doc->Current() : nullptr;
   if (!current || !current->Dataset()) {

@@ -21,7 +21,7 @@ class CDatalogDatasetView : public CZEPTSView {
   void SetDatabaseView(CDatalogDatabaseView* view) { databaseView_ = view; }
   CDatalogDatabaseView* DatabaseView() const { return databaseView_; }
 
-  void OnUpdate(CZEPTSView* sender, int hint, void* object) override;
+  void OnUpdate(CZEPTSView* sender, UpdateHint hint, void* object) override;
   // Print and print preview go to the dataset list.
   bool OnCommand(int id) override;
   bool OnUpdateCommand(int id, CommandState& state) override;
@@ -32,7 +32,7 @@ class CDatalogDatasetView : public CZEPTSView {
   CPlotPage* PlotTab() const { return plot_; }
 
  private:
-  void Rebuild(int hint);
+  void Rebuild(UpdateHint hint);
   CDatalogDoc* Doc() const;
 
   QPointer<CDatalogDatabaseView> databaseView_;

@@ -12,7 +12,7 @@
 #include "dataset_view/InfoItems.h"
 #include "dataset_view/PageCellDelegate.h"
 #include "dataset_view/PageModel.h"
-#include "link/Session.h"
+#include "app/UpdateHint.h"
 
 namespace zep::gui {
 
@@ -70,8 +70,8 @@ void CEmbeddedDlg::AddLeftItems(InfoItemList& list) { AddItems(list, true); }
 
 void CEmbeddedDlg::AddRightItems(InfoItemList& list) { AddItems(list, false); }
 
-void CEmbeddedDlg::OnDatasetUpdate(int hint) {
-  if (hint != zep::hint::kConnectRequested && hint != zep::hint::kOperationEnded) return;
+void CEmbeddedDlg::OnDatasetUpdate(UpdateHint hint) {
+  if (hint != UpdateHint::CurrentDatasetChanged && hint != UpdateHint::OperationEnded) return;
   if (!current_.Dataset()) return;
   model_->SetTable(Build());
   const PageTable* table = model_->Table();

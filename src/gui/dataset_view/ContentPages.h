@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/UpdateHint.h"
 #include "dataset_view/DatasetPages.h"
 
 class QTableView;
@@ -38,8 +39,8 @@ class CEmbeddedDlg : public QWidget {
   // The items of the header and the footer strip, appended in placement order.
   virtual void AddLeftItems(InfoItemList& list);
   virtual void AddRightItems(InfoItemList& list);
-  // Fills the grid on hints 14 and 16.
-  virtual void OnDatasetUpdate(int hint);
+  // Fills the grid when the current dataset changed or an operation ended.
+  virtual void OnDatasetUpdate(UpdateHint hint);
 
  protected:
   virtual std::unique_ptr<PageTable> Build() = 0;

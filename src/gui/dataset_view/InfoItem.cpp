@@ -5,7 +5,7 @@
 #include "app/GuiText.h"
 #include "dataset_view/CurrentDataset.h"
 #include "dataset_view/InfoItems.h"
-#include "link/Session.h"
+#include "app/UpdateHint.h"
 
 namespace zep::gui {
 
@@ -14,8 +14,8 @@ namespace {
 const QColor kOverdriveColor(255, 0, 0);
 }  // namespace
 
-void InfoItem::OnHint(int hint) {
-  if (hint == zep::hint::kConnectRequested || hint == zep::hint::kOperationEnded) Refresh();
+void InfoItem::OnHint(UpdateHint hint) {
+  if (hint == UpdateHint::CurrentDatasetChanged || hint == UpdateHint::OperationEnded) Refresh();
 }
 
 void InfoItem::SetCell(int column, const QString& text, bool bold, QColor color) {
@@ -53,8 +53,8 @@ void StandardItem::Refresh() {
   SetCell(column_ + 1, Qs(texts.value));
 }
 
-void AveragingItem::OnHint(int hint) {
-  if (hint == zep::hint::kConnectRequested || hint == zep::hint::kOperationEnded) {
+void AveragingItem::OnHint(UpdateHint hint) {
+  if (hint == UpdateHint::CurrentDatasetChanged || hint == UpdateHint::OperationEnded) {
     const CDatasetData* data = current_.Dataset();
     const LabelValue texts = data ? AveragingTexts(*data) : LabelValue{};
     label_ = Qs(texts.label);

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QString>
 
+#include "app/UpdateHint.h"
+
 class QTableWidget;
 
 namespace zep {
@@ -24,8 +26,8 @@ class InfoItem {
   void Attach(QTableWidget* strip) { strip_ = strip; }
   // Creates the item's cells in its strip.
   virtual void CreateCells() {}
-  // On hint 16 (and 14, when the pages fill on it too) the texts are written anew.
-  virtual void OnHint(int hint);
+  // When the current dataset changed or an operation ended, the texts are written anew.
+  virtual void OnHint(UpdateHint hint);
   // Writes the item's texts into its cells.
   virtual void Refresh() = 0;
 
@@ -94,7 +96,7 @@ class StandardItem : public DatasetItem {
 class AveragingItem : public DatasetItem {
  public:
   using DatasetItem::DatasetItem;
-  void OnHint(int hint) override;
+  void OnHint(UpdateHint hint) override;
   void Refresh() override;
 
  private:

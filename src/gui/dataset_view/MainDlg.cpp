@@ -8,7 +8,7 @@
 #include "app/Icons.h"
 #include "dataset_view/InfoItem.h"
 #include "dataset_view/InfoItems.h"
-#include "link/Session.h"
+#include "app/UpdateHint.h"
 
 namespace zep::gui {
 
@@ -133,11 +133,11 @@ void CMainDlg::mousePressEvent(QMouseEvent* event) {
   QWidget::mousePressEvent(event);
 }
 
-void CMainDlg::Update(int hint) {
+void CMainDlg::Update(UpdateHint hint) {
   if (page_) page_->OnDatasetUpdate(hint);
   for (auto& item : headerItems_) item->OnHint(hint);
   for (auto& item : footerItems_) item->OnHint(hint);
-  if (hint == zep::hint::kConnectRequested || hint == zep::hint::kOperationEnded) {
+  if (hint == UpdateHint::CurrentDatasetChanged || hint == UpdateHint::OperationEnded) {
     LayoutColumns(header_, true);
     LayoutColumns(footer_, false);
     header_->viewport()->update();

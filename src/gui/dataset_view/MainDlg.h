@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "app/UpdateHint.h"
 #include "dataset_view/ContentPages.h"
 
 class QTableWidget;
@@ -17,9 +18,9 @@ class CMainDlg : public QWidget {
   explicit CMainDlg(std::unique_ptr<CEmbeddedDlg> page, QWidget* parent = nullptr);
   ~CMainDlg() override;
 
-  // Hands `hint` to the page, then to every header and footer item; on hint 16 the strips are
-  // repainted and their columns laid out again.
-  void Update(int hint);
+  // Hands `hint` to the page, then to every header and footer item; when the dataset changed the
+  // strips are repainted and their columns laid out again.
+  void Update(UpdateHint hint);
 
   CEmbeddedDlg* Page() const { return page_; }
   QTableWidget* HeaderStrip() const { return header_; }

@@ -12,7 +12,7 @@
 
 #include "app/GuiText.h"
 #include "app/MessageHook.h"
-#include "link/Session.h"
+#include "app/UpdateHint.h"
 
 namespace zep::gui {
 
@@ -47,8 +47,8 @@ CPlotPage::CPlotPage(const CurrentDataset& current, QWidget* parent)
   setFocusProxy(plot_);
 }
 
-void CPlotPage::Update(int hint) {
-  if (hint != zep::hint::kConnectRequested && hint != zep::hint::kOperationEnded) return;
+void CPlotPage::Update(UpdateHint hint) {
+  if (hint != UpdateHint::CurrentDatasetChanged && hint != UpdateHint::OperationEnded) return;
   plot_->SetSeries(BuildPlotSeries(current_));
   readout_->clear();
 }

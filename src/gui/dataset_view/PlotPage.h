@@ -3,6 +3,7 @@
 // of the point under the mouse.
 #include <QWidget>
 
+#include "app/UpdateHint.h"
 #include "dataset_view/PlotWidget.h"
 
 class QLabel;
@@ -18,8 +19,8 @@ class CPlotPage : public QWidget {
   Q_OBJECT
  public:
   explicit CPlotPage(const CurrentDataset& current, QWidget* parent = nullptr);
-  // Takes the plot of the current dataset on hints 14 and 16.
-  void Update(int hint);
+  // Takes the plot of the current dataset when it changed or an operation ended.
+  void Update(UpdateHint hint);
   PlotWidget* Plot() const { return plot_; }
   QLabel* Readout() const { return readout_; }
   // Writes the plot as PNG, or as SVG when the name ends in ".svg"; false when it cannot.
