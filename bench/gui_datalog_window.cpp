@@ -20,7 +20,7 @@
 #include "dataset_view/MainDlg.h"
 #include "dataset_view/PlotData.h"
 #include "dataset_view/PlotPage.h"
-#include "link/Session.h"
+#include "app/UpdateHint.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ void BM_SpectrumValuesPageFirstPaint(benchmark::State& state) {
   for (auto _ : state) {
     zep::gui::CMainDlg host(std::make_unique<zep::gui::CValuesDlg>(current));
     host.resize(700, 600);
-    host.Update(UpdateHint::CurrentDatasetChanged);
+    host.Update(zep::UpdateHint::CurrentDatasetChanged);
     benchmark::DoNotOptimize(host.grab());
   }
 }
@@ -123,7 +123,7 @@ void BM_SpectrumPlotFirstPaint(benchmark::State& state) {
   for (auto _ : state) {
     zep::gui::CPlotPage page(current);
     page.resize(900, 600);
-    page.Update(UpdateHint::CurrentDatasetChanged);
+    page.Update(zep::UpdateHint::CurrentDatasetChanged);
     benchmark::DoNotOptimize(page.grab());
   }
 }

@@ -8,6 +8,7 @@
 
 #include "GuiTestSupport.h"
 #include "SimProcess.h"
+#include "app/AppMode.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/Settings.h"
@@ -51,7 +52,7 @@ class DatalogSimTest : public QObject {
     test::TempSettings settings;
     SimProcess sim({"--profile", "demo"});
     UseFixedPort(sim.portPath());
-    WriteSettingInt("General Settings", "Default Mode", 2);
+    WriteSettingInt("General Settings", "Default Mode", kModeReadOutData);
     WriteSettingInt("General Settings", "Default Mode Selected", 1);
 
     CZEPTOOLSApp app;

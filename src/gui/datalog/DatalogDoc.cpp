@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 
+#include "app/AppMode.h"
 #include "app/CommandIds.h"
 #include "app/GuiText.h"
 #include "app/MessageHook.h"
@@ -39,7 +40,7 @@ Session* CDatalogDoc::ActiveSession() const {
 
 void CDatalogDoc::Broadcast(UpdateHint hint, void* object) {
   CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
-  if (app && app->Mode() != 0)
+  if (app && app->Mode() != kModeNone)
     app->BroadcastUpdate(hint, object);
   else
     UpdateAllViews(nullptr, hint, object);
