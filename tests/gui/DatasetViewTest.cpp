@@ -225,6 +225,18 @@ class DatasetViewTest : public QObject {
     const QRect area = plot->Plot()->PlotArea();
     QCOMPARE(plot->Plot()->ReadoutAt(QPointF(area.left() + area.width() / 2.0 + 3, area.center().y())),
              QStringLiteral("30 s: < -2.00 dBµV"));
+    // Zooming in as far as it goes keeps a view the axes can still be drawn for.
+    for (int i = 0; i < 400; ++i) plot->Plot()->ZoomX(0.5, area.center().x());
+    QVERIFY(plot->Plot()->View().width() > 0);
+    QVERIFY(!plot->Plot()->grab().isNull());
+    plot->Plot()->ResetView();
+    // Near 900 MHz a step of a few nanohertz no longer changes a double: the same must hold there.
+    Shown far({"SPEC", "4,OK,OK,1,3,-1,-2,-3", {{344, "900000000"}}});
+    PlotWidget* spectrum = far.w.pages->PlotTab()->Plot();
+    far.w.pages->Tabs()->setCurrentWidget(far.w.pages->PlotTab());
+    for (int i = 0; i < 200; ++i) spectrum->ZoomX(0.5, spectrum->PlotArea().center().x());
+    QVERIFY(spectrum->View().width() >= 0.5);
+    QVERIFY(!spectrum->grab().isNull());
     const QString png = settings.Dir() + QStringLiteral("/plot.png");
     const QString svg = settings.Dir() + QStringLiteral("/plot.svg");
     QVERIFY(plot->SaveImage(png));

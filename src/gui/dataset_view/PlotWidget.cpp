@@ -22,6 +22,9 @@ constexpr double kWheelZoomStep = 0.8;   // one wheel notch in
 constexpr double kKeyPanFraction = 0.1;  // one arrow key press
 constexpr int kMinBandPixels = 4;
 constexpr int kTargetTicks = 6;
+constexpr int kMaxTicks = 50;
+// The narrowest view, relative to the size of its values, that double precision still resolves.
+constexpr double kMinRelativeSpan = 1e-9;
 constexpr double kPadFraction = 0.05;
 constexpr int kMarkRadius = 3;
 const QColor kSeriesColor(0, 90, 170);
@@ -42,7 +45,13 @@ std::vector<double> Ticks(double lo, double hi) {
       step = m * power;
       break;
     }
-  for (double t = std::ceil(lo / step) * step; t <= hi + step * 1e-9; t += step) ticks.push_back(std::fabs(t) < step * 1e-9 ? 0 : t);
+  // Counted, not summed: near a large value a tiny step would not move the sum at all.
+  const double first = std::ceil(lo / step) * step;
+  const int count = static_cast<int>(std::min(std::floor((hi - first) / step + 1e-9), double{kMaxTicks}));
+  for (int i = 0; i <= count; ++i) {
+    const double t = first + i * step;
+    ticks.push_back(std::fabs(t) < step * 1e-9 ? 0 : t);
+  }
   return ticks;
 }
 
@@ -108,7 +117,10 @@ void PlotWidget::ResetView() {
 }
 
 void PlotWidget::SetView(const QRectF& view) {
-  if (view.width() <= 0 || view.height() <= 0) return;
+  auto tooNarrow = [](double lo, double hi) {
+    return !(hi > lo) || !std::isfinite(hi - lo) || hi - lo < std::max(std::fabs(lo), std::fabs(hi)) * kMinRelativeSpan;
+  };
+  if (tooNarrow(view.left(), view.right()) || tooNarrow(view.top(), view.bottom())) return;
   view_ = view;
   update();
 }
