@@ -141,6 +141,18 @@ class DatalogSimTest : public QObject {
     QCOMPARE(list->Model()->rowCount(), static_cast<int>(device->DatasetCount()));
     QVERIFY(!list->Model()->Busy());
 
+    // Starting the diagnostics leaves no dataset current.
+    list->Grid()->selectRow(0);
+    QVERIFY(!pages->Tabs()->isHidden());
+    watcher.Expect("zep::gui::CDeviceDiagnosticsDlg",
+                   [](QWidget* w) { test::ClickButtonText(w, QStringLiteral("Close")); });
+    QVERIFY(app.Frame()->ExecuteCommand(cmd::kDeviceDiagnostics));
+    QCOMPARE(doc->Current().GetState(), CurrentDataset::kEmpty);
+    QVERIFY(pages->Tabs()->isHidden());
+    QVERIFY(list->Grid()->selectionModel()->selectedRows().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(watcher.Seen() == 2 && app.Link()->IsDisconnected() && !QApplication::activeModalWidget(),
+                             kDeviceActionTimeoutMs);
+
     app.Frame()->close();
     app.ExitInstance();
   }

@@ -98,6 +98,8 @@ void CDatalogDatabaseView::OnUpdate(CZEPTSView*, UpdateHint hint, void* object) 
       FullFill();
       break;
     case UpdateHint::CurrentDatasetChanged:
+      // Starting the diagnostics leaves no dataset current.
+      if (session && session->pendingAction() == action::kDiagnostics) doc->ClearCurrent(false);
       if (doc->Current().GetState() == CurrentDataset::kEmpty) {
         quietSelection_ = true;
         grid_->clearSelection();
