@@ -106,6 +106,9 @@ class DatalogSimTest : public QObject {
     QVERIFY(Cell(values, 5, 0).startsWith(QStringLiteral("Frequency [")));
     QCOMPARE(Cell(pages->GeneralHost()->Page()->Grid()->model(), 0, 1), QStringLiteral("SPEC"));
 
+    if (const QByteArray dir = qgetenv("ZEP_SCREENSHOT_DIR"); !dir.isEmpty())
+      app.Frame()->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/datalog-window-demo.png"));
+
     // The extrapolated UMTS table.
     list->Grid()->selectRow(7);
     QCOMPARE(doc->Current().Dataset()->GetType(), 16);

@@ -1,6 +1,8 @@
 // The content pages of the Read Out Data window and the information strips of their hosts, for
 // datasets of every type built from device records.
+#include <QAccessible>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -139,6 +141,14 @@ class DatasetViewTest : public QObject {
     QCOMPARE(slow.Strip(true, 1, 6), QStringLiteral("1.5 min"));
     QCOMPARE(slow.values->FooterStrip()->rowCount(), 1);  // the axis only: no overdrive item
     QCOMPARE(slow.Strip(false, 0, 2), QString());
+    // Strip cells and page cells read to a screen reader as they show.
+    QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(slow.values->HeaderStrip());
+    QVERIFY(strip && strip->tableInterface());
+    QCOMPARE(strip->tableInterface()->cellAt(1, 6)->text(QAccessible::Name), QStringLiteral("1.5 min"));
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(slow.values->Page()->Grid());
+    QVERIFY(grid && grid->tableInterface());
+    QCOMPARE(grid->tableInterface()->cellAt(1, 3)->text(QAccessible::Name), QStringLiteral("Yes"));
+    QCOMPARE(grid->tableInterface()->columnDescription(2), QStringLiteral("Averaging"));
 
     Shown fast({"LIST", "30,1,-1,OK,OK,OK"});
     QCOMPARE(fast.Strip(true, 1, 6), QStringLiteral("30 s"));
@@ -237,6 +247,12 @@ class DatasetViewTest : public QObject {
     for (int i = 0; i < 200; ++i) spectrum->ZoomX(0.5, spectrum->PlotArea().center().x());
     QVERIFY(spectrum->View().width() >= 0.5);
     QVERIFY(!spectrum->grab().isNull());
+    // A screen reader finds the buttons by their visible text.
+    for (QPushButton* button : plot->findChildren<QPushButton*>()) {
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
+      QVERIFY(a);
+      QCOMPARE(a->text(QAccessible::Name), button->text().remove(QLatin1Char('&')));
+    }
     const QString png = settings.Dir() + QStringLiteral("/plot.png");
     const QString svg = settings.Dir() + QStringLiteral("/plot.svg");
     QVERIFY(plot->SaveImage(png));
