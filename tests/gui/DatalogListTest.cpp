@@ -2,13 +2,16 @@
 // current dataset, and the reactions to the update hints of a read-out.
 #include <QAccessible>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
 
 #include "DatasetFixture.h"
 #include "GuiTestSupport.h"
+#include "datalog/DatasetDlg.h"
 #include "datalog/DatasetListModel.h"
+#include "datalog/DatasetPage.h"
 #include "datalog/DatasetReadout.h"
 #include "datalog/ExpandButtonDelegate.h"
 #include "link/Session.h"
@@ -157,6 +160,50 @@ class DatalogListTest : public QObject {
     QVERIFY(w.list->Grid()->isHidden());
     QCOMPARE(m.rowCount(), 0);
     QCOMPARE(w.doc.Current().GetState(), CurrentDataset::kEmpty);
+  }
+
+  void selectionDialogFollowsItsModel() {
+    test::TempSettings settings;
+    CDatasetTree tree;
+    test::AddDataset(tree, {"VAL", kVal, {}, "07.03.07", "14:05:30", "one"});
+    test::AddDataset(tree, {"SPEC", "4,OK,OK,100000,1,-1", {}, "06.03.07", "09:00:00", "two", 3});
+    std::vector<CDatasetHeader*> headers = {tree.DeviceAt(0)->DatasetAt(0)->Header(),
+                                            tree.DeviceAt(0)->DatasetAt(1)->Header()};
+    DatasetSelectionModel model(headers);
+    model.SelectAll();
+    CDatasetDlg dialog(model);
+    DatasetSelectionTableModel& rows = *dialog.Page()->Model();
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Select Datasets"));
+    QVERIFY(dialog.Page()->Button(1017)->isHidden());  // sub-indices: the export's only
+    QCOMPARE(rows.index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+
+    // A sub-dataset deselected shows the row indeterminate; a click checks it again.
+    headers[1]->SetSubSelected(1, false);
+    rows.Refresh();
+    QCOMPARE(rows.index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::PartiallyChecked));
+    QVERIFY(rows.setData(rows.index(1, 0), Qt::Checked, Qt::CheckStateRole));
+    QVERIFY(headers[1]->AllSelected());
+
+    // OK needs a selection; "All Selected" takes the highlighted rows.
+    dialog.Page()->Button(1016)->click();  // invert: nothing left
+    QVERIFY(!dialog.OkButton()->isEnabled());
+    dialog.Page()->Grid()->selectRow(1);
+    dialog.Page()->Button(1015)->click();
+    QVERIFY(dialog.OkButton()->isEnabled());
+    QVERIFY(!headers[0]->AnySelected());
+    QVERIFY(headers[1]->AllSelected());
+
+    // Sorting by time shows the earlier dataset first and keeps the check boxes with their rows.
+    rows.sort(4, Qt::AscendingOrder);
+    QCOMPARE(rows.index(0, 5).data().toString(), QStringLiteral("two"));
+    QCOMPARE(rows.index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+
+    // The read-out ended while the dialog was open: everything is disabled, the frame closes it.
+    model.Disable();
+    QVERIFY(!dialog.OkButton()->isEnabled());
+    QVERIFY(!dialog.CancelButton()->isEnabled());
+    QVERIFY(!dialog.Page()->Grid()->isEnabled());
+    QVERIFY(!dialog.Page()->Button(1014)->isEnabled());
   }
 };
 
