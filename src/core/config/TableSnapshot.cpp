@@ -11,7 +11,7 @@ TableSnapshot TakeTableSnapshot(const CAbstractConfigDoc& doc, TableKind kind) {
   for (const auto& item : doc.GetTable(kind)) {
     items.push_back(item.get());
     const auto* tableItem = dynamic_cast<const CTableItem*>(item.get());
-    snapshot.slots.push_back(tableItem ? tableItem->deviceSlot : 0);
+    snapshot.deviceSlots.push_back(tableItem ? tableItem->deviceSlot : 0);
   }
   snapshot.records = WriteClipboardBytes(items);
   return snapshot;
@@ -22,7 +22,7 @@ void RestoreTableSnapshot(CAbstractConfigDoc& doc, const TableSnapshot& snapshot
   doc.ClearTable(snapshot.kind);
   for (size_t i = 0; i < items.size(); ++i) {
     if (auto* tableItem = dynamic_cast<CTableItem*>(items[i].get()))
-      tableItem->deviceSlot = i < snapshot.slots.size() ? snapshot.slots[i] : 0;
+      tableItem->deviceSlot = i < snapshot.deviceSlots.size() ? snapshot.deviceSlots[i] : 0;
     doc.AppendItem(snapshot.kind, std::move(items[i]));
   }
   doc.UpdateAllViews(hint::kItemsChanged);

@@ -11,7 +11,7 @@ namespace zep {
 struct TableSnapshot {
   TableKind kind = TableKind::Antennas;
   std::string records;       // clipboard layout: count and item records
-  std::vector<int> slots;    // device slot per item (0 for none)
+  std::vector<int> deviceSlots;  // per item, 0 for none
 };
 
 TableSnapshot TakeTableSnapshot(const CAbstractConfigDoc& doc, TableKind kind);
