@@ -152,7 +152,8 @@ CConfigurationModeTabDlg* CConfigView::OtherPane(const CConfigurationModeTabDlg*
 
 CConfigurationModeTabDlg* CConfigView::ActivePane() const {
   QWidget* focus = QApplication::focusWidget();
-  // Without an active window there is no focus widget; the pane that had the focus last counts.
+  // Without an active window, the widget that gets the focus when the frame is activated counts.
+  if (!focus) focus = frame_.focusWidget();
   if (!focus) return lastFocused_;
   for (QWidget* w = focus; w; w = w->parentWidget())
     for (CConfigurationModeTabDlg* pane : panes_)
