@@ -105,7 +105,7 @@ inline std::unique_ptr<CConfigItem> Standard(const std::string& longName) {
 // Appends items to a document as a file would bring them, and tells the window.
 inline void Fill(gui::ConfigDocument& doc, TableKind kind, std::vector<std::unique_ptr<CConfigItem>> items) {
   for (auto& item : items) doc.Core().AppendItem(kind, std::move(item));
-  doc.Core().UpdateAllViews(hint::kDocumentOpened);
+  doc.Core().UpdateAllViews(UpdateHint::DocumentOpened);
 }
 
 inline std::vector<std::unique_ptr<CConfigItem>> Antennas(int count, const std::string& prefix = "Antenna") {

@@ -83,7 +83,7 @@ class ConfigEditorTest : public QObject {
     QVERIFY(w.Frame().ExecuteCommand(cmd::kNewItem));
     QCOMPARE(w.Frame().ConfigurationPane()->windowTitle(), QStringLiteral("Configuration (Untitled.zep)*"));
     w.Library()->Core().SetReadOnly(true);
-    w.Library()->Core().UpdateAllViews(hint::kDocumentOpened);
+    w.Library()->Core().UpdateAllViews(UpdateHint::DocumentOpened);
     QCOMPARE(w.Frame().LibraryPane()->windowTitle(), QStringLiteral("Library (Untitled.zel), read only"));
 
     // A screen reader reads the grids' cells and the buttons by name.
@@ -190,7 +190,7 @@ class ConfigEditorTest : public QObject {
     w.Select(false, {0});
     QVERIFY(w.Frame().ExecuteCommand(cmd::kEditCopy));
     w.Config()->Core().SetReadOnly(true);
-    w.Config()->Core().UpdateAllViews(hint::kDocumentOpened);
+    w.Config()->Core().UpdateAllViews(UpdateHint::DocumentOpened);
     w.Select(false, {1});
     for (int id : {cmd::kDeleteSelection, cmd::kEditCut, cmd::kEditPaste, cmd::kNewItem, cmd::kMoveUp, cmd::kMoveDown,
                    cmd::kTransferFromDevice})

@@ -25,7 +25,7 @@ void RestoreTableSnapshot(CAbstractConfigDoc& doc, const TableSnapshot& snapshot
       tableItem->deviceSlot = i < snapshot.deviceSlots.size() ? snapshot.deviceSlots[i] : 0;
     doc.AppendItem(snapshot.kind, std::move(items[i]));
   }
-  doc.UpdateAllViews(hint::kItemsChanged);
+  doc.UpdateAllViews(UpdateHint::ItemsChanged);
 }
 
 }  // namespace zep

@@ -71,7 +71,7 @@ void ConfigDocument::RestoreStateAfterFailedOpen() {
   core_->SetReadOnly(savedReadOnly_);
   core_->SetModifiedFlag(savedModified_);
   savedBytes_.clear();
-  core_->UpdateAllViews(hint::kDocumentOpened);
+  core_->UpdateAllViews(UpdateHint::DocumentOpened);
 }
 
 bool ConfigDocument::SaveModified() {
@@ -136,10 +136,10 @@ QString ConfigDocument::PaneCaption() const {
   return caption;
 }
 
-void ConfigDocument::OnConfigDocUpdate(CAbstractConfigDoc& doc, int hint, const CConfigItem* item) {
+void ConfigDocument::OnConfigDocUpdate(CAbstractConfigDoc& doc, UpdateHint hint, const CConfigItem* item) {
   (void)doc;
   (void)item;
-  if (hint == hint::kDocumentOpened) {
+  if (hint == UpdateHint::DocumentOpened) {
     SetPathName(Qs(core_->PathName()));
     ResetUndo();
   }

@@ -45,7 +45,7 @@ class ConfigDocument : public CZEPTSDoc, public ConfigDocObserver {
   using FileChooser = std::function<QString(QWidget* parent, bool save, const QString& filter, const QString& start)>;
   static FileChooser& Chooser();
 
-  void OnConfigDocUpdate(CAbstractConfigDoc& doc, int hint, const CConfigItem* item) override;
+  void OnConfigDocUpdate(CAbstractConfigDoc& doc, UpdateHint hint, const CConfigItem* item) override;
   void OnModifiedChanged(CAbstractConfigDoc& doc, bool modified) override;
 
  signals:

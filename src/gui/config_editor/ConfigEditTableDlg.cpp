@@ -174,7 +174,7 @@ bool CConfigEditTableDlg::Commit(int row, const QVariant& value) {
       changed = host_.ChangeItem(*doc_, kind_, index_, [&] {
         if (chosen == choice->Index() || !choice->SetIndex(chosen)) return false;
         core.SetModifiedFlag();
-        core.UpdateAllViews(hint::kItemChanged, item);
+        core.UpdateAllViews(UpdateHint::ItemChanged, item);
         return true;
       });
       // The antenna's property decides the factor column of its calibration list.
@@ -189,7 +189,7 @@ bool CConfigEditTableDlg::Commit(int row, const QVariant& value) {
         const std::string old = property->ToText();
         if (!property->SetFromText(text) || property->ToText() == old) return false;
         core.SetModifiedFlag();
-        core.UpdateAllViews(hint::kItemChanged, item);
+        core.UpdateAllViews(UpdateHint::ItemChanged, item);
         return true;
       });
       break;
@@ -200,7 +200,7 @@ bool CConfigEditTableDlg::Commit(int row, const QVariant& value) {
         const std::string old = property->ToText();
         if (!property->SetFromText(text) || property->ToText() == old) return false;
         core.SetModifiedFlag();
-        core.UpdateAllViews(hint::kItemChanged, item);
+        core.UpdateAllViews(UpdateHint::ItemChanged, item);
         return true;
       });
       break;

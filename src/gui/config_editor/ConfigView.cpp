@@ -189,7 +189,7 @@ bool CConfigView::IsBlockMovable(const CConfigurationModeTabDlg& pane, bool up) 
 
 // ---- hints ----
 
-void CConfigView::OnUpdate(CZEPTSView* sender, int hint, void* object) {
+void CConfigView::OnUpdate(CZEPTSView* sender, UpdateHint hint, void* object) {
   (void)sender;
   CConfigurationModeTabDlg* pane = nullptr;
   if (object) {
@@ -200,12 +200,12 @@ void CConfigView::OnUpdate(CZEPTSView* sender, int hint, void* object) {
   Hint(hint, pane);
 }
 
-void CConfigView::OnConfigDocUpdate(CAbstractConfigDoc& doc, int hint, const CConfigItem* item) {
+void CConfigView::OnConfigDocUpdate(CAbstractConfigDoc& doc, UpdateHint hint, const CConfigItem* item) {
   (void)item;
   if (CConfigurationModeTabDlg* pane = PaneOf(doc)) Hint(hint, pane);
 }
 
-void CConfigView::Hint(int hint, CConfigurationModeTabDlg* pane) {
+void CConfigView::Hint(UpdateHint hint, CConfigurationModeTabDlg* pane) {
   if (!panes_[0] || !panes_[1]) return;
   std::vector<CConfigurationModeTabDlg*> targets;
   if (pane)
@@ -213,36 +213,36 @@ void CConfigView::Hint(int hint, CConfigurationModeTabDlg* pane) {
   else
     targets.assign(std::begin(panes_), std::end(panes_));
   // The item editor lets go of its item before a table is rebuilt.
-  if (hint == hint::kItemsChanged || hint == hint::kDocumentOpened) editor_->HideItem();
+  if (hint == UpdateHint::ItemsChanged || hint == UpdateHint::DocumentOpened) editor_->HideItem();
   for (CConfigurationModeTabDlg* p : targets) {
     switch (hint) {
-      case hint::kConnected:
-      case hint::kOperationStarted:
-      case hint::kConnectRequested:
+      case UpdateHint::Connected:
+      case UpdateHint::OperationStarted:
+      case UpdateHint::ConnectRequested:
         p->SetBusy(true);
         break;
-      case hint::kConnectionEnded:
-      case hint::kOperationEnded:
+      case UpdateHint::ConnectionEnded:
+      case UpdateHint::OperationEnded:
         p->SetBusy(Busy());
         break;
-      case hint::kTabChanged:
+      case UpdateHint::TabChanged:
         if (p->Document()) p->SetCurrentTab(p->Document()->Core().CurrentTable());
         break;
-      case hint::kSelectionChanged: p->ClearSelection(); break;
-      case hint::kItemsChanged:
+      case UpdateHint::SelectionChanged: p->ClearSelection(); break;
+      case UpdateHint::ItemsChanged:
         p->RebuildCurrent();
         if (p->HasSelection()) OtherPane(p)->ClearSelection();
         break;
-      case hint::kDocumentOpened: p->RebuildAll(); break;
-      case hint::kSelectAll: p->SelectAll(); break;
-      case hint::kItemChanged:
+      case UpdateHint::DocumentOpened: p->RebuildAll(); break;
+      case UpdateHint::SelectAll: p->SelectAll(); break;
+      case UpdateHint::ItemChanged:
         if (p->SelectedRows().size() == 1 && p->Document()) p->Document()->Core().SetModifiedFlag();
         break;
-      case hint::kNameEdited: p->RefreshTexts(); break;
+      case UpdateHint::NameEdited: p->RefreshTexts(); break;
       default: break;
     }
   }
-  if (hint >= hint::kTabChanged && hint <= hint::kSelectAll) UpdateEditor();
+  if (hint >= UpdateHint::TabChanged && hint <= UpdateHint::SelectAll) UpdateEditor();
   UpdateCaptions();
   UpdateCopyButtons();
 }
@@ -290,11 +290,11 @@ void CConfigView::OnPaneTabChanged(CConfigurationModeTabDlg& pane, int kind) {
   for (CConfigurationModeTabDlg* p : panes_)
     if (p && p->Document()) p->Document()->Core().SetCurrentTable(kind);
   OtherPane(&pane)->ClearSelection();
-  Hint(hint::kTabChanged, OtherPane(&pane));
+  Hint(UpdateHint::TabChanged, OtherPane(&pane));
 }
 
 void CConfigView::OnPaneSelectionChanged(CConfigurationModeTabDlg& pane) {
-  Hint(hint::kSelectionChanged, OtherPane(&pane));
+  Hint(UpdateHint::SelectionChanged, OtherPane(&pane));
 }
 
 void CConfigView::OnPaneFocus(CConfigurationModeTabDlg& pane) {
@@ -525,7 +525,7 @@ bool CConfigView::OnCommand(int id) {
     case kDeleteSelection: OnDelete(true); break;
     case kSelectAll:
       if (CConfigurationModeTabDlg* pane = ActivePane()) {
-        Hint(hint::kSelectAll, pane);
+        Hint(UpdateHint::SelectAll, pane);
         OtherPane(pane)->ClearSelection();
         UpdateEditor();
       }
@@ -598,11 +598,11 @@ void CConfigView::OnTransferFromDevice() {
   if (core.IsAnyTableNonEmpty()) {
     for (TableKind kind : kAllTableKinds) core.ClearTable(kind);
     core.SetModifiedFlag();
-    core.UpdateAllViews(hint::kDocumentOpened);
+    core.UpdateAllViews(UpdateHint::DocumentOpened);
   }
   EnsureTransferActions();
-  Hint(hint::kConnectRequested, nullptr);
-  if (!app->Link()->session().RequestAction(action::kConfigFromDevice)) Hint(hint::kConnectionEnded, nullptr);
+  Hint(UpdateHint::ConnectRequested, nullptr);
+  if (!app->Link()->session().RequestAction(action::kConfigFromDevice)) Hint(UpdateHint::ConnectionEnded, nullptr);
 }
 
 void CConfigView::OnTransferToDevice() {
@@ -612,8 +612,8 @@ void CConfigView::OnTransferToDevice() {
   if (!CheckTransferableWith(config->Core(), app->Prompts(), *transferPrompts_)) return;
   if (ShowProgramMessage(Text("transfer.OverwriteWarning"), mb::kYesNo | mb::kIconExclamation) != id::kYes) return;
   EnsureTransferActions();
-  Hint(hint::kConnectRequested, nullptr);
-  if (!app->Link()->session().RequestAction(action::kConfigToDevice)) Hint(hint::kConnectionEnded, nullptr);
+  Hint(UpdateHint::ConnectRequested, nullptr);
+  if (!app->Link()->session().RequestAction(action::kConfigToDevice)) Hint(UpdateHint::ConnectionEnded, nullptr);
 }
 
 void CConfigView::OnNewItem() {

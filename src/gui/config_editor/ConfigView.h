@@ -28,7 +28,7 @@ class CConfigView : public CZEPTSView, public PaneHost, public ItemEditHost, pub
   ~CConfigView() override;
 
   void OnInitialUpdate() override;
-  void OnUpdate(CZEPTSView* sender, int hint, void* object) override;
+  void OnUpdate(CZEPTSView* sender, UpdateHint hint, void* object) override;
   bool OnCommand(int id) override;
   bool OnUpdateCommand(int id, CommandState& state) override;
 
@@ -64,7 +64,7 @@ class CConfigView : public CZEPTSView, public PaneHost, public ItemEditHost, pub
   // ItemEditHost
   bool ChangeItem(ConfigDocument& doc, TableKind kind, int index, const std::function<bool()>& change) override;
   // ConfigDocObserver
-  void OnConfigDocUpdate(CAbstractConfigDoc& doc, int hint, const CConfigItem* item) override;
+  void OnConfigDocUpdate(CAbstractConfigDoc& doc, UpdateHint hint, const CConfigItem* item) override;
 
  private:
   CConfigurationModeTabDlg* PaneOf(const ConfigDocument* doc) const;
@@ -74,7 +74,7 @@ class CConfigView : public CZEPTSView, public PaneHost, public ItemEditHost, pub
   bool Busy() const;
   void Bind();
   // One hint for one pane's document, or for both when `pane` is null.
-  void Hint(int hint, CConfigurationModeTabDlg* pane);
+  void Hint(UpdateHint hint, CConfigurationModeTabDlg* pane);
   void UpdateEditor();
   void UpdateCaptions();
   void UpdateCopyButtons();

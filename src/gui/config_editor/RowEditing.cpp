@@ -2,20 +2,9 @@
 
 namespace zep::gui {
 
-bool EditItemRows(QWidget* parent, zep::CConfigItem& item, int table, int row) {
-  (void)parent;
-  (void)item;
-  (void)table;
-  (void)row;
-  return false;
-}
+// Placeholders until the row dialogs exist.
+bool EditItemRows(QWidget*, zep::CConfigItem&, int, int) { return false; }
 
-bool ImportItemRows(QWidget* parent, zep::CConfigItem& item, int table, const QString& path) {
-  (void)parent;
-  (void)item;
-  (void)table;
-  (void)path;
-  return false;
-}
+bool ImportItemRows(QWidget*, zep::CConfigItem&, int, const QString&) { return false; }
 
 }  // namespace zep::gui
