@@ -73,7 +73,7 @@ class ConfigEditorSimTest : public QObject {
  private slots:
   void configurationGoesToTheDeviceAndComesBack() {
     test::TempSettings settings;
-    SimProcess sim({"--profile", "empty"});
+    SimProcess sim({"--profile", "empty", "--baud-pacing"});
     UseFixedPort(sim.portPath());
     const QString file = settings.Dir() + QStringLiteral("/sample.zep");
     WriteSample(file.toStdString());
