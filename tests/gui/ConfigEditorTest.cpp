@@ -14,6 +14,7 @@
 #include "app/MessageDlg.h"
 #include "app/Prompts.h"
 #include "config/ConfigFile.h"
+#include "config/SetupItem.h"
 #include "config/transfer/SlotPlacement.h"
 #include "config_editor/ConfFileTypeSelectionDlg.h"
 #include "config_editor/ConfigEditListDlg.h"
@@ -520,6 +521,55 @@ class ConfigEditorTest : public QObject {
     // Emptying the document forgets the history.
     w.Config()->OnNewDocument();
     QCOMPARE(w.Config()->UndoStack().count(), 0);
+  }
+
+  // With ZEP_SCREENSHOT_DIR set, saves the window in its typical states for a look by eye.
+  void screenshots() {
+    test::TempSettings settings;
+    ConfigWindow w;
+    w.Frame().resize(1100, 760);
+    test::Fill(*w.Config(), TableKind::Antennas, test::Antennas(3));
+    test::Fill(*w.Library(), TableKind::Antennas, test::Antennas(5, "Library Antenna"));
+    std::vector<std::unique_ptr<CConfigItem>> standards;
+    standards.push_back(test::Standard("USR Limits"));
+    test::Fill(*w.Config(), TableKind::Standards, std::move(standards));
+    auto setup = CreateConfigItem(TableKind::Setups);
+    setup->Name().SetValue("Survey");
+    static_cast<CSetupItem&>(*setup).Date().Set(14, 3, 26);
+    static_cast<CSetupItem&>(*setup).Time().Set(9, 30, 0);
+    std::vector<std::unique_ptr<CConfigItem>> setups;
+    setups.push_back(std::move(setup));
+    test::Fill(*w.Config(), TableKind::Setups, std::move(setups));
+
+    auto save = [&w](const char* name) {
+      QApplication::processEvents();
+      const QPixmap picture = w.Frame().grab();
+      QVERIFY(!picture.isNull());
+      const QByteArray dir = qgetenv("ZEP_SCREENSHOT_DIR");
+      if (!dir.isEmpty())
+        QVERIFY(picture.save(QString::fromLocal8Bit(dir) + QStringLiteral("/config-") + QLatin1String(name) +
+                             QStringLiteral(".png")));
+    };
+    w.Select(false, {1});
+    save("antenna-factor");
+    WriteSettingInt("General Settings", "Antenna Viewing Type", 1);
+    w.Select(false, {0});
+    w.Select(false, {1});
+    QCOMPARE(w.View().Editor()->RowLists().front()->Grid()->model()->headerData(1, Qt::Horizontal).toString(),
+             QStringLiteral("Gain (Ref. To Isotropic)"));
+    save("antenna-gain");
+    w.Tab(TableKind::Standards);
+    w.Select(false, {0});
+    save("standard");
+    w.Tab(TableKind::Setups);
+    w.Select(false, {0});
+    QCOMPARE(w.View().Editor()->RowLists().size(), size_t{0});
+    save("setup");
+    w.Tab(TableKind::Antennas);
+    w.Library()->Core().SetReadOnly(true);
+    w.Library()->Core().UpdateAllViews(UpdateHint::DocumentOpened);
+    w.Select(true, {2});
+    save("read-only");
   }
 };
 

@@ -7,6 +7,7 @@
 #include "app/MessageHook.h"
 #include "app/Strings.h"
 #include "config/ConfigFile.h"
+#include "config/RememberedFiles.h"
 
 namespace zep::gui {
 
@@ -21,6 +22,8 @@ ConfigDocument::ConfigDocument(bool library) : library_(library) {
 }
 
 ConfigDocument::~ConfigDocument() {
+  // A closing document is the one the next start reopens.
+  RememberDocumentPath(*core_);
   undo_.clear();
   core_->RemoveObserver(this);
 }

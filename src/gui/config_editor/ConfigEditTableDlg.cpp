@@ -47,6 +47,9 @@ CConfigEditTableDlg::CConfigEditTableDlg(ItemEditHost& host, QWidget* parent) : 
   layout->addWidget(grid_);
   listLayout_ = new QVBoxLayout;
   layout->addLayout(listLayout_, 1);
+  // Without row lists (setups) the grid stays at the top.
+  filler_ = new QWidget(this);
+  layout->addWidget(filler_, 1);
   hide();
 }
 
@@ -89,6 +92,7 @@ void CConfigEditTableDlg::ShowItem(ConfigDocument* doc, TableKind kind, int inde
     listLayout_->addWidget(list, 1);
     lists_.push_back(list);
   }
+  filler_->setVisible(lists == 0);
   show();
   FitGrid();
 }

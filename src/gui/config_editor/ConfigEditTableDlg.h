@@ -53,6 +53,7 @@ class CConfigEditTableDlg : public QWidget {
   QTableView* grid_ = nullptr;
   PropertyGridModel* model_ = nullptr;
   QVBoxLayout* listLayout_ = nullptr;
+  QWidget* filler_ = nullptr;
   std::vector<CConfigEditListDlg*> lists_;
 };
 

@@ -1,6 +1,7 @@
 #include "config_editor/ConfigurationModeTabDlg.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QHeaderView>
 #include <QMimeData>
@@ -119,6 +120,15 @@ void ItemListView::dropEvent(QDropEvent* event) {
 void ItemListView::focusInEvent(QFocusEvent* event) {
   QTableView::focusInEvent(event);
   if (pane_.Host()) pane_.Host()->OnPaneFocus(pane_);
+}
+
+void ItemListView::contextMenuEvent(QContextMenuEvent* event) {
+  // The menu key and Shift+F10 open the same menu as the right button, at the current row.
+  if (event->reason() != QContextMenuEvent::Keyboard) return;
+  QPoint at = visualRect(currentIndex()).center();
+  if (!currentIndex().isValid()) at = QPoint(width() / 2, 8);
+  if (pane_.Host()) pane_.Host()->OnPaneContextMenu(pane_, viewport()->mapToGlobal(at));
+  event->accept();
 }
 
 CConfigurationModeTabDlg::CConfigurationModeTabDlg(bool library, QWidget* parent) : QWidget(parent), library_(library) {
