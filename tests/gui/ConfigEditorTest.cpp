@@ -9,6 +9,10 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QUndoStack>
+#include <QCalendarWidget>
+#include <QPainter>
+#include <QStandardItemModel>
+#include <QTableWidget>
 
 #include "ConfigEditorSupport.h"
 #include "app/MessageDlg.h"
@@ -20,6 +24,9 @@
 #include "config_editor/ConfigEditListDlg.h"
 #include "config_editor/ItemClipboard.h"
 #include "config_editor/PropertyGrid.h"
+#include "link/DeviceLink.h"
+#include "widgets/DateSelectionDlg.h"
+#include "widgets/GridCells.h"
 
 using namespace zep;
 using namespace zep::gui;
@@ -521,6 +528,103 @@ class ConfigEditorTest : public QObject {
     // Emptying the document forgets the history.
     w.Config()->OnNewDocument();
     QCOMPARE(w.Config()->UndoStack().count(), 0);
+  }
+
+  void saveAsksWhichDocumentsAndClearsTheMark() {
+    test::TempSettings settings;
+    ConfigWindow w;
+    test::Fill(*w.Config(), TableKind::Antennas, test::Antennas(1));
+    test::Fill(*w.Library(), TableKind::Antennas, test::Antennas(1));
+    w.Focus(false);
+    w.Frame().ExecuteCommand(cmd::kNewItem);
+    w.Focus(true);
+    w.Frame().ExecuteCommand(cmd::kNewItem);
+    QVERIFY(w.Enabled(cmd::kFileSave));
+    const QString path = settings.Dir() + QStringLiteral("/saved");
+    QString offered;
+    const ConfigDocument::FileChooser usual = ConfigDocument::Chooser();
+    ConfigDocument::Chooser() = [&](QWidget*, bool save, const QString&, const QString& start) {
+      offered = start;
+      return save ? path : QString();
+    };
+    test::ModalWatcher watcher;
+    bool bothChecked = false;
+    watcher.Expect("zep::gui::CConfFileTypeSelectionDlg", [&](QWidget* d) {
+      auto* selection = static_cast<CConfFileTypeSelectionDlg*>(d);
+      bothChecked = selection->Configuration() && selection->Library();
+      selection->LibraryBox()->click();
+      selection->OkButton()->click();
+    });
+    QVERIFY(w.Frame().ExecuteCommand(cmd::kFileSave));
+    QVERIFY(bothChecked);
+    QCOMPARE(offered, QStringLiteral("Untitled.zep"));
+    QCOMPARE(w.Frame().ConfigurationPane()->windowTitle(), QStringLiteral("Configuration (saved.zep)"));
+    QVERIFY(w.Library()->Core().IsModified());
+    CConfigDoc reread;
+    LoadConfigFile(reread, (path + QStringLiteral(".zep")).toStdString());
+    QCOMPARE(reread.ItemCount(TableKind::Antennas), 2);
+    // Undo after saving makes the document modified again; redo brings back the saved state.
+    w.Focus(false);
+    w.View().UndoAction()->trigger();
+    QVERIFY(w.Config()->Core().IsModified());
+    w.View().RedoAction()->trigger();
+    QVERIFY(!w.Config()->Core().IsModified());
+    ConfigDocument::Chooser() = usual;
+  }
+
+  void transferToTheDeviceChecksTheRowsFirst() {
+    test::TempSettings settings;
+    ConfigWindow w;
+    auto shortAntenna = test::Antenna("Loop");
+    static_cast<CAntennaItem&>(*shortAntenna).DeleteRows({0});
+    std::vector<std::unique_ptr<CConfigItem>> items;
+    items.push_back(std::move(shortAntenna));
+    test::Fill(*w.Config(), TableKind::Antennas, std::move(items));
+    test::ModalWatcher watcher;
+    QStringList line;
+    watcher.Expect("zep::gui::CStatusErrorDlg", [&](QWidget* d) {
+      auto* list = d->findChild<QTableWidget*>();
+      for (int c = 0; list && c < list->columnCount(); ++c) line << list->item(0, c)->text();
+      static_cast<QDialog*>(d)->accept();
+    });
+    w.Focus(false);
+    QVERIFY(w.Frame().ExecuteCommand(cmd::kTransferToDevice));
+    QCOMPARE(line, (QStringList{"Antenna", "Loop", "1", "2"}));
+    QVERIFY(w.App().Link()->IsDisconnected());
+  }
+
+  void dateDialogAndDisabledCells() {
+    CDateSelectionDlg dialog(29, 2, 2008);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Select Date"));
+    QCOMPARE(dialog.Calendar()->selectedDate(), QDate(2008, 2, 29));
+    QCOMPARE(dialog.Calendar()->monthShown(), 2);
+    QCOMPARE(dialog.Calendar()->yearShown(), 2008);
+    QCOMPARE(QDate(dialog.Year(), dialog.Month(), dialog.Day()), QDate(2008, 2, 29));
+
+    // A disabled data cell is painted light grey with a frame; a header cell is not.
+    QStandardItemModel model(1, 2);
+    auto* data = new QStandardItem(QStringLiteral("x"));
+    data->setEnabled(false);
+    data->setData(true, cellrole::kDataRow);
+    auto* header = new QStandardItem(QStringLiteral("y"));
+    header->setEnabled(false);
+    header->setData(static_cast<int>(CellKind::Header), cellrole::kKind);
+    model.setItem(0, 0, data);
+    model.setItem(0, 1, header);
+    CZEPTSGridDelegate delegate;
+    auto paint = [&](int column) {
+      QImage image(40, 20, QImage::Format_RGB32);
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      QStyleOptionViewItem option;
+      option.rect = QRect(0, 0, 40, 20);
+      option.palette = QApplication::palette();
+      delegate.paint(&painter, option, model.index(0, column));
+      painter.end();
+      return image.pixel(30, 10) & 0xFFFFFF;
+    };
+    QCOMPARE(paint(0), static_cast<QRgb>(kDisabledCellRgb));
+    QCOMPARE(paint(1), static_cast<QRgb>(0xFFFFFF));
   }
 
   // With ZEP_SCREENSHOT_DIR set, saves the window in its typical states for a look by eye.
