@@ -66,6 +66,8 @@ CConfigView::CConfigView(CMainFrame& frame, QWidget* parent) : CZEPTSView(parent
   connect(undo_, &QAction::triggered, this, [this] { OnUndoRedo(true); });
   connect(redo_, &QAction::triggered, this, [this] { OnUndoRedo(false); });
   transferPrompts_ = std::make_unique<GuiTransferPrompts>(&frame_);
+  // Undo and Redo act on the document of the pane with the focus.
+  connect(qApp, &QApplication::focusChanged, this, &CConfigView::UpdateCopyButtons);
 }
 
 CConfigView::~CConfigView() {
@@ -211,7 +213,7 @@ void CConfigView::Hint(UpdateHint hint, CConfigurationModeTabDlg* pane) {
   if (pane)
     targets.push_back(pane);
   else
-    targets.assign(std::begin(panes_), std::end(panes_));
+    targets = {panes_[0], panes_[1]};
   // The item editor lets go of its item before a table is rebuilt.
   if (hint == UpdateHint::ItemsChanged || hint == UpdateHint::DocumentOpened) editor_->HideItem();
   for (CConfigurationModeTabDlg* p : targets) {

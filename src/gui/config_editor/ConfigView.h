@@ -106,7 +106,8 @@ class CConfigView : public CZEPTSView, public PaneHost, public ItemEditHost, pub
   void EnsureTransferActions();
 
   CMainFrame& frame_;
-  CConfigurationModeTabDlg* panes_[2] = {nullptr, nullptr};
+  // The panes live in the frame's docks, which may go before the view does.
+  QPointer<CConfigurationModeTabDlg> panes_[2];
   CConfigEditTableDlg* editor_ = nullptr;
   QPointer<CConfigurationModeTabDlg> lastFocused_;
   QPointer<CConfigurationModeTabDlg> dragSource_;
