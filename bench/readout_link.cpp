@@ -100,7 +100,7 @@ void BM_ReadoutLinkUtilisation(benchmark::State& state) {
       };
       session.hooks().saveParameters = [](const zep::CommParameters&) {};
       session.Start();
-      zep::CDatasetReadout::RequestOnSession(session, store, prompts, prompts, [&](UpdateHint hint, zep::CDeviceNode*) {
+      zep::CDatasetReadout::RequestOnSession(session, store, prompts, prompts, [&](zep::UpdateHint hint, zep::CDeviceNode*) {
         if (hint == zep::UpdateHint::DatasetAdded) dataEnd = Clock::now();
       });
       dispatcher.RunUntil([&] { return session.state() == zep::ConnectionState::Disconnected; },
