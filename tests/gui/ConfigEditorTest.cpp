@@ -22,6 +22,7 @@
 #include "config/transfer/SlotPlacement.h"
 #include "config_editor/ConfFileTypeSelectionDlg.h"
 #include "config_editor/ConfigEditListDlg.h"
+#include "config_editor/EditAntDlg.h"
 #include "config_editor/ItemClipboard.h"
 #include "config_editor/PropertyGrid.h"
 #include "link/DeviceLink.h"
@@ -474,6 +475,36 @@ class ConfigEditorTest : public QObject {
     QCOMPARE(list->SelectedRows(), std::vector<int>{1});
     QCOMPARE(Cell(*w.View().Editor()->PropertyModel(), "Fmax"), QStringLiteral("1 GHz"));
     QVERIFY(w.Config()->Core().IsModified());
+  }
+
+  void doubleClickEditsTheRowAndUndoPutsItBack() {
+    test::TempSettings settings;
+    ConfigWindow w;
+    test::Fill(*w.Config(), TableKind::Antennas, test::Antennas(1));
+    w.Select(false, {0});
+    CConfigEditListDlg* list = w.View().Editor()->RowLists().front();
+    auto value = [&list] { return list->Grid()->model()->index(1, 1).data().toString(); };
+    test::ModalWatcher watcher;
+    int openedOn = -2;
+    watcher.Expect("zep::gui::CEditAntDlg", [&](QWidget* d) {
+      auto* dialog = static_cast<CEditAntDlg*>(d);
+      openedOn = dialog->CurrentRow();
+      dialog->ValueEdit()->setText(QStringLiteral("33"));
+      dialog->EditButton()->click();
+      dialog->CloseButton()->click();
+    });
+    // What the grid reports for a left double click on the second row.
+    emit list->Grid()->doubleClicked(list->Grid()->model()->index(1, 0));
+    QTRY_COMPARE(openedOn, 1);
+    QTRY_COMPARE(value(), QStringLiteral("33.00 dB(1/m)"));
+    QCOMPARE(list->SelectedRows(), std::vector<int>{1});
+    QCOMPARE(w.Config()->UndoStack().count(), 1);
+    w.Focus(false);
+    QVERIFY(w.View().UndoAction()->isEnabled());
+    w.View().UndoAction()->trigger();
+    list = w.View().Editor()->RowLists().front();
+    QCOMPARE(value(), QStringLiteral("30.00 dB(1/m)"));
+    QVERIFY(!w.Config()->Core().IsModified());
   }
 
   void undoAndRedoEveryKindOfChange() {

@@ -1,6 +1,7 @@
 #include "config_editor/ConfigEditListDlg.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPalette>
@@ -94,6 +95,9 @@ CConfigEditListDlg::CConfigEditListDlg(CConfigItem& item, int table, bool editab
   grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
   grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   grid_->setTabKeyNavigation(false);
+  grid_->setAcceptDrops(true);
+  grid_->viewport()->setAcceptDrops(true);
+  grid_->viewport()->installEventFilter(this);
   connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CConfigEditListDlg::UpdateButtons);
   connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
     if (editable_ && index.isValid() && (QApplication::mouseButtons() & Qt::RightButton) == 0) OnEdit(index.row());
@@ -169,17 +173,45 @@ void CConfigEditListDlg::AfterChange(const std::vector<std::vector<std::string>>
 
 void CConfigEditListDlg::OnNew() {
   const auto before = model_->Texts();
-  if (change_([this] { return EditItemRows(window(), item_, table_, -1); })) AfterChange(before, -1);
+  if (change_([this] { return EditItemRows(window(), item_, table_, -1, FollowRow()); })) AfterChange(before, -1);
 }
 
-void CConfigEditListDlg::OnImport() {
+std::function<void(int)> CConfigEditListDlg::FollowRow() {
+  // The list behind the row dialog follows each stored row at once.
+  return [this](int row) {
+    Reload();
+    SelectRow(row);
+    emit RowsChanged();
+  };
+}
+
+void CConfigEditListDlg::OnImport() { Import(QString()); }
+
+void CConfigEditListDlg::Import(const QString& path) {
   const auto before = model_->Texts();
-  if (change_([this] { return ImportItemRows(window(), item_, table_); })) AfterChange(before, -1);
+  if (change_([this, &path] { return ImportItemRows(window(), item_, table_, path); })) AfterChange(before, -1);
+}
+
+bool CConfigEditListDlg::eventFilter(QObject* watched, QEvent* event) {
+  // A text file dropped onto the rows is imported, as the Import button would.
+  if (watched == grid_->viewport() && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+                                      event->type() == QEvent::Drop)) {
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QString path = DroppedImportFile(drop->mimeData());
+    if (path.isEmpty() || !import_->isEnabled()) {
+      drop->ignore();
+      return true;
+    }
+    drop->acceptProposedAction();
+    if (event->type() == QEvent::Drop) Import(path);
+    return true;
+  }
+  return QGroupBox::eventFilter(watched, event);
 }
 
 void CConfigEditListDlg::OnEdit(int row) {
   const auto before = model_->Texts();
-  if (change_([this, row] { return EditItemRows(window(), item_, table_, row); })) AfterChange(before, row);
+  if (change_([this, row] { return EditItemRows(window(), item_, table_, row, FollowRow()); })) AfterChange(before, row);
 }
 
 void CConfigEditListDlg::OnRemove() {

@@ -53,6 +53,9 @@ class CConfigEditListDlg : public QGroupBox {
   std::vector<int> SelectedRows() const;
   void SelectRow(int row);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  signals:
   // The rows changed (the editor refreshes Fmin/Fmax).
   void RowsChanged();
@@ -63,6 +66,8 @@ class CConfigEditListDlg : public QGroupBox {
   void OnImport();
   void OnEdit(int row);
   void OnRemove();
+  void Import(const QString& path);
+  std::function<void(int)> FollowRow();
   // Reloads and selects the first row whose texts are new, or `fallback`.
   void AfterChange(const std::vector<std::vector<std::string>>& before, int fallback);
 
