@@ -24,6 +24,7 @@ ConfigDocument::ConfigDocument(bool library) : library_(library) {
 ConfigDocument::~ConfigDocument() {
   // A closing document is the one the next start reopens.
   RememberDocumentPath(*core_);
+  undo_.blockSignals(true);
   undo_.clear();
   core_->RemoveObserver(this);
 }
