@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "app/GuiText.h"
@@ -48,20 +47,5 @@ CConfFileTypeSelectionDlg::CConfFileTypeSelectionDlg(bool configuration, bool li
 
 bool CConfFileTypeSelectionDlg::Configuration() const { return configuration_->isChecked(); }
 bool CConfFileTypeSelectionDlg::Library() const { return library_->isChecked(); }
-
-CConfFileTypeSelectionRadioDlg::CConfFileTypeSelectionRadioDlg(bool library, QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("documentSelectionRadio"));
-  setWindowTitle(Text("cfged.DocumentSelection"));
-  auto* configuration = new QRadioButton(Text("cfged.ConfigurationChoice"), this);
-  library_ = new QRadioButton(Text("cfged.LibraryChoice"), this);
-  (library ? library_ : configuration)->setChecked(true);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(configuration);
-  layout->addWidget(library_);
-  layout->addWidget(Buttons(this));
-  layout->setSizeConstraint(QLayout::SetFixedSize);
-}
-
-bool CConfFileTypeSelectionRadioDlg::Library() const { return library_->isChecked(); }
 
 }  // namespace zep::gui

@@ -1,6 +1,6 @@
 #pragma once
-// "Document Selection": which of the two documents a command works on. The check-box form answers
-// one or both (OK only while one is checked); the radio form answers exactly one.
+// "Document Selection": which of the two documents a command works on, one or both (OK only while
+// one is checked).
 #include <QDialog>
 
 class QAbstractButton;
@@ -22,16 +22,6 @@ class CConfFileTypeSelectionDlg : public QDialog {
   QAbstractButton* configuration_ = nullptr;
   QAbstractButton* library_ = nullptr;
   QPushButton* ok_ = nullptr;
-};
-
-class CConfFileTypeSelectionRadioDlg : public QDialog {
-  Q_OBJECT
- public:
-  CConfFileTypeSelectionRadioDlg(bool library, QWidget* parent = nullptr);
-  bool Library() const;
-
- private:
-  QAbstractButton* library_ = nullptr;
 };
 
 }  // namespace zep::gui
