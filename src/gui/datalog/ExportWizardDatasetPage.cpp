@@ -43,7 +43,7 @@ CDatasetSelectionPage::CDatasetSelectionPage(CDatasetTree& store, QWidget* paren
   auto* label = new QLabel(Text("exportDeviceLabel"), this);
   devices_ = new QComboBox(this);
   label->setBuddy(devices_);
-  devices_->setAccessibleName(AccessibleText(label->text()));
+  devices_->setAccessibleName(WithoutMnemonic(label->text()));
   connect(devices_, &QComboBox::activated, this, [this](int index) { ShowDevice(index); });
 
   auto* top = new QHBoxLayout;

@@ -17,8 +17,8 @@ CDeviceSelectionPage::CDeviceSelectionPage(ExportSelectionContext& context, QWid
     : CWizardPage(kTemplate, parent), context_(context) {
   selected_ = new QRadioButton(Text("exportSelectedDatasets"), this);
   complete_ = new QRadioButton(Text("exportCompleteDatabase"), this);
-  selected_->setAccessibleName(AccessibleText(selected_->text()));
-  complete_->setAccessibleName(AccessibleText(complete_->text()));
+  selected_->setAccessibleName(WithoutMnemonic(selected_->text()));
+  complete_->setAccessibleName(WithoutMnemonic(complete_->text()));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(selected_);
   layout->addWidget(complete_);

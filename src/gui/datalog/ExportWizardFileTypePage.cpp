@@ -13,8 +13,8 @@ CFileTypePage::CFileTypePage(const ExportSelectionContext& context, QWidget* par
     : CWizardPage(kTemplate, parent), context_(context) {
   csv_ = new QRadioButton(Text("exportCsvType"), this);
   excel_ = new QRadioButton(Text("exportExcelType"), this);
-  csv_->setAccessibleName(AccessibleText(csv_->text()));
-  excel_->setAccessibleName(AccessibleText(excel_->text()));
+  csv_->setAccessibleName(WithoutMnemonic(csv_->text()));
+  excel_->setAccessibleName(WithoutMnemonic(excel_->text()));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(csv_);
   layout->addWidget(excel_);

@@ -19,7 +19,7 @@ QComboBox* AddRow(QFormLayout* form, const char* label, QWidget* parent) {
   auto* list = new QComboBox(parent);
   auto* caption = new QLabel(Text(label), parent);
   caption->setBuddy(list);
-  list->setAccessibleName(AccessibleText(caption->text()));
+  list->setAccessibleName(WithoutMnemonic(caption->text()));
   form->addRow(caption, list);
   return list;
 }

@@ -16,7 +16,7 @@ namespace zep::gui {
 
 QPushButton* NamedButton(const QString& text, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
-  button->setAccessibleName(AccessibleText(text));
+  button->setAccessibleName(WithoutMnemonic(text));
   return button;
 }
 

@@ -19,12 +19,12 @@ CDatasetExportProgressPage::CDatasetExportProgressPage(const CDatasetTree& store
     : CWizardPage(kTemplate, parent), store_(store), dispatcher_(dispatcher), prompts_(prompts) {
   auto* exporting = new QLabel(Text("exportExporting"), this);
   bar_ = new QProgressBar(this);
-  bar_->setAccessibleName(AccessibleText(exporting->text()));
+  bar_->setAccessibleName(WithoutMnemonic(exporting->text()));
   bar_->setRange(0, 0);
   bar_->setValue(0);
   auto* caption = new QLabel(Text("exportCurrentDataset"), this);
   name_ = new QLabel(this);
-  name_->setAccessibleName(AccessibleText(caption->text()));
+  name_->setAccessibleName(WithoutMnemonic(caption->text()));
   name_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
   auto* layout = new QGridLayout(this);
   layout->addWidget(exporting, 0, 0, 1, 2);

@@ -34,7 +34,7 @@ CSubDatasetDlg::CSubDatasetDlg(CDatasetHeader& header, QWidget* parent) : QDialo
                                   this);
   auto* label = new QLabel(Text("exportSubDialogLabel"), this);
   label->setBuddy(grid_->View());
-  grid_->View()->setAccessibleName(AccessibleText(label->text()));
+  grid_->View()->setAccessibleName(WithoutMnemonic(label->text()));
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   box->button(QDialogButtonBox::Ok)->setProperty("buttonId", 1);
   box->button(QDialogButtonBox::Cancel)->setProperty("buttonId", 2);

@@ -69,7 +69,7 @@ CFirmwarePage2::CFirmwarePage2(QWidget* parent) : CFileSelectionPage(kTemplate, 
   licence_->setReadOnly(true);
   licence_->setAccessibleName(Text("firmwareLicenceName"));
   agree_ = new QCheckBox(Text("firmware_agree"), this);
-  agree_->setAccessibleName(AccessibleText(agree_->text()));
+  agree_->setAccessibleName(WithoutMnemonic(agree_->text()));
   connect(agree_, &QCheckBox::toggled, this, [this] { UpdateWizardButtons(); });
   connect(FileNameEdit(), &QLineEdit::textChanged, this, &CFirmwarePage2::ShowFileInfo);
 

@@ -38,13 +38,13 @@ CFirmwarePage3::CFirmwarePage3(const CFirmwarePage2& filePage, Dispatcher& dispa
   countdown_->setAccessibleName(Text("firmwareCountdownName"));
   step2_ = Caption("firmware_transferring", this);
   transferBar_ = new QProgressBar(this);
-  transferBar_->setAccessibleName(AccessibleText(step2_->text()));
+  transferBar_->setAccessibleName(WithoutMnemonic(step2_->text()));
   estimateCaption_ = Caption("firmware_estimated_time", this);
   estimate_ = new QLabel(this);
   estimate_->setAccessibleName(Text("firmwareEstimateName"));
   step3_ = Caption("firmware_programming", this);
   programBar_ = new QProgressBar(this);
-  programBar_->setAccessibleName(AccessibleText(step3_->text()));
+  programBar_->setAccessibleName(WithoutMnemonic(step3_->text()));
 
   auto* layout = new QGridLayout(this);
   const int indent = fontMetrics().horizontalAdvance(QStringLiteral("MM"));

@@ -41,7 +41,7 @@ CFileSelectionPage::CFileSelectionPage(int templateId, QWidget* parent) : CWizar
   label_ = new QLabel(Text(kFileNameLabel), this);
   edit_ = new QLineEdit(this);
   label_->setBuddy(edit_);
-  edit_->setAccessibleName(AccessibleText(label_->text()));
+  edit_->setAccessibleName(WithoutMnemonic(label_->text()));
   browse_ = new QPushButton(Text("wizardBrowse"), this);
   browse_->setAccessibleName(Text("wizardBrowseName"));
   browse_->setFixedWidth(browse_->fontMetrics().horizontalAdvance(QStringLiteral("....")) * 3);
@@ -60,7 +60,7 @@ CFileSelectionPage::CFileSelectionPage(int templateId, QWidget* parent) : CWizar
 void CFileSelectionPage::Configure(Config config) {
   config_ = std::move(config);
   label_->setText(Text(config_.multipleNames ? kFileNamesLabel : kFileNameLabel));
-  edit_->setAccessibleName(AccessibleText(label_->text()));
+  edit_->setAccessibleName(WithoutMnemonic(label_->text()));
 }
 
 void CFileSelectionPage::SetFilters(QList<int> filters, int wrongExtensionMessage) {

@@ -35,7 +35,7 @@ QPushButton* WizardButton(const QString& text, int id, const DialogUnits& du, QW
   auto* button = new QPushButton(text, parent);
   button->setProperty("buttonId", id);
   button->setMinimumSize(du.Size(kButtonWidthDlu, kButtonHeightDlu));
-  button->setAccessibleName(AccessibleText(text));
+  button->setAccessibleName(WithoutMnemonic(text));
   return button;
 }
 
@@ -186,8 +186,8 @@ void CGenericWizardDlg::UpdateButtons() {
   cancel_->setEnabled(current_->CanCancel());
   back_->setText(current_->BackText());
   next_->setText(current_->NextText());
-  back_->setAccessibleName(AccessibleText(back_->text()));
-  next_->setAccessibleName(AccessibleText(next_->text()));
+  back_->setAccessibleName(WithoutMnemonic(back_->text()));
+  next_->setAccessibleName(WithoutMnemonic(next_->text()));
 }
 
 void CGenericWizardDlg::OnBack() {

@@ -18,7 +18,7 @@ void CWizardPage::UpdateWizardButtons() {
   if (wizard_ && wizard_->CurrentPage() == this) wizard_->UpdateButtons();
 }
 
-QString AccessibleText(const QString& text) {
+QString WithoutMnemonic(const QString& text) {
   QString plain;
   plain.reserve(text.size());
   for (qsizetype i = 0; i < text.size(); ++i) {

@@ -43,6 +43,6 @@ class CWizardPage : public QWidget {
 };
 
 // A control's accessible name is its visible text without the mnemonic "&".
-QString AccessibleText(const QString& text);
+QString WithoutMnemonic(const QString& text);
 
 }  // namespace zep::gui
