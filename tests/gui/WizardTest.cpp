@@ -306,7 +306,7 @@ class WizardTest : public QObject {
     QCOMPARE(open.fileMode(), QFileDialog::ExistingFile);
     QCOMPARE(open.acceptMode(), QFileDialog::AcceptOpen);
     QCOMPARE(QAccessible::queryAccessibleInterface(two.FileNameEdit())->text(QAccessible::Name),
-             QStringLiteral("File Name:"));
+             QStringLiteral("File Name"));
   }
 };
 

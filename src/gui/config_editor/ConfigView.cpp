@@ -27,6 +27,7 @@
 #include "config_editor/TransferDialogs.h"
 #include "link/DeviceLink.h"
 #include "link/Session.h"
+#include "report/ReportPrint.h"
 
 namespace zep::gui {
 
@@ -465,6 +466,7 @@ bool CConfigView::OnUpdateCommand(int id, CommandState& state) {
     case kFileSaveAs:
     case kFilePrint:
     case kFilePrintPreview:
+    case kFileExportPdf:
     case kTransferToDevice:
       state.enabled = !busy;
       return true;
@@ -520,6 +522,7 @@ bool CConfigView::OnCommand(int id) {
     case kTransferToDevice: OnTransferToDevice(); break;
     case kFilePrint: OnFilePrint(); break;
     case kFilePrintPreview: OnFilePrintPreview(); break;
+    case kFileExportPdf: OutputDocumentReport(ReportOutput::Pdf); break;
     case kNewItem: OnNewItem(); break;
     case kEditCut: OnCut(); break;
     case kEditCopy: OnCopy(); break;
@@ -695,6 +698,17 @@ void CConfigView::OnServiceUnlock() {
   for (ConfigDocument* doc : {Configuration(), Library()})
     if (doc) doc->Core().SetUnlocked(true);
   UpdateEditor();
+}
+
+void CConfigView::OnFilePrint() { OutputDocumentReport(ReportOutput::Print); }
+
+void CConfigView::OnFilePrintPreview() { OutputDocumentReport(ReportOutput::Preview); }
+
+void CConfigView::OutputDocumentReport(ReportOutput output) {
+  ConfigDocument* config = Configuration();
+  ConfigDocument* library = Library();
+  if (!config || !library) return;
+  PrintConfiguration(this, config->Core(), library->Core(), ActiveDocument() == library, output);
 }
 
 }  // namespace zep::gui

@@ -17,6 +17,8 @@ class QMimeData;
 
 namespace zep::gui {
 
+enum class ReportOutput;
+
 class CMainFrame;
 class ConfigDocument;
 class GuiTransferPrompts;
@@ -47,9 +49,9 @@ class CConfigView : public CZEPTSView, public PaneHost, public ItemEditHost, pub
                  CConfigurationModeTabDlg* source);
 
  public slots:
-  // Print and print preview of one document; connected by the printing code.
-  void OnFilePrint() {}
-  void OnFilePrintPreview() {}
+  // Print and print preview of the configuration or the library (the user chooses).
+  void OnFilePrint();
+  void OnFilePrintPreview();
 
  protected:
   // PaneHost
@@ -67,6 +69,8 @@ class CConfigView : public CZEPTSView, public PaneHost, public ItemEditHost, pub
   void OnConfigDocUpdate(CAbstractConfigDoc& doc, UpdateHint hint, const CConfigItem* item) override;
 
  private:
+  // The configuration or the library (the user chooses) printed, previewed or written as PDF.
+  void OutputDocumentReport(ReportOutput output);
   CConfigurationModeTabDlg* PaneOf(const ConfigDocument* doc) const;
   CConfigurationModeTabDlg* PaneOf(const CAbstractConfigDoc& doc) const;
   CConfigurationModeTabDlg* ActivePane() const;
