@@ -131,6 +131,8 @@ long PosixSerialPort::DeviceRead(void* buffer, std::size_t size, int timeoutMs) 
 
 bool PosixSerialPort::DeviceDiscardInput() { return tcflush(fd_, TCIFLUSH) == 0; }
 
+bool PosixSerialPort::DeviceDiscardOutput() { return tcflush(fd_, TCOFLUSH) == 0; }
+
 void PosixSerialPort::DeviceDrainOutput() {
   // tcdrain could block for good on a stalled USB device; watch the output queue for a while instead.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDrainLimitMs);

@@ -106,6 +106,34 @@ TEST(PosixSerialPortTest, PurgeDropsUnreadInputButNotPendingOutput) {
   EXPECT_EQ(reply, "fresh");
 }
 
+TEST(PosixSerialPortTest, PurgeAndWriteDropsOutputTheLineHasNotSent) {
+  Pty pty;
+  PosixSerialPort port;
+  ASSERT_EQ(port.Open(ParamsFor(pty.path())), kOpenOk);
+  termios raw{};
+  ASSERT_EQ(tcgetattr(pty.master(), &raw), 0);
+  cfmakeraw(&raw);
+  ASSERT_EQ(tcsetattr(pty.master(), TCSANOW, &raw), 0);
+  // A receiver that does not read: the bytes wait in the queue.
+  const std::string queued(8000, 'x');
+  ASSERT_EQ(port.Write(queued), kResultOk);
+  const unsigned char code = 'd';
+  ASSERT_EQ(port.PurgeAndWrite(&code, 1), kResultOk);
+  std::string received;
+  for (;;) {
+    pollfd pfd{pty.master(), POLLIN, 0};
+    if (poll(&pfd, 1, 200) <= 0) break;
+    char buf[4096];
+    const ssize_t n = read(pty.master(), buf, sizeof buf);
+    if (n <= 0) break;
+    received.append(buf, static_cast<std::size_t>(n));
+  }
+  ASSERT_FALSE(received.empty());
+  EXPECT_EQ(received.back(), 'd');
+  // What the terminal had already passed on stays; the rest of the queue is gone.
+  EXPECT_LT(received.size(), 6000u);
+}
+
 TEST(PosixSerialPortTest, SilentDeviceTimesOutAndAHangUpIsAFailure) {
   Pty pty;
   PosixSerialPort port;
