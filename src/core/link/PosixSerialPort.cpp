@@ -17,9 +17,10 @@ namespace {
 constexpr int kDrainLimitMs = 2000;
 constexpr int kDrainPollMs = 10;
 
-// Milliseconds left until `deadline`, at least 0.
+// Milliseconds left until `deadline`, at least 0. Rounded up: a short timeout rounded down to 0
+// would make a wait loop spin, writing far faster than the line can carry.
 int MsLeft(std::chrono::steady_clock::time_point deadline) {
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 

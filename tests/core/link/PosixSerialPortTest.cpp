@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 
 #include "link/PosixSerialPort.h"
@@ -132,6 +133,18 @@ TEST(PosixSerialPortTest, PurgeAndWriteDropsOutputTheLineHasNotSent) {
   EXPECT_EQ(received.back(), 'd');
   // What the terminal had already passed on stays; the rest of the queue is gone.
   EXPECT_LT(received.size(), 6000u);
+}
+
+TEST(PosixSerialPortTest, ShortReadTimeoutsReallyWait) {
+  // The loader wait polls with 1 ms reads between its writes; a read that returns at once would
+  // make it write faster than the line carries.
+  Pty pty;
+  PosixSerialPort port;
+  ASSERT_EQ(port.Open(ParamsFor(pty.path())), kOpenOk);
+  const auto started = std::chrono::steady_clock::now();
+  unsigned char byte = 0;
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(port.ReadByte(byte, 1), kResultTimeout);
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(20));
 }
 
 TEST(PosixSerialPortTest, SilentDeviceTimesOutAndAHangUpIsAFailure) {
