@@ -53,7 +53,7 @@ std::unique_ptr<CAbstractConfigDoc> Load(const std::string& path, FileKind jsonK
   auto doc = NewDocument(kind == FileKind::Json ? jsonKind : kind);
   try {
     if (kind == FileKind::Json) {
-      ConfigFromJson(*doc, ReadWholeFile(path));
+      ConfigFromJson(*doc, ReadWholeFile(path, MaxConfigJsonBytes(*doc)));
       doc->SetPathName(path);
     } else {
       LoadConfigFile(*doc, path);

@@ -97,17 +97,22 @@ void ReadConfigBytes(CAbstractConfigDoc& doc, std::string_view bytes) {
   }
 }
 
-std::string ReadWholeFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::string ReadWholeFile(const std::string& path, size_t maxBytes) {
+  // Without blocking: a FIFO would otherwise wait for a writer before its type could be checked.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) FileFailure("cannot open", path);
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     ::close(fd);
     FileFailure("cannot read", path);
   }
-  if (!S_ISREG(st.st_mode) || static_cast<unsigned long long>(st.st_size) > kMaxConfigFileBytes) {
+  if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    throw ArchiveError(ArchiveCause::FileError, "not a regular file of a sensible size: \"" + path + "\"");
+    throw ArchiveError(ArchiveCause::FileError, "not a regular file: \"" + path + "\"");
+  }
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    ::close(fd);
+    throw ArchiveError(ArchiveCause::FileError, "file too large: \"" + path + "\"");
   }
   std::string bytes;
   char buffer[65536];
@@ -122,7 +127,7 @@ std::string ReadWholeFile(const std::string& path) {
     }
     if (n == 0) break;
     bytes.append(buffer, static_cast<size_t>(n));
-    if (bytes.size() > kMaxConfigFileBytes) {
+    if (bytes.size() > maxBytes) {
       ::close(fd);
       throw ArchiveError(ArchiveCause::FileError, "file too large: \"" + path + "\"");
     }

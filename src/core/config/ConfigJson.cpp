@@ -343,10 +343,18 @@ std::string ConfigToJson(const CAbstractConfigDoc& doc) {
   return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
+size_t MaxConfigJsonBytes(const CAbstractConfigDoc& doc) {
+  // Generous for the largest item (200 points of three numbers, long names) with hand-made layout.
+  constexpr size_t kMaxItemJsonBytes = 256u * 1024u;
+  const int limit = doc.GetMaxItemsPerTable();
+  if (limit < 0) return kMaxConfigJsonBytes;
+  return static_cast<size_t>(limit) * kTableKindCount * kMaxItemJsonBytes + kMaxItemJsonBytes;
+}
+
 void ConfigFromJson(CAbstractConfigDoc& doc, std::string_view json) {
   doc.DeleteContents();
   try {
-    if (json.size() > kMaxConfigJsonBytes) throw ConfigJsonError("the text is too large");
+    if (json.size() > MaxConfigJsonBytes(doc)) throw ConfigJsonError("the text is too large");
     Json root;
     try {
       root = Json::parse(json.begin(), json.end());
