@@ -129,9 +129,11 @@ void Link::InputTaken(std::size_t got, std::size_t wanted) {
   inputClock_ = base + ByteTime(baud_) * static_cast<Clock::rep>(got);
 }
 
-std::optional<TimePoint> Link::NextReadTime() const {
+std::optional<TimePoint> Link::NextReadTime(std::size_t waiting) const {
   if (!inputClock_) return std::nullopt;
-  return *inputClock_ + kPacingBatchMs;
+  if (waiting == 0) return *inputClock_ + kPacingBatchMs;  // then the line turns out idle
+  const auto batchBytes = static_cast<std::size_t>(std::max<Clock::rep>(1, kPacingBatchMs / ByteTime(baud_)));
+  return *inputClock_ + ByteTime(baud_) * static_cast<Clock::rep>(std::min(waiting, batchBytes));
 }
 
 void Link::Die() {

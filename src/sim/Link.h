@@ -46,8 +46,10 @@ class Link {
   std::size_t InputAllowed(TimePoint now);
   // After a read of `got` bytes out of `wanted`: fewer than wanted means the queue ran empty.
   void InputTaken(std::size_t got, std::size_t wanted);
-  // While paced input is coming in: the moment to read the next batch. nullopt: read when input comes.
-  std::optional<TimePoint> NextReadTime() const;
+  // While paced input is coming in: the moment to read the next batch, given how many bytes wait
+  // (the last of a burst is read the moment it has come down the line). nullopt: read when input
+  // comes.
+  std::optional<TimePoint> NextReadTime(std::size_t waiting) const;
 
   bool dead() const { return dead_; }
   // A dead link ignores input; with the hang-up fault the pseudo-terminal closes now.

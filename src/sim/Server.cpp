@@ -1,6 +1,7 @@
 #include "Server.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,7 +59,9 @@ void Server::Run(const std::atomic<bool>& stop, bool watchStdin) {
     std::optional<TimePoint> wake = link_.NextWriteTime(now);
     if (auto t = device_.NextTimer(); t && (!wake || *t < *wake)) wake = t;
     // A paced line holds input back until its next batch is due.
-    const std::optional<TimePoint> readAt = link_.NextReadTime();
+    int waiting = 0;
+    if (pty_.isOpen() && ::ioctl(pty_.masterFd(), FIONREAD, &waiting) != 0) waiting = 0;
+    const std::optional<TimePoint> readAt = link_.NextReadTime(static_cast<std::size_t>(waiting));
     const bool holdInput = readAt && *readAt > now;
     if (readAt && (!wake || *readAt < *wake)) wake = readAt;
     timespec timeout = TimeUntil(wake, now);
