@@ -60,4 +60,24 @@ TEST_F(InputFileSafety, ConfigurationTextLargerThanAnyConfigurationIsRefusedUnpa
   EXPECT_NE(back.err.find("c.json"), std::string::npos) << back.err;
 }
 
+TEST_F(InputFileSafety, ImportSaysWhichRowsWereLeftOut) {
+  std::string rows;
+  for (int i = 1; i <= 300; ++i) rows += std::to_string(i) + " MHz,1\n";
+  std::ofstream(dir.File("many.txt")) << rows;
+  auto r = RunZep(dir, {"config", "import", config, "--table", "cables", "--item", "Cable 2 m N-SMA", "--rows",
+                        dir.File("many.txt"), "--sep", "comma"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "There were 198 table elements imported and added.\n");
+  EXPECT_NE(r.err.find("102 of 300 rows were not imported: the item's limit of 200 rows was reached"),
+            std::string::npos) << r.err;
+
+  // Old Mac line ends, and a row that breaks a rule.
+  std::ofstream(dir.File("cr.txt")) << "5 MHz,1\rabc,1\r7 MHz,2\r";
+  r = RunZep(dir, {"config", "import", config, "--table", "cables", "--item", "Cable 5 m N-N", "--rows",
+                   dir.File("cr.txt"), "--sep", "comma"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "There were 2 table elements imported and added.\n");
+  EXPECT_NE(r.err.find("1 of 3 rows were not imported: they held an unreadable value"), std::string::npos) << r.err;
+}
+
 }  // namespace

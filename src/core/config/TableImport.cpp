@@ -47,8 +47,15 @@ class LineCollector {
   explicit LineCollector(size_t maxLines) : maxLines_(maxLines) {}
   bool Full() const { return lines_.size() >= maxLines_; }
   void Add(char c) {
-    if (c == '\n') {
+    // Lines end with LF, CR LF or a lone CR (old Mac files).
+    const bool afterCr = afterCr_;
+    afterCr_ = c == '\r';
+    if (c == '\r') {
       EndLine();
+      return;
+    }
+    if (c == '\n') {
+      if (!afterCr) EndLine();
       return;
     }
     // Bytes beyond the longest line worth keeping are not stored (the line is skipped anyway).
@@ -65,7 +72,6 @@ class LineCollector {
     pending_ = false;
     std::string line;
     line.swap(current_);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!IsValidUtf8(line)) line = Win1252ToUtf8(line);
     size_t chars = 0;
     for (char ch : line)
@@ -78,6 +84,7 @@ class LineCollector {
   std::vector<std::string> lines_;
   std::string current_;
   bool pending_ = false;
+  bool afterCr_ = false;
 };
 
 bool EqualsNoCaseAt(std::string_view text, size_t pos, std::string_view unit) {
