@@ -1,9 +1,10 @@
 // Firmware upload over a paced serial line: the XMODEM-1K sender against the simulated boot
 // loader at 115200 baud. Reports the throughput as a ratio to the line's byte rate and to lrzsz's
 // sx sending the same image to the same loader over the same line, in the same run. The simulator
-// paces what it sends (--baud-pacing); the relay between sender and simulator paces both
-// directions, as a real line would. Needs zep-sim (ZEP_SIM, or beside the build's bench folder);
-// the comparison needs sx (Debian package lrzsz).
+// paces both directions (--baud-pacing): it reads the line no faster than it carries bytes, so
+// what a sender queues arrives late, as on a real line. The relay in between only notes the times
+// (it adds no pacing of its own). Needs zep-sim (ZEP_SIM, or beside the build's bench folder); the
+// comparison needs sx (Debian package lrzsz).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -142,7 +143,7 @@ double UploadWithZep(const std::string& sim, const std::string& image) {
   const int loaderFd = OpenRaw(loaderPath);
   if (loaderFd < 0) return -1;
   const auto pty = FirmwareLineRelay::MakePty();
-  FirmwareLineRelay relay(pty.near, loaderFd, kLineBaud, {pty.heldFar});
+  FirmwareLineRelay relay(pty.near, loaderFd, 0, {pty.heldFar});
 
   zep::PosixSerialPort port;
   zep::CommParameters params;
@@ -177,7 +178,7 @@ double UploadWithSx(const std::string& sim, const std::string& imagePath) {
   if (loaderFd < 0) return -1;
   int sockets[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) return -1;
-  FirmwareLineRelay relay(sockets[0], loaderFd, kLineBaud);
+  FirmwareLineRelay relay(sockets[0], loaderFd, 0);
   relay.InjectTowardsB("d");
   Child sx;
   sx.StartSx(sockets[1], imagePath);
@@ -222,11 +223,11 @@ void BM_XmodemUploadPacedLine(benchmark::State& state) {
   const double zepRate = static_cast<double>(image.size()) * runs / zepSeconds;
   state.counters["link_Bps"] = linkRate;
   state.counters["zep_Bps"] = zepRate;
-  state.counters["zep_vs_link"] = zepRate / linkRate;  // goal >= 0.95
+  state.counters["zep_vs_link"] = zepRate / linkRate;  // goal >= 0.97
   if (withSx && sxSeconds > 0) {
     const double sxRate = static_cast<double>(image.size()) * runs / sxSeconds;
     state.counters["sx_Bps"] = sxRate;
-    state.counters["zep_vs_sx"] = zepRate / sxRate;  // goal >= 1
+    state.counters["zep_vs_sx"] = zepRate / sxRate;  // goal >= 0.99
   }
 }
 

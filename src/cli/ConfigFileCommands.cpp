@@ -42,6 +42,18 @@ std::unique_ptr<CAbstractConfigDoc> NewDocument(FileKind kind) {
   return std::make_unique<CLibraryDoc>();
 }
 
+// The specified message counts only the rows added; the command line also says what became of the
+// others, so a script can tell an incomplete import.
+void ReportSkippedRows(std::size_t offered, int added, int room, int maxRows) {
+  const std::size_t skipped = offered - static_cast<std::size_t>(added);
+  if (skipped == 0) return;
+  std::cerr << "zep config import: " << skipped << " of " << offered << " rows were not imported: ";
+  if (added >= room)
+    std::cerr << "the item's limit of " << maxRows << " rows was reached\n";
+  else
+    std::cerr << "they held an unreadable value, a value outside its limits or a repeated frequency\n";
+}
+
 int FileError(const std::string& message) {
   std::cerr << message << "\n";
   return kExitFailure;
@@ -54,7 +66,7 @@ std::unique_ptr<CAbstractConfigDoc> Load(const std::string& path, FileKind jsonK
   auto doc = NewDocument(kind == FileKind::Json ? jsonKind : kind);
   try {
     if (kind == FileKind::Json) {
-      ConfigFromJson(*doc, ReadWholeFile(path));
+      ConfigFromJson(*doc, ReadWholeFile(path, MaxConfigJsonBytes(*doc)));
       doc->SetPathName(path);
     } else {
       LoadConfigFile(*doc, path);
@@ -215,12 +227,16 @@ int RunImport(const ImportOptions& o) {
   for (const auto& candidate : doc->GetTable(table))
     if (candidate->UniqueName().Value() == o.item) item = static_cast<CTableItem*>(candidate.get());
   if (!item) return FileError(o.file + ": no item \"" + o.item + "\" in the table \"" + TableCaption(table) + "\"");
-  if (item->RowCount(rowTable) >= item->GetMaxRows()) {
+  const int rowsBefore = item->RowCount(rowTable);
+  if (rowsBefore >= item->GetMaxRows()) {
     std::cout << ImportResultMessage(0) << "\n";
+    std::cerr << "zep config import: the item already holds its maximum of " << item->GetMaxRows() << " rows\n";
     return kExitOk;
   }
 
-  auto lines = ReadImportLines(o.rows, static_cast<size_t>(item->GetMaxRows()));
+  // More lines than the item can take are read, so that the rows beyond its limit can be counted.
+  constexpr size_t kMaxCountedLines = 100000;
+  auto lines = ReadImportLines(o.rows, kMaxCountedLines);
   if (!lines) return FileError(Substitute(LoadString("config.ImportUnreadable"), {ShortFileName(o.rows, 30)}));
   if (lines->empty()) return FileError(Substitute(LoadString("config.ImportNoLines"), {ShortFileName(o.rows, 30)}));
 
@@ -266,6 +282,7 @@ int RunImport(const ImportOptions& o) {
     }
   }
   std::cout << ImportResultMessage(added) << "\n";
+  ReportSkippedRows(tokens.size() / importColumns.size(), added, item->GetMaxRows() - rowsBefore, item->GetMaxRows());
   return kExitOk;
 }
 

@@ -1,6 +1,7 @@
 #include "DeviceRunner.h"
 
 #include <atomic>
+#include <array>
 #include <csignal>
 #include <iostream>
 
@@ -16,8 +17,9 @@ std::atomic<bool> gInterrupt{false};
 
 extern "C" void OnInterruptSignal(int) { gInterrupt = true; }
 
-// Ctrl+C while a device action runs ends the connection cleanly (remote off) instead of killing
-// the program with the device left under remote control.
+// Ctrl+C, a closed terminal (SIGHUP) or a kill (SIGTERM) while a device action runs ends the
+// connection cleanly (remote off) instead of killing the program with the device left under
+// remote control.
 class InterruptScope {
  public:
   InterruptScope() {
@@ -25,19 +27,17 @@ class InterruptScope {
     struct sigaction action {};
     action.sa_handler = OnInterruptSignal;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &oldInt_);
-    sigaction(SIGTERM, &action, &oldTerm_);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &old_[i]);
   }
   ~InterruptScope() {
-    sigaction(SIGINT, &oldInt_, nullptr);
-    sigaction(SIGTERM, &oldTerm_, nullptr);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &old_[i], nullptr);
   }
   InterruptScope(const InterruptScope&) = delete;
   InterruptScope& operator=(const InterruptScope&) = delete;
 
  private:
-  struct sigaction oldInt_ {};
-  struct sigaction oldTerm_ {};
+  static constexpr std::array<int, 3> kSignals{SIGINT, SIGTERM, SIGHUP};
+  std::array<struct sigaction, 3> old_{};
 };
 
 }  // namespace

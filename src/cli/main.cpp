@@ -1,7 +1,11 @@
 #include "CliCommand.h"
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <iostream>
+
+#include "app/Strings.h"
 
 namespace zep::cli {
 
@@ -16,8 +20,23 @@ CommandRegistration::CommandRegistration(int order, Registrar registrar) {
 
 }  // namespace zep::cli
 
+namespace {
+
+// Everything written to standard output reached it. A full disk or a closed pipe must not pass
+// for success: a script would take a result that was never written.
+bool StdoutWritten() {
+  std::cout.flush();
+  const bool streamOk = !std::cout.fail();
+  return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 && streamOk;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace zep::cli;
+  // A reader that went away makes writes fail instead of killing us in the middle of a device
+  // action, so the session still ends cleanly and the failure is reported on exit.
+  std::signal(SIGPIPE, SIG_IGN);
   CLI::App app{"zep: the ZEP-Tools command line for the ZEP field-strength meter"};
   app.set_version_flag("--version", std::string("zep ") + ZEP_VERSION_TEXT);
   app.require_subcommand(1);
@@ -32,7 +51,12 @@ int main(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     int code = app.exit(e);
+    if (!StdoutWritten()) return kExitFailure;
     return code == 0 ? kExitOk : kExitUsage;
+  }
+  if (!StdoutWritten()) {
+    std::cerr << zep::LoadString("cli_outputFailed") << std::endl;
+    return kExitFailure;
   }
   return exitCode;
 }

@@ -3,12 +3,40 @@
 namespace zep::sim {
 
 CommandLog::~CommandLog() {
+  if (writer_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    writer_.join();
+  }
   if (file_) std::fclose(file_);
 }
 
 bool CommandLog::Open(const std::string& path) {
   file_ = std::fopen(path.c_str(), "w");
-  return file_ != nullptr;
+  if (!file_) return false;
+  writer_ = std::thread([this] { WriterLoop(); });
+  return true;
+}
+
+void CommandLog::WriterLoop() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stop_ || !pending_.empty(); });
+    std::string lines;
+    lines.swap(pending_);
+    const bool stop = stop_;
+    lock.unlock();
+    if (!lines.empty()) {
+      std::fwrite(lines.data(), 1, lines.size(), file_);
+      // Tests read the log while the simulator runs.
+      std::fflush(file_);
+    }
+    lock.lock();
+    if (stop && pending_.empty()) return;
+  }
 }
 
 std::string CommandLog::Escape(std::string_view bytes) {
@@ -46,9 +74,11 @@ void CommandLog::Write(std::string_view prefix, std::string_view text) {
     line += Escape(text);
   }
   line += '\n';
-  std::fwrite(line.data(), 1, line.size(), file_);
-  // Tests read the log while the simulator runs.
-  std::fflush(file_);
+  {
+    std::lock_guard lock(mutex_);
+    pending_ += line;
+  }
+  wake_.notify_one();
 }
 
 }  // namespace zep::sim

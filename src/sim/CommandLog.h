@@ -1,10 +1,14 @@
 #pragma once
 // Every command received and every reply sent, one line each, so that tests can check what a client
 // sent. Lines: "> " command bytes, "< " reply bytes, "! " events (baud switch, faults, boot loader).
-// Carriage returns and other control bytes are written as \r, \n or \xHH.
+// Carriage returns and other control bytes are written as \r, \n or \xHH. Lines are written by a
+// thread of their own, so a slow disk never holds up the simulated line.
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace zep::sim {
 
@@ -24,7 +28,14 @@ class CommandLog {
 
  private:
   void Write(std::string_view prefix, std::string_view text);
+  void WriterLoop();
+
   std::FILE* file_ = nullptr;
+  std::thread writer_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::string pending_;  // lines not yet written
+  bool stop_ = false;
 };
 
 }  // namespace zep::sim

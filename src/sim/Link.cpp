@@ -18,6 +18,9 @@ constexpr std::size_t kCompactAfterBytes = 1 << 16;
 // without ever sending a longer burst than this.
 constexpr Milliseconds kPacingSlackMs{20};
 constexpr Milliseconds kPacingBatchMs{1};
+// Input is read only while the client's bytes are known to wait (an emptied queue resets the
+// clock), so a busy machine that wakes us late may catch up on more line time than output may.
+constexpr Milliseconds kInputSlackMs{200};
 
 Clock::duration ByteTime(int baud) {
   // Ten bits per byte on the wire (start, eight data, stop).
@@ -104,10 +107,33 @@ void Link::Flush(TimePoint now) {
   }
 }
 
-TimePoint Link::InputArrival(std::size_t bytes, TimePoint now) {
-  if (!options_.baudPacing) return now;
-  inputFreeAt_ = std::max(inputFreeAt_, now) + ByteTime(baud_) * static_cast<Clock::rep>(bytes);
-  return inputFreeAt_;
+std::size_t Link::InputAllowed(TimePoint now) {
+  if (!options_.baudPacing) return static_cast<std::size_t>(-1);
+  if (!inputClock_) {
+    // The first byte is on its way now; it has come down the line one byte time later.
+    inputClock_ = now;
+    return 0;
+  }
+  const TimePoint base = std::max(*inputClock_, now - kInputSlackMs);
+  if (base > now) return 0;
+  return static_cast<std::size_t>((now - base) / ByteTime(baud_));
+}
+
+void Link::InputTaken(std::size_t got, std::size_t wanted) {
+  if (!options_.baudPacing || !inputClock_) return;
+  if (got < wanted) {
+    inputClock_.reset();  // nothing more was waiting: an idle line earns no credit
+    return;
+  }
+  const TimePoint base = std::max(*inputClock_, Clock::now() - kInputSlackMs);
+  inputClock_ = base + ByteTime(baud_) * static_cast<Clock::rep>(got);
+}
+
+std::optional<TimePoint> Link::NextReadTime(std::size_t waiting) const {
+  if (!inputClock_) return std::nullopt;
+  if (waiting == 0) return *inputClock_ + kPacingBatchMs;  // then the line turns out idle
+  const auto batchBytes = static_cast<std::size_t>(std::max<Clock::rep>(1, kPacingBatchMs / ByteTime(baud_)));
+  return *inputClock_ + ByteTime(baud_) * static_cast<Clock::rep>(std::min(waiting, batchBytes));
 }
 
 void Link::Die() {

@@ -40,9 +40,16 @@ class Link {
   // True when the pseudo-terminal could not take more (wait for POLLOUT).
   bool blocked() const { return blocked_; }
 
-  // With baud pacing: when bytes the client wrote just now have fully come down the line at the
-  // current rate (the device only sees them then). Without pacing: now.
-  TimePoint InputArrival(std::size_t bytes, TimePoint now);
+  // Input pacing: the line is read no faster than it carries bytes, so what the client wrote waits
+  // in the terminal's queue (where the client can still discard it) until its time, as in a UART.
+  // How many bytes may be read now; 0 means wait for NextReadTime. Without pacing: no limit.
+  std::size_t InputAllowed(TimePoint now);
+  // After a read of `got` bytes out of `wanted`: fewer than wanted means the queue ran empty.
+  void InputTaken(std::size_t got, std::size_t wanted);
+  // While paced input is coming in: the moment to read the next batch, given how many bytes wait
+  // (the last of a burst is read the moment it has come down the line). nullopt: read when input
+  // comes.
+  std::optional<TimePoint> NextReadTime(std::size_t waiting) const;
 
   bool dead() const { return dead_; }
   // A dead link ignores input; with the hang-up fault the pseudo-terminal closes now.
@@ -64,7 +71,8 @@ class Link {
   std::int64_t totalSent_ = 0;
   // Pacing: the time at which the line is free again.
   TimePoint lineFreeAt_{};
-  TimePoint inputFreeAt_{};
+  // Line time used by the input read so far; unset while the line is idle.
+  std::optional<TimePoint> inputClock_;
 };
 
 }  // namespace zep::sim

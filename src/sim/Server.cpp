@@ -1,6 +1,7 @@
 #include "Server.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,16 +32,25 @@ timespec TimeUntil(std::optional<TimePoint> when, TimePoint now) {
 }
 }  // namespace
 
-void Server::Deliver(TimePoint now) {
-  while (!incoming_.empty() && incoming_.front().at <= now) {
-    std::string bytes = std::move(incoming_.front().bytes);
-    incoming_.pop_front();
-    device_.OnBytes(bytes, now);
+void Server::ReadInput(TimePoint now) {
+  char buffer[65536];
+  const std::size_t wanted = std::min(sizeof buffer, link_.InputAllowed(now));
+  if (wanted == 0) return;
+  ssize_t n = read(pty_.masterFd(), buffer, wanted);
+  if (n > 0 && link_.dead()) {
+    link_.OnInputWhileDead();
+  } else if (n > 0) {
+    link_.InputTaken(static_cast<std::size_t>(n), wanted);
+    device_.OnBytes(std::string_view(buffer, static_cast<std::size_t>(n)), now);
+  } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+    usleep(kIdlePollMs * 1000);
+  } else {
+    link_.InputTaken(0, wanted);
   }
 }
 
 void Server::Run(const std::atomic<bool>& stop, bool watchStdin) {
-  char buffer[65536];
+  char buffer[256];
   while (!stop.load()) {
     TimePoint now = Clock::now();
     if (pty_.isOpen() && link_.HasOutput() && !link_.blocked()) link_.Flush(now);
@@ -48,7 +58,12 @@ void Server::Run(const std::atomic<bool>& stop, bool watchStdin) {
 
     std::optional<TimePoint> wake = link_.NextWriteTime(now);
     if (auto t = device_.NextTimer(); t && (!wake || *t < *wake)) wake = t;
-    if (!incoming_.empty() && (!wake || incoming_.front().at < *wake)) wake = incoming_.front().at;
+    // A paced line holds input back until its next batch is due.
+    int waiting = 0;
+    if (pty_.isOpen() && ::ioctl(pty_.masterFd(), FIONREAD, &waiting) != 0) waiting = 0;
+    const std::optional<TimePoint> readAt = link_.NextReadTime(static_cast<std::size_t>(waiting));
+    const bool holdInput = readAt && *readAt > now;
+    if (readAt && (!wake || *readAt < *wake)) wake = readAt;
     timespec timeout = TimeUntil(wake, now);
 
     pollfd fds[2];
@@ -60,7 +75,7 @@ void Server::Run(const std::atomic<bool>& stop, bool watchStdin) {
     }
     if (pty_.isOpen()) {
       ptyIndex = static_cast<int>(count);
-      short events = POLLIN;
+      short events = holdInput ? 0 : POLLIN;
       if (link_.blocked()) events |= POLLOUT;
       fds[count++] = pollfd{pty_.masterFd(), events, 0};
     }
@@ -78,20 +93,13 @@ void Server::Run(const std::atomic<bool>& stop, bool watchStdin) {
       short revents = fds[ptyIndex].revents;
       if (revents & POLLOUT) link_.Flush(now);
       if (revents & POLLIN) {
-        ssize_t n = read(pty_.masterFd(), buffer, sizeof buffer);
-        if (n > 0 && link_.dead()) {
-          link_.OnInputWhileDead();
-        } else if (n > 0) {
-          TimePoint arrival = link_.InputArrival(static_cast<std::size_t>(n), now);
-          incoming_.push_back({arrival, std::string(buffer, static_cast<std::size_t>(n))});
-        } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
-          usleep(kIdlePollMs * 1000);
-        }
+        ReadInput(now);
       } else if (revents & (POLLHUP | POLLERR)) {
         usleep(kIdlePollMs * 1000);
+      } else if (readAt && *readAt <= now) {
+        ReadInput(now);  // the batch is due and input may be waiting
       }
     }
-    Deliver(Clock::now());
     if (auto t = device_.NextTimer(); t && *t <= Clock::now()) device_.OnTimer(Clock::now());
   }
 }

@@ -2,8 +2,6 @@
 // The simulator's event loop: reads the line, feeds the device, paces the output, and stops when
 // asked to (signal) or when the controlling process closes our standard input.
 #include <atomic>
-#include <deque>
-#include <string>
 
 #include "Clock.h"
 
@@ -20,14 +18,9 @@ class Server {
   void Run(const std::atomic<bool>& stop, bool watchStdin);
 
  private:
-  void Deliver(TimePoint now);
+  // Reads what the line has carried by now and hands it to the device.
+  void ReadInput(TimePoint now);
 
-  // Input on its way down a paced line: handed to the device when it has fully arrived.
-  struct Incoming {
-    TimePoint at;
-    std::string bytes;
-  };
-  std::deque<Incoming> incoming_;
   Pty& pty_;
   Link& link_;
   Device& device_;

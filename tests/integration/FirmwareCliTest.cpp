@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -88,6 +89,22 @@ INSTANTIATE_TEST_SUITE_P(Modes, FirmwareCliModes,
                          ::testing::Values(ModeCase{"Crc16", false, "answer C"},
                                            ModeCase{"Checksum", true, "answer NAK (checksum mode)"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A loader that reads the line at its baud rate sees queued bytes late, as on a real line: the
+// code bytes sent while the unit was still off must not delay the first block.
+TEST_F(FirmwareCli, FiveUploadsInARowThroughAPacedLine) {
+  for (const std::size_t size : {std::size_t{8 * 1024}, std::size_t{100 * 1024}}) {
+    const std::string image = MakeImage(size);
+    const std::string file = WriteFile("fw.bin", image);
+    for (int run = 1; run <= 5; ++run) {
+      SimProcess sim(LoaderArgs({"--baud-pacing", "--power-on-after", "0.4"}));
+      const auto result = RunZep(dir, {"firmware", file, "--port", sim.portPath(), "--yes"});
+      ASSERT_EQ(result.exitCode, 0) << size << " bytes, run " << run << ": " << result.err << Log();
+      EXPECT_EQ(ReadWholeFile(dir.File("image")), image) << size << " bytes, run " << run;
+      std::remove(dir.File("image").c_str());
+    }
+  }
+}
 
 TEST_F(FirmwareCli, WholeBlocksOfABootLoaderImage) {
   SimProcess sim(LoaderArgs());

@@ -11,4 +11,9 @@ std::vector<std::string> SplitFields(std::string_view text, std::string_view sep
 std::string_view TrimView(std::string_view text);
 std::string Trim(std::string_view text);
 
+// A control character (below 0x20, or DEL) anywhere in the text.
+bool HasControlChars(std::string_view text);
+// The text with control characters shown as \xNN (and "\" as "\\"), safe to print on a terminal.
+std::string EscapeControlChars(std::string_view text);
+
 }  // namespace zep

@@ -3,11 +3,14 @@
 #include <cstring>
 
 #include "app/Encoding.h"
+#include "app/TextHelpers.h"
 
 namespace zep {
 
 ArchiveError::ArchiveError(ArchiveCause cause, const std::string& detail)
-    : std::runtime_error(detail.empty() ? ArchiveCauseText(cause) : ArchiveCauseText(cause) + ": " + detail),
+    // The detail may quote the file's own text: escaped, it cannot drive a terminal.
+    : std::runtime_error(detail.empty() ? ArchiveCauseText(cause)
+                                        : ArchiveCauseText(cause) + ": " + EscapeControlChars(detail)),
       cause_(cause) {}
 
 std::string ArchiveCauseText(ArchiveCause cause) {

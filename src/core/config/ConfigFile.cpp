@@ -8,6 +8,7 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "app/OutputFile.h"
 #include "app/Strings.h"
 #include "config/LegacyConfig.h"
 
@@ -96,17 +97,22 @@ void ReadConfigBytes(CAbstractConfigDoc& doc, std::string_view bytes) {
   }
 }
 
-std::string ReadWholeFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::string ReadWholeFile(const std::string& path, size_t maxBytes) {
+  // Without blocking: a FIFO would otherwise wait for a writer before its type could be checked.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) FileFailure("cannot open", path);
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     ::close(fd);
     FileFailure("cannot read", path);
   }
-  if (!S_ISREG(st.st_mode) || static_cast<unsigned long long>(st.st_size) > kMaxConfigFileBytes) {
+  if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    throw ArchiveError(ArchiveCause::FileError, "not a regular file of a sensible size: \"" + path + "\"");
+    throw ArchiveError(ArchiveCause::FileError, "not a regular file: \"" + path + "\"");
+  }
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    ::close(fd);
+    throw ArchiveError(ArchiveCause::FileError, "file too large: \"" + path + "\"");
   }
   std::string bytes;
   char buffer[65536];
@@ -121,7 +127,7 @@ std::string ReadWholeFile(const std::string& path) {
     }
     if (n == 0) break;
     bytes.append(buffer, static_cast<size_t>(n));
-    if (bytes.size() > kMaxConfigFileBytes) {
+    if (bytes.size() > maxBytes) {
       ::close(fd);
       throw ArchiveError(ArchiveCause::FileError, "file too large: \"" + path + "\"");
     }
@@ -142,11 +148,10 @@ void LoadConfigFile(CAbstractConfigDoc& doc, const std::string& path) {
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  size_t slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string temp = (dir == "/" ? "" : dir) + "/." + name + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
+  if (!IsReplaceableOutput(path))
+    throw ArchiveError(ArchiveCause::FileError, "cannot replace \"" + path + "\": not a regular file");
+  std::string temp;
+  int fd = CreateTempBeside(path, temp);
   if (fd < 0) FileFailure("cannot create a temporary file for", path);
   auto fail = [&](const char* what) {
     int saved = errno;
@@ -156,16 +161,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     FileFailure(what, path);
   };
   // The new file keeps the permissions of the one it replaces (or the usual ones for a new file).
-  struct stat st {};
-  mode_t mode;
-  if (::stat(path.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  if (::fchmod(fd, mode) != 0) fail("cannot set the permissions of");
+  if (!SetOutputMode(fd, path)) fail("cannot set the permissions of");
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -182,12 +178,9 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     errno = saved;
     FileFailure("cannot write", path);
   }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    int saved = errno;
-    ::unlink(temp.c_str());
-    errno = saved;
-    FileFailure("cannot replace", path);
-  }
+  if (!ReplaceWithTemp(temp, path)) FileFailure("cannot replace", path);
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
   int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);

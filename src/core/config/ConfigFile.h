@@ -36,8 +36,8 @@ void LoadConfigFile(CAbstractConfigDoc& doc, const std::string& path);
 void SaveConfigFile(CAbstractConfigDoc& doc, const std::string& path);
 // Writes bytes to a file atomically; throws ArchiveError (FileError).
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
-// Reads a whole file (at most kMaxConfigFileBytes); throws ArchiveError (FileError).
-std::string ReadWholeFile(const std::string& path);
+// Reads a whole regular file of at most maxBytes; throws ArchiveError (FileError) for anything else.
+std::string ReadWholeFile(const std::string& path, size_t maxBytes = kMaxConfigFileBytes);
 
 // Clipboard and drag data of one table: DWORD item count and the items' file records.
 std::string WriteClipboardBytes(const std::vector<const CConfigItem*>& items);

@@ -126,7 +126,8 @@ class Fields {
   }
   const std::string& Where() const { return where_; }
   // Once the item's name is known, messages name it too.
-  void AddName(const std::string& name) { where_ += " \"" + name + "\""; }
+  // File texts quoted in messages are shown escaped: they cannot drive a terminal.
+  void AddName(const std::string& name) { where_ += " \"" + EscapeControlChars(name) + "\""; }
 
   const Json* Find(const char* key) {
     used_.insert(key);
@@ -159,7 +160,7 @@ class Fields {
   }
   void CheckUnknown() const {
     for (auto it = object_.begin(); it != object_.end(); ++it)
-      if (!used_.count(it.key())) Fail(where_, "unknown field \"" + it.key() + "\"");
+      if (!used_.count(it.key())) Fail(where_, "unknown field \"" + EscapeControlChars(it.key()) + "\"");
   }
 
  private:
@@ -173,6 +174,7 @@ class Fields {
 void StoreText(CTextProperty& p, std::string text, const std::string& where, bool isName) {
   if (text.find_first_of(",\r\n") != std::string::npos)
     Fail(where, "\"" + p.GetCaption() + "\" must not contain \",\" or line breaks");
+  if (HasControlChars(text)) Fail(where, "\"" + p.GetCaption() + "\" must not contain control characters");
   if (isName) {
     text = Trim(text);
     if (text.empty()) Fail(where, "\"" + p.GetCaption() + "\" must not be empty");
@@ -182,7 +184,7 @@ void StoreText(CTextProperty& p, std::string text, const std::string& where, boo
 }
 
 void StoreFromText(CProperty& p, const std::string& text, const std::string& where) {
-  if (!p.SetFromText(text)) Fail(where, "\"" + text + "\" is not a valid " + p.GetCaption());
+  if (!p.SetFromText(text)) Fail(where, "\"" + EscapeControlChars(text) + "\" is not a valid " + p.GetCaption());
 }
 
 void Check(const RowCheck& message, const std::string& where) {
@@ -320,6 +322,7 @@ std::unique_ptr<CConfigItem> ReadItem(TableKind kind, const Json& j, const std::
       if (f.Find("time")) StoreFromText(s.Time(), f.Text("time", true), f.Where());
       std::string text = f.Text("text", false);
       if (text.find_first_of(",\r") != std::string::npos) Fail(f.Where() + ".text", "the setup text must not contain \",\" or carriage returns");
+      if (HasControlChars(text)) Fail(f.Where() + ".text", "the setup text must not contain control characters");
       s.SetSetupText(text);
       break;
     }
@@ -343,10 +346,18 @@ std::string ConfigToJson(const CAbstractConfigDoc& doc) {
   return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
+size_t MaxConfigJsonBytes(const CAbstractConfigDoc& doc) {
+  // Generous for the largest item (200 points of three numbers, long names) with hand-made layout.
+  constexpr size_t kMaxItemJsonBytes = 256u * 1024u;
+  const int limit = doc.GetMaxItemsPerTable();
+  if (limit < 0) return kMaxConfigJsonBytes;
+  return static_cast<size_t>(limit) * kTableKindCount * kMaxItemJsonBytes + kMaxItemJsonBytes;
+}
+
 void ConfigFromJson(CAbstractConfigDoc& doc, std::string_view json) {
   doc.DeleteContents();
   try {
-    if (json.size() > kMaxConfigJsonBytes) throw ConfigJsonError("the text is too large");
+    if (json.size() > MaxConfigJsonBytes(doc)) throw ConfigJsonError("the text is too large");
     Json root;
     try {
       root = Json::parse(json.begin(), json.end());

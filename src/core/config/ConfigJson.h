@@ -21,9 +21,13 @@ class ConfigJsonError : public std::runtime_error {
 
 std::string ConfigToJson(const CAbstractConfigDoc& doc);
 // Fills an empty document; throws ConfigJsonError naming the item and field (the document is then
-// empty). Texts larger than kMaxConfigJsonBytes are refused.
+// empty). Texts larger than MaxConfigJsonBytes(doc) are refused before they are parsed.
 void ConfigFromJson(CAbstractConfigDoc& doc, std::string_view json);
 
 constexpr size_t kMaxConfigJsonBytes = 256u * 1024u * 1024u;
+// The largest text a document of this kind can come from: a configuration holds a few items per
+// table, each of bounded size, so a larger text is refused before parsing (which takes several
+// times the text's size in memory). A library has no item limit.
+size_t MaxConfigJsonBytes(const CAbstractConfigDoc& doc);
 
 }  // namespace zep

@@ -1,6 +1,11 @@
 #include "config/TableImport.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <locale>
 #include <set>
@@ -42,8 +47,15 @@ class LineCollector {
   explicit LineCollector(size_t maxLines) : maxLines_(maxLines) {}
   bool Full() const { return lines_.size() >= maxLines_; }
   void Add(char c) {
-    if (c == '\n') {
+    // Lines end with LF, CR LF or a lone CR (old Mac files).
+    const bool afterCr = afterCr_;
+    afterCr_ = c == '\r';
+    if (c == '\r') {
       EndLine();
+      return;
+    }
+    if (c == '\n') {
+      if (!afterCr) EndLine();
       return;
     }
     // Bytes beyond the longest line worth keeping are not stored (the line is skipped anyway).
@@ -60,7 +72,6 @@ class LineCollector {
     pending_ = false;
     std::string line;
     line.swap(current_);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!IsValidUtf8(line)) line = Win1252ToUtf8(line);
     size_t chars = 0;
     for (char ch : line)
@@ -73,6 +84,7 @@ class LineCollector {
   std::vector<std::string> lines_;
   std::string current_;
   bool pending_ = false;
+  bool afterCr_ = false;
 };
 
 bool EqualsNoCaseAt(std::string_view text, size_t pos, std::string_view unit) {
@@ -97,20 +109,30 @@ std::vector<std::string> SplitImportText(std::string_view text, size_t maxLines)
 }
 
 std::optional<std::vector<std::string>> ReadImportLines(const std::string& path, size_t maxLines) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return std::nullopt;
+  // Only a regular file: a FIFO would block and a device such as /dev/zero never ends. Opened
+  // without blocking so that the type is checked before anything waits.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
   LineCollector collector(maxLines);
   char buffer[65536];
   bool failed = false;
-  while (!collector.Full()) {
-    size_t n = std::fread(buffer, 1, sizeof buffer, file);
-    for (size_t i = 0; i < n && !collector.Full(); ++i) collector.Add(buffer[i]);
-    if (n < sizeof buffer) {
-      failed = std::ferror(file) != 0;
+  std::size_t total = 0;
+  while (!collector.Full() && total < kMaxImportFileBytes) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failed = n < 0;
       break;
     }
+    total += static_cast<std::size_t>(n);
+    for (ssize_t i = 0; i < n && !collector.Full(); ++i) collector.Add(buffer[i]);
   }
-  std::fclose(file);
+  ::close(fd);
   if (failed) return std::nullopt;
   return collector.Finish();
 }

@@ -13,7 +13,9 @@ constexpr size_t kImportMaxPreviewColumns = 64;
 
 // Reads the lines of an import file: lines of 4096 characters or more are skipped, reading stops
 // after `maxLines` kept lines. Nothing when the file cannot be opened or read. Text that is not
-// valid UTF-8 is read as Windows-1252.
+// valid UTF-8 is read as Windows-1252. Only a regular file is read, and of it at most
+// kMaxImportFileBytes.
+constexpr size_t kMaxImportFileBytes = 64u << 20;
 std::optional<std::vector<std::string>> ReadImportLines(const std::string& path, size_t maxLines);
 // The same rules on text already in memory.
 std::vector<std::string> SplitImportText(std::string_view text, size_t maxLines);

@@ -1,6 +1,7 @@
 #include "datalog/DatasetExport.h"
 
 #include "app/Dispatcher.h"
+#include "app/OutputFile.h"
 #include "app/Prompts.h"
 #include "app/Strings.h"
 #include "app/ValueFormat.h"
@@ -51,12 +52,11 @@ constexpr std::size_t kCsvFlushBytes = 1 << 20;
 
 bool FileExists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
-// The file is written beside its final name and renamed into place, so a failure or a kill never
-// leaves a half-replaced file. A cancelled CSV export keeps what it wrote.
-std::string TempName(const std::string& path) { return path + ".part~"; }
-
-bool Commit(const std::string& temp, const std::string& path) {
-  return std::rename(temp.c_str(), path.c_str()) == 0;
+// The file is written to a new file of its own beside its final name and renamed into place, so a
+// failure or a kill never leaves a half-replaced file and two exports never share one. A cancelled
+// CSV export keeps what it wrote.
+bool CanWriteTo(const std::string& path) {
+  return IsReplaceableOutput(path) && (!FileExists(path) || ::access(path.c_str(), W_OK) == 0);
 }
 
 class Output {
@@ -77,9 +77,16 @@ class CsvOutput : public Output {
 
   bool Open(const std::string& path) override {
     path_ = path;
-    if (FileExists(path) && ::access(path.c_str(), W_OK) != 0) return Fail();
-    file_ = std::fopen(TempName(path).c_str(), "wb");
-    if (!file_) return Fail();
+    if (!CanWriteTo(path)) return Fail();
+    const int fd = CreateTempBeside(path, temp_);
+    if (fd < 0) return Fail();
+    file_ = ::fdopen(fd, "wb");
+    if (!file_ || !SetOutputMode(fd, path)) {
+      if (file_) std::fclose(file_); else ::close(fd);
+      file_ = nullptr;
+      ::unlink(temp_.c_str());
+      return Fail();
+    }
     return true;
   }
   bool Write(const CDatasetData& data, int datasetNo, int subNo) override {
@@ -96,12 +103,9 @@ class CsvOutput : public Output {
     ok = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0 && ok;
     ok = std::fclose(file_) == 0 && ok;
     file_ = nullptr;
-    if (ok) ok = Commit(TempName(path_), path_);
-    if (!ok) {
-      std::remove(TempName(path_).c_str());
-      return Fail();
-    }
-    return true;
+    if (ok) return ReplaceWithTemp(temp_, path_) || Fail();
+    ::unlink(temp_.c_str());
+    return Fail();
   }
   void Abandon(bool keepWritten) override {
     if (!file_) return;
@@ -109,7 +113,8 @@ class CsvOutput : public Output {
     std::fclose(file_);
     file_ = nullptr;
     // A cancelled export leaves what it wrote under the chosen name; a failed one leaves the old file.
-    if (!ok || !Commit(TempName(path_), path_)) std::remove(TempName(path_).c_str());
+    if (ok) ok = ReplaceWithTemp(temp_, path_);
+    if (!ok) ::unlink(temp_.c_str());
   }
 
  private:
@@ -129,7 +134,7 @@ class CsvOutput : public Output {
 
   const ExportFormatParameters& params_;
   ExportHost& host_;
-  std::string path_;
+  std::string path_, temp_;
   std::FILE* file_ = nullptr;
   std::string buf_;
   bool failed_ = false;
@@ -142,12 +147,22 @@ class XlsxOutput : public Output {
 
   bool Open(const std::string& path) override {
     path_ = path;
-    if (FileExists(path) && ::access(path.c_str(), W_OK) != 0) return Fail();
+    if (!CanWriteTo(path)) return Fail();
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;  // rows go to disk as they are written
-    temp_ = TempName(path);
-    workbook_ = workbook_new_opt(temp_.c_str(), &options);
-    if (!workbook_) return Fail();
+    fd_ = CreateTempBeside(path, temp_);
+    if (fd_ < 0 || !SetOutputMode(fd_, path)) {
+      CloseTemp(true);
+      return Fail();
+    }
+    // The library opens the file by name; the descriptor's own name reaches the very file made
+    // above even if someone swapped the name meanwhile.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    workbook_ = workbook_new_opt((::access(self.c_str(), W_OK) == 0 ? self : temp_).c_str(), &options);
+    if (!workbook_) {
+      CloseTemp(true);
+      return Fail();
+    }
     bold_ = workbook_add_format(workbook_);
     format_set_bold(bold_);
     return true;
@@ -164,21 +179,28 @@ class XlsxOutput : public Output {
     if (!workbook_) return true;
     lxw_error e = workbook_close(workbook_);
     workbook_ = nullptr;
-    if (e != LXW_NO_ERROR || !Commit(temp_, path_)) {
-      std::remove(temp_.c_str());
+    const bool synced = ::fsync(fd_) == 0;
+    CloseTemp(false);
+    if (e != LXW_NO_ERROR || !synced) {
+      ::unlink(temp_.c_str());
       return Fail();
     }
-    return true;
+    return ReplaceWithTemp(temp_, path_) || Fail();
   }
   void Abandon(bool) override {
     // A workbook not yet saved is discarded.
     if (!workbook_) return;
     workbook_close(workbook_);
     workbook_ = nullptr;
-    std::remove(temp_.c_str());
+    CloseTemp(true);
   }
 
  private:
+  void CloseTemp(bool remove) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (remove && !temp_.empty()) ::unlink(temp_.c_str());
+  }
   bool Fail() {
     if (!failed_) {
       failed_ = true;
@@ -191,6 +213,7 @@ class XlsxOutput : public Output {
   const ExportFormatParameters& params_;
   ExportHost& host_;
   std::string path_, temp_;
+  int fd_ = -1;
   lxw_workbook* workbook_ = nullptr;
   lxw_format* bold_ = nullptr;
   bool failed_ = false;

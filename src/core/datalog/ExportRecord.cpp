@@ -40,6 +40,8 @@ void WriteSettingLine(const CDatasetData& data, const DatasetSetting& s, RecordS
     else sink.Number({}, kind);
   } else if (id == title::kUnit) {
     sink.Text(UnitLineText(s.Keyword()));
+  } else if (s.Kind() == SettingKind::Text) {
+    sink.ForeignText(SettingExportText(s, unit, params));
   } else if (kind == CellKind::Text) {
     sink.Text(SettingExportText(s, unit, params));
   } else {
@@ -66,7 +68,7 @@ void WriteRecordBody(const CDatasetData& data, RecordSink& sink, const ExportFor
   sink.EndLine();
   sink.Text(LoadString(title::kComment));
   const DatasetSetting* comment = data.Setting(title::kComment);
-  sink.Text(comment ? comment->Text() : std::string());
+  sink.ForeignText(comment ? comment->Text() : std::string());
   sink.EndLine();
   data.WriteValues(sink, params);
 }
@@ -78,6 +80,30 @@ void CsvSink::Separate() {
 
 void CsvSink::Text(std::string_view text) {
   Separate();
+  Append(text);
+}
+
+void CsvSink::ForeignText(std::string_view text) {
+  Separate();
+  std::string field;
+  if (!text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@')) field += '\'';
+  field.append(text);
+  const bool quote = field.find_first_of("\"\r\n") != std::string::npos ||
+                     (!sep_.empty() && field.find(sep_) != std::string::npos);
+  if (!quote) {
+    Append(field);
+    return;
+  }
+  std::string quoted = "\"";
+  for (char c : field) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  quoted += '"';
+  Append(quoted);
+}
+
+void CsvSink::Append(std::string_view text) {
   bool ascii = true;
   for (char c : text)
     if (static_cast<unsigned char>(c) >= 0x80) {

@@ -18,16 +18,20 @@ void WriteSettingLine(const CDatasetData& data, const DatasetSetting& setting, R
 // and the type section.
 void WriteRecordBody(const CDatasetData& data, RecordSink& sink, const ExportFormatParameters& params);
 
-// CSV: fields joined by the separator, CR LF line ends, Windows-1252 bytes.
+// CSV: fields joined by the separator, CR LF line ends, Windows-1252 bytes. Foreign text is made
+// harmless for spreadsheets: a leading "=", "+", "-" or "@" (a formula there) gets an apostrophe,
+// and a field holding the separator, a quote or a line break is quoted.
 class CsvSink : public RecordSink {
  public:
   CsvSink(std::string& out, std::string separator) : out_(out), sep_(std::move(separator)) {}
   void Text(std::string_view text) override;
+  void ForeignText(std::string_view text) override;
   void Number(std::string_view exportText, CellKind kind) override;
   void EndLine() override;
 
  private:
   void Separate();
+  void Append(std::string_view text);
   std::string& out_;
   std::string sep_;
   bool lineStarted_ = false;

@@ -13,6 +13,8 @@ class RecordSink {
   virtual ~RecordSink() = default;
   // Text in UTF-8 (titles, keywords, names, dates).
   virtual void Text(std::string_view text) = 0;
+  // Text that came from the device or the user (names, comments): it may hold anything.
+  virtual void ForeignText(std::string_view text) { Text(text); }
   // A number in its export text (ASCII, with the chosen decimal symbol).
   virtual void Number(std::string_view exportText, CellKind kind) = 0;
   virtual void EndLine() = 0;

@@ -1,5 +1,7 @@
 #include "diagnostics/Diagnostics.h"
 
+#include "app/OutputFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -111,22 +113,17 @@ std::string DiagnosticsFileText(const DiagnosticsList& list, std::string_view se
 }
 
 bool SaveDiagnosticsFile(const std::string& path, const DiagnosticsList& list, std::string_view separator) {
+  if (!IsReplaceableOutput(path)) return false;
   const std::string bytes = Utf8ToWin1252(DiagnosticsFileText(list, separator));
-  std::string temp = path + ".XXXXXX";
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  int fd = ::mkstemp(name.data());
+  std::string temp;
+  const int fd = CreateTempBeside(path, temp);
   if (fd < 0) return false;
-  temp = name.data();
   bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  // mkstemp makes the file private; a saved text file gets the usual permissions.
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ok = ::fchmod(fd, 0666 & ~mask) == 0 && ok;
+  ok = SetOutputMode(fd, path) && ok;
   ok = ::close(fd) == 0 && ok;
-  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  if (ok) return ReplaceWithTemp(temp, path);
+  ::unlink(temp.c_str());
+  return false;
 }
 
 std::string SaveFailedMessage(const std::string& path) {

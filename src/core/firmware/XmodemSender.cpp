@@ -69,14 +69,17 @@ bool XmodemSender::AwaitAnswer(int firstByteTimeoutMs, std::uint8_t& answer, Out
   std::size_t stray = 0;
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(byteDeadline - Clock::now()).count();
-    if (left <= 0) return false;
-    // A long first-byte wait is taken in slices, so that a stop request is seen soon.
+    // A long first-byte wait is taken in slices, so that a stop request is seen soon. Past the
+    // deadline one last look without waiting: an answer that came while this thread was not
+    // running has still come in time.
+    const bool last = left <= 0;
     unsigned char byte = 0;
-    const int result = port_.ReadByte(byte, static_cast<int>(left < kAnswerTimeoutMs ? left : kAnswerTimeoutMs));
+    const int result = port_.ReadByte(byte, last ? 0 : static_cast<int>(left < kAnswerTimeoutMs ? left : kAnswerTimeoutMs));
     if (abort_) {
       failure = Outcome::kAborted;
       return false;
     }
+    if (last && result != kResultOk) return false;
     if (result == kResultTimeout) continue;
     if (result == kResultIoFailure) {
       if (++failuresInARow >= kMaxFailedReadsInARow) return false;

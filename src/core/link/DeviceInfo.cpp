@@ -37,10 +37,17 @@ OleDate ParseShortDate(std::string_view text) {
 
 }  // namespace
 
+std::string DeviceText(std::string_view text) {
+  std::string_view trimmed = TrimView(text);
+  if (trimmed.size() > kMaxDeviceTextBytes) trimmed = trimmed.substr(0, kMaxDeviceTextBytes);
+  return EscapeControlChars(trimmed);
+}
+
 bool DeviceInfo::ParseDeviceInfo(std::string_view reply) {
   std::vector<std::string> fields = SplitFields(reply, ",\r");
   if (fields.size() > kMaxInfoFields || fields.size() < kMaxInfoFields) return false;
-  for (auto& field : fields) field = Trim(field);
+  // The reply is outside input: a field is kept short and printable wherever it is shown.
+  for (auto& field : fields) field = DeviceText(field);
   DeviceInfo parsed = *this;
   parsed.info0 = fields[0];
   parsed.deviceType = fields[1];
@@ -62,7 +69,7 @@ bool DeviceInfo::ParseDeviceInfo(std::string_view reply) {
   return true;
 }
 
-void DeviceInfo::SetDeviceId(std::string_view reply) { deviceId = Trim(reply); }
+void DeviceInfo::SetDeviceId(std::string_view reply) { deviceId = DeviceText(reply); }
 
 bool DeviceInfo::GetVersionNumbers(int& major, int& minor, int& build) const {
   major = minor = build = 0;

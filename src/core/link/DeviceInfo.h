@@ -1,11 +1,18 @@
 #pragma once
 // Identity of the connected device, filled by the connect sequence and kept after the disconnect.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "app/OleDate.h"
 
 namespace zep {
+
+// Device texts longer than this are cut: no field of a real device comes near it.
+constexpr std::size_t kMaxDeviceTextBytes = 256;
+// A text field of a device reply as kept and shown: trimmed, cut to kMaxDeviceTextBytes, control
+// characters escaped.
+std::string DeviceText(std::string_view text);
 
 struct DeviceInfo {
   std::string info0;

@@ -17,9 +17,10 @@ namespace {
 constexpr int kDrainLimitMs = 2000;
 constexpr int kDrainPollMs = 10;
 
-// Milliseconds left until `deadline`, at least 0.
+// Milliseconds left until `deadline`, at least 0. Rounded up: a short timeout rounded down to 0
+// would make a wait loop spin, writing far faster than the line can carry.
 int MsLeft(std::chrono::steady_clock::time_point deadline) {
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
@@ -130,6 +131,8 @@ long PosixSerialPort::DeviceRead(void* buffer, std::size_t size, int timeoutMs) 
 }
 
 bool PosixSerialPort::DeviceDiscardInput() { return tcflush(fd_, TCIFLUSH) == 0; }
+
+bool PosixSerialPort::DeviceDiscardOutput() { return tcflush(fd_, TCOFLUSH) == 0; }
 
 void PosixSerialPort::DeviceDrainOutput() {
   // tcdrain could block for good on a stalled USB device; watch the output queue for a while instead.

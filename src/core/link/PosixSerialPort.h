@@ -18,6 +18,7 @@ class PosixSerialPort : public SerialPort {
   long DeviceWrite(const void* bytes, std::size_t count, int timeoutMs) override;
   long DeviceRead(void* buffer, std::size_t size, int timeoutMs) override;
   bool DeviceDiscardInput() override;
+  bool DeviceDiscardOutput() override;
   void DeviceDrainOutput() override;
 
  private:

@@ -52,7 +52,7 @@ int SerialPort::Write(std::string_view bytes) {
 }
 
 int SerialPort::PurgeAndWrite(const void* bytes, std::size_t count) {
-  if (PurgeInput() != kResultOk) return kResultTimeout;
+  if (PurgeInput() != kResultOk || !DeviceDiscardOutput()) return kResultTimeout;
   long written = DeviceWrite(bytes, count, timeoutMs_);
   if (written < 0) return kResultIoFailure;
   if (static_cast<std::size_t>(written) < count) return kResultTimeout;

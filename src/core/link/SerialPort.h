@@ -44,7 +44,9 @@ class SerialPort {
   // Writes all bytes, then pauses waitAfterWrite ms (also after a failure). 0, -2, or -3 when
   // fewer bytes went out or the port is not open.
   int Write(std::string_view bytes);
-  // Binary data: discards unread input, then writes without the pause. -3 when not open.
+  // Binary data: discards unread input and output the line has not sent yet, then writes without
+  // the pause, so repeated writes never pile up behind a receiver that is not reading. -3 when
+  // not open.
   int PurgeAndWrite(const void* bytes, std::size_t count);
   // Reads until one of `delimiters`; each byte must arrive within timeoutMs (-3 otherwise, -2 on
   // a system failure). The delimiter is kept only with `keep`; white space at both ends is removed.
@@ -74,6 +76,8 @@ class SerialPort {
   // Waits up to timeoutMs for input; the count read (> 0), 0 on timeout, -1 on a system failure.
   virtual long DeviceRead(void* buffer, std::size_t size, int timeoutMs) = 0;
   virtual bool DeviceDiscardInput() = 0;
+  // Drops written bytes that have not left yet; true when there was nothing to drop.
+  virtual bool DeviceDiscardOutput() { return true; }
   // Blocks until written bytes have left (best effort).
   virtual void DeviceDrainOutput() {}
   // All pauses of the link go through here, so that a fake port can count them instead.

@@ -393,3 +393,18 @@ TEST_F(ConfigFileDiskTest, LoadFailuresLeaveTheDocumentEmpty) {
 
 }  // namespace
 }  // namespace zep
+
+namespace zep {
+namespace {
+
+TEST(ArchiveErrorText, FileTextInTheMessageCannotDriveATerminal) {
+  using namespace std::string_literals;
+  const ArchiveError error(ArchiveCause::Generic, "class \"CAnt\nenna\x1b[31m\0\""s);
+  const std::string text = error.what();
+  EXPECT_EQ(text.find_first_of(std::string("\n\x1b\0", 3)), std::string::npos) << text;
+  EXPECT_NE(text.find("CAnt\\x0Aenna\\x1B[31m\\x00"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace zep
+

@@ -89,6 +89,15 @@ TEST(ConfigJsonTest, EditorRulesWithMessagesNamingItemAndField) {
       {R"("setups": [{"name": "S", "text": "a,b"}])",
        "setups[0] \"S\".text: the setup text must not contain \",\" or carriage returns"},
       {R"("cables": 3)", "configuration.cables: a list is expected"},
+      // Control characters would reach the device's records as they are; the message shows them escaped.
+      {R"("cables": [{"shortName": "C\u0000x", "longName": "Feed"}])",
+       "cables[0]: \"Short Name\" must not contain control characters"},
+      {R"("cables": [{"shortName": "C", "longName": "F\u001b[2Jeed"}])",
+       "cables[0]: \"Long Name\" must not contain control characters"},
+      {R"("setups": [{"name": "S", "text": "a\tb"}])",
+       "setups[0] \"S\".text: the setup text must not contain control characters"},
+      {R"("antennas": [{"shortName": "A", "longName": "L", "property": "M\u001bX"}])",
+       "antennas[0] \"L\": \"M\\x1BX\" is not a valid Property"},
   };
   for (const auto& c : cases) {
     CLibraryDoc doc;

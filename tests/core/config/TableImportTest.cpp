@@ -113,6 +113,14 @@ TEST(TableImportTest, MaximumRowsStopTheImport) {
   EXPECT_EQ(cable.RowCount(0), 200);
 }
 
+TEST(TableImportTest, EveryLineEndStyleSeparatesRows) {
+  const std::vector<std::string> expected{"1 MHz,1", "2 MHz,2", "3 MHz,3"};
+  for (const char* end : {"\n", "\r\n", "\r"}) {
+    const std::string e(end);
+    EXPECT_EQ(SplitImportText("1 MHz,1" + e + "2 MHz,2" + e + "3 MHz,3" + e, 200), expected) << (e == "\r" ? "CR" : e);
+  }
+}
+
 TEST(TableImportTest, LinesAndPreview) {
   std::string longLine(4096, 'x');
   auto lines = SplitImportText("a\r\n" + longLine + "\n" + std::string(4095, 'y') + "\nlast", 200);

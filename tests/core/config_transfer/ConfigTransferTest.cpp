@@ -200,6 +200,8 @@ TEST_F(ConfigTransferWriteTest, TextsHoldingSeparatorsAreRefusedBeforeAnyCommand
   AddItem(named, TableKind::Antennas, test::AntennaRecord("A1", "First"));
   static_cast<CTableItem&>(*named.GetTable(TableKind::Antennas)[0]).LongName().SetFromText("Loop, 3 GHz");
   EXPECT_EQ(CollectUnsafeTexts(named), std::vector<std::string>{"Loop, 3 GHz"});
+  static_cast<CTableItem&>(*named.GetTable(TableKind::Antennas)[0]).LongName().SetFromText(std::string("Lo\0p", 4));
+  EXPECT_EQ(CollectUnsafeTexts(named).size(), 1u);
   EXPECT_EQ(h.prompts.messages.size(), 2u);
   EXPECT_TRUE(h.prompts.statusErrors.empty());
   EXPECT_TRUE(h.Commands().empty());

@@ -195,3 +195,46 @@ TEST(ExportText, NumberForms) {
 
 }  // namespace
 }  // namespace zep
+
+namespace zep {
+namespace {
+
+TEST(CsvSinkForeignText, FormulasAreDisarmedAndFieldsThatWouldSplitAreQuoted) {
+  struct Case {
+    const char* sep;
+    std::string text;
+    std::string written;
+  };
+  const Case cases[] = {
+      {",", "=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
+      {",", "+1", "'+1"},
+      {",", "-2+3", "'-2+3"},
+      {",", "@SUM(A1)", "'@SUM(A1)"},
+      {",", "Roof, site A", "\"Roof, site A\""},
+      {"\t", "a\tb", "\"a\tb\""},
+      {"\t", "Roof, site A", "Roof, site A"},
+      {";", "say \"hi\"", "\"say \"\"hi\"\"\""},
+      {";", "two\r\nlines", "\"two\r\nlines\""},
+      {";", "=a;b", "\"'=a;b\""},
+      {";", "plain - text", "plain - text"},
+      {";", "", ""},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    CsvSink sink(out, c.sep);
+    sink.Text("Comment");
+    sink.ForeignText(c.text);
+    sink.EndLine();
+    EXPECT_EQ(out, "Comment" + std::string(c.sep) + c.written + "\r\n") << c.text;
+  }
+  // The program's own texts and numbers are written as they are.
+  std::string out;
+  CsvSink sink(out, ",");
+  sink.Text("Index");
+  sink.Text("1,2");
+  sink.Number("-3.5", CellKind::Real);
+  EXPECT_EQ(out, "Index,1,2,-3.5");
+}
+
+}  // namespace
+}  // namespace zep

@@ -151,6 +151,9 @@ TEST_F(FirmwareTransferTest, NoLoaderAnswerAfterTheCountdown) {
   EXPECT_EQ(prompts.messages[0].first, "No response from the device. Please try again.");
   EXPECT_EQ(prompts.messages[0].second, mb::kOk | mb::kIconStop);
   EXPECT_EQ(port->cancelRun(), FirmwareTransfer::kCancelBurstBytes);
+  // A loader that is not reading never has more than one code byte queued for it.
+  EXPECT_GT(port->codeBytes(), 10);
+  EXPECT_EQ(port->stackedWrites(), 0);
   transfer.Stop();
   EXPECT_EQ(closed["/dev/fake0"], 1);
 }

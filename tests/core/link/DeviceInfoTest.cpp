@@ -57,6 +57,18 @@ TEST(DeviceInfoTest, ParsesTheSevenFields) {
   EXPECT_EQ(info.deviceId, "42");
 }
 
+TEST(DeviceInfoTest, DeviceTextsAreCutAndShownEscaped) {
+  DeviceInfo info;
+  const std::string huge(5u << 20, 'x');
+  using namespace std::string_literals;
+  ASSERT_TRUE(info.ParseDeviceInfo("ZEP,\x1b[2JZEP-1,x2,A\0B,"s + huge + ",07.03.07,V1.5.7"));
+  EXPECT_EQ(info.deviceType, "\\x1B[2JZEP-1");
+  EXPECT_EQ(info.serialNumber, "A\\x00B");
+  EXPECT_EQ(info.info4, std::string(kMaxDeviceTextBytes, 'x'));
+  info.SetDeviceId("4\a2");
+  EXPECT_EQ(info.deviceId, "4\\x072");
+}
+
 TEST(DeviceInfoTest, AnUnreadableDateIsKeptAsText) {
   DeviceInfo info;
   ASSERT_TRUE(info.ParseDeviceInfo("ZEP,ZEP-1,x2,A-1,x4,31.02.07,V2.0.0"));

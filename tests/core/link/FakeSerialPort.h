@@ -121,6 +121,12 @@ class FakeSerialPort : public SerialPort {
     std::lock_guard lock(mutex_);
     return high_;
   }
+  // Writes made while an earlier write might still wait in the output queue: no output discard
+  // came in between. The fake's line never drains, as with a receiver that is not reading.
+  int stackedWrites() {
+    std::lock_guard lock(mutex_);
+    return stackedWrites_;
+  }
   std::string openPath() {
     std::lock_guard lock(mutex_);
     return open_ ? openPath_ : std::string();
@@ -160,6 +166,8 @@ class FakeSerialPort : public SerialPort {
       std::lock_guard lock(mutex_);
       if (failWrites_) return -1;
       if (shortWrites_ && count > 0) text.pop_back();
+      if (outputQueued_) ++stackedWrites_;
+      outputQueued_ = !text.empty();
       written_ += text;
       for (char c : text) {
         if (c == ';' && !pending_.empty()) {
@@ -196,6 +204,12 @@ class FakeSerialPort : public SerialPort {
     input_.clear();
     return true;
   }
+  bool DeviceDiscardOutput() override {
+    std::lock_guard lock(mutex_);
+    if (failPurge_) return false;
+    outputQueued_ = false;
+    return true;
+  }
   void Pause(int ms) override {
     std::lock_guard lock(mutex_);
     pauses_.push_back(ms);
@@ -225,6 +239,8 @@ class FakeSerialPort : public SerialPort {
   std::size_t readChunk_ = static_cast<std::size_t>(-1);
   int closes_ = 0;
   int readTimeouts_ = 0;
+  bool outputQueued_ = false;
+  int stackedWrites_ = 0;
 };
 
 }  // namespace zep::test

@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 
 #include "link/PosixSerialPort.h"
@@ -104,6 +105,46 @@ TEST(PosixSerialPortTest, PurgeDropsUnreadInputButNotPendingOutput) {
   std::string reply;
   ASSERT_EQ(port.ReadUntil(reply, 2000, ";", false), kResultOk);
   EXPECT_EQ(reply, "fresh");
+}
+
+TEST(PosixSerialPortTest, PurgeAndWriteDropsOutputTheLineHasNotSent) {
+  Pty pty;
+  PosixSerialPort port;
+  ASSERT_EQ(port.Open(ParamsFor(pty.path())), kOpenOk);
+  termios raw{};
+  ASSERT_EQ(tcgetattr(pty.master(), &raw), 0);
+  cfmakeraw(&raw);
+  ASSERT_EQ(tcsetattr(pty.master(), TCSANOW, &raw), 0);
+  // A receiver that does not read: the bytes wait in the queue.
+  const std::string queued(8000, 'x');
+  ASSERT_EQ(port.Write(queued), kResultOk);
+  const unsigned char code = 'd';
+  ASSERT_EQ(port.PurgeAndWrite(&code, 1), kResultOk);
+  std::string received;
+  for (;;) {
+    pollfd pfd{pty.master(), POLLIN, 0};
+    if (poll(&pfd, 1, 200) <= 0) break;
+    char buf[4096];
+    const ssize_t n = read(pty.master(), buf, sizeof buf);
+    if (n <= 0) break;
+    received.append(buf, static_cast<std::size_t>(n));
+  }
+  ASSERT_FALSE(received.empty());
+  EXPECT_EQ(received.back(), 'd');
+  // What the terminal had already passed on stays; the rest of the queue is gone.
+  EXPECT_LT(received.size(), 6000u);
+}
+
+TEST(PosixSerialPortTest, ShortReadTimeoutsReallyWait) {
+  // The loader wait polls with 1 ms reads between its writes; a read that returns at once would
+  // make it write faster than the line carries.
+  Pty pty;
+  PosixSerialPort port;
+  ASSERT_EQ(port.Open(ParamsFor(pty.path())), kOpenOk);
+  const auto started = std::chrono::steady_clock::now();
+  unsigned char byte = 0;
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(port.ReadByte(byte, 1), kResultTimeout);
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(20));
 }
 
 TEST(PosixSerialPortTest, SilentDeviceTimesOutAndAHangUpIsAFailure) {

@@ -69,6 +69,8 @@ TEST(SerialPortTest, PurgeAndWriteDropsInputKeepsNothingPendingAndDoesNotPause) 
   EXPECT_TRUE(port.Pauses().empty());
   unsigned char byte = 0;
   EXPECT_EQ(port.ReadByte(byte, 100), kResultTimeout);  // "stale" is gone
+  EXPECT_EQ(port.PurgeAndWrite(block, 3), kResultOk);
+  EXPECT_EQ(port.stackedWrites(), 0);  // unsent output was dropped before each write
   port.FailPurge(true);
   EXPECT_EQ(port.PurgeAndWrite(block, 3), kResultTimeout);
 }

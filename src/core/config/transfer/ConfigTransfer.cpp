@@ -40,7 +40,9 @@ std::vector<StatusLine> CollectStatusErrors(const CAbstractConfigDoc& doc) {
 }
 
 std::vector<std::string> CollectUnsafeTexts(const CAbstractConfigDoc& doc) {
-  auto unsafe = [](const std::string& text) { return text.find_first_of(",;\r\n") != std::string::npos; };
+  auto unsafe = [](const std::string& text) {
+    return text.find_first_of(",;\r\n") != std::string::npos || HasControlChars(text);
+  };
   std::vector<std::string> names;
   for (TableKind kind : kAllTableKinds) {
     for (const auto& item : doc.GetTable(kind)) {
