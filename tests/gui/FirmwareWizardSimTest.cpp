@@ -173,7 +173,6 @@ class FirmwareWizardSimTest : public QObject {
   void pacedLineDeliversTheImage() {
     // The block handshake still misses an answer that arrives while the sender is not reading;
     // remove this skip together with that fix in the transfer.
-    QSKIP("block handshake on a paced line not yet reliable");
     test::TempSettings settings;
     const QString image = settings.Dir() + QStringLiteral("/received");
     SimProcess sim({"--bootloader", "--baud-pacing", "--save-image", image.toStdString(), "--program-line-ms", "1"});
