@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CliCommand.h"
+#include "ReadDatasets.h"
 #include "app/Dispatcher.h"
 #include "app/Prompts.h"
 #include "app/Strings.h"
@@ -266,12 +267,11 @@ int RunExportStep(CDatasetTree& store, const ExportFormatParameters& params, con
   return result;
 }
 
-int RunReadout(const ReadoutOptions& options) {
-  ExportFormatParameters params = LoadExportFormat();
-  const bool exporting = !options.csv.empty() || !options.xlsx.empty();
-  if (exporting && !ApplyFormatOptions(options, params)) return kExitUsage;
-  const std::string path = !options.csv.empty() ? options.csv : options.xlsx;
-
+// Reads the chosen datasets into the store as Load From Device does. Answers kExitOk with `ok` telling
+// whether the read-out was complete, or the exit status of a failure; `device` gets the device's
+// identity when given.
+int ReadStore(const ReadoutOptions& options, StderrProgress& progress, CliReadoutPrompts& prompts, CDatasetTree& store,
+              bool& ok, DeviceInfo* device) {
   gInterrupted = false;
   struct sigaction action {}, oldInt {}, oldTerm {};
   action.sa_handler = OnReadoutInterrupt;
@@ -286,11 +286,8 @@ int RunReadout(const ReadoutOptions& options) {
     }
   } restore{oldInt, oldTerm};
 
-  StderrProgress progress;
-  CliReadoutPrompts prompts(options, progress);
   PosixSerialPort port;
   QueueDispatcher dispatcher;
-  CDatasetTree store;
   std::shared_ptr<CDatasetReadout> readout;
   bool finished = false;
   {
@@ -326,6 +323,7 @@ int RunReadout(const ReadoutOptions& options) {
         session.StopTransmission();
       }
     }
+    if (device) *device = session.deviceInfo();
     session.Stop();
   }
   progress.EndLine();
@@ -333,7 +331,21 @@ int RunReadout(const ReadoutOptions& options) {
   if (!readout) return kExitFailure;  // no connection; the session said why
   // Complete, or a device without datasets (message 187). What a stopped read-out got is still
   // printed or exported, and the exit status says it was incomplete.
-  const bool ok = readout->Completed() || (readout->DatasetCount() == 0 && !prompts.failed && !gInterrupted);
+  ok = readout->Completed() || (readout->DatasetCount() == 0 && !prompts.failed && !gInterrupted);
+  return kExitOk;
+}
+
+int RunReadout(const ReadoutOptions& options) {
+  ExportFormatParameters params = LoadExportFormat();
+  const bool exporting = !options.csv.empty() || !options.xlsx.empty();
+  if (exporting && !ApplyFormatOptions(options, params)) return kExitUsage;
+  const std::string path = !options.csv.empty() ? options.csv : options.xlsx;
+
+  StderrProgress progress;
+  CliReadoutPrompts prompts(options, progress);
+  CDatasetTree store;
+  bool ok = false;
+  if (int r = ReadStore(options, progress, prompts, store, ok, nullptr); r != kExitOk) return r;
   if (!exporting) {
     PrintSummaries(store);
     return ok ? kExitOk : kExitFailure;
@@ -346,6 +358,18 @@ int RunReadout(const ReadoutOptions& options) {
 }
 
 }  // namespace
+
+int ReadDatasets(const DatasetSource& source, CDatasetTree& store, DeviceInfo& device) {
+  ReadoutOptions options;
+  options.datasets = source.datasets;
+  options.port = source.port;
+  options.baud = source.baud;
+  StderrProgress progress;
+  CliReadoutPrompts prompts(options, progress);
+  bool ok = false;
+  if (int r = ReadStore(options, progress, prompts, store, ok, &device); r != kExitOk) return r;
+  return ok ? kExitOk : kExitFailure;
+}
 
 ZEP_CLI_COMMAND(50, [](CLI::App& app, int& exitCode) {
   auto options = std::make_shared<ReadoutOptions>();
