@@ -26,7 +26,7 @@ using Outcome = ConfigTransferOperation::Outcome;
 enum class SetupPolicy { Ask, Ignore, Store, Delete };
 
 // "&Antenna" -> "Antenna": the mnemonic markers of the dialog texts.
-std::string WithoutMnemonic(const std::string& text) {
+std::string AccessibleText(const std::string& text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '&' && i + 1 < text.size()) ++i;
@@ -124,13 +124,13 @@ class CliTransferPrompts : public TransferPrompts {
   static void PrintDialog(const SetupCheckDialogModel& dialog) {
     std::cerr << dialog.Caption() << '\n' << dialog.Message() << '\n';
     for (const auto& group : dialog.groups()) {
-      std::cerr << "  " << WithoutMnemonic(group.label) << '\n';
+      std::cerr << "  " << AccessibleText(group.label) << '\n';
       if (!group.enabled) continue;
       std::string choices;
       for (size_t i = 1; i < group.entries.size(); ++i) choices += (i > 1 ? " | " : "") + group.entries[i];
       std::cerr << Substitute(LoadString("transfer.cli.Choices"), {choices}) << '\n';
     }
-    std::cerr << WithoutMnemonic(dialog.Notes()) << '\n';
+    std::cerr << AccessibleText(dialog.Notes()) << '\n';
   }
 
   SetupPolicy policy_;

@@ -16,6 +16,7 @@
 #include "app/Settings.h"
 #include "app/GuiText.h"
 #include "app/ZepToolsApp.h"
+#include "config/ConfigFile.h"
 
 using namespace zep;
 using namespace zep::gui;
@@ -23,6 +24,19 @@ using namespace zep::gui;
 namespace {
 
 constexpr const char* kGeneral = "General Settings";
+
+// The bytes of an empty configuration or library file.
+QByteArray EmptyDocumentFile(bool library) {
+  std::string bytes;
+  if (library) {
+    CLibraryDoc doc;
+    bytes = WriteConfigBytes(doc);
+  } else {
+    CConfigDoc doc;
+    bytes = WriteConfigBytes(doc);
+  }
+  return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
 const QString kSpawn = QStringLiteral("SPAWN{B8C5AEA7-04AB-451d-86E8-A6580C673CB5}");
 
 QStringList MenuTitles(CMainFrame& frame) {
@@ -111,7 +125,7 @@ class AppStartTest : public QObject {
   void configurationFileOnTheCommandLineAsksOnlyForThePassword() {
     test::TempSettings settings;
     const QString file = settings.Dir() + QStringLiteral("/site.zep");
-    test::WriteFile(file, "not empty");
+    test::WriteFile(file, EmptyDocumentFile(false));
     QVERIFY(StoreModePassword(1, u"Secret"));
     test::ModalWatcher watcher;
     watcher.Expect("zep::gui::CPasswordDlg", [](QWidget* w) {
@@ -176,7 +190,7 @@ class AppStartTest : public QObject {
     WriteSettingInt(kGeneral, "Default Mode Selected", 1);
     WriteSettingText(kGeneral, "Last Opened Configuration File", Ss(settings.Dir() + QStringLiteral("/gone.zep")));
     const QString library = settings.Dir() + QStringLiteral("/kept.zel");
-    test::WriteFile(library, "library");
+    test::WriteFile(library, EmptyDocumentFile(true));
     WriteSettingText(kGeneral, "Last Opened Library File", Ss(library));
     test::ModalWatcher watcher;
     CZEPTOOLSApp app;

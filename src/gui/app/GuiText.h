@@ -23,4 +23,8 @@ QString TextAfterNewline(int id);
 // The part before "\n" (the status-bar prompt).
 QString TextBeforeNewline(int id);
 
+// A control's visible text as a screen reader should say it: without the mnemonic "&" ("&&" is
+// one "&") and without a label's closing ":".
+QString AccessibleText(const QString& visible);
+
 }  // namespace zep::gui

@@ -1,30 +1,121 @@
 #pragma once
-// The view of Device Configuration, in the frame's view area.
+// The view of Device Configuration: binds the two side panes to the configuration and the library,
+// carries the item editor for the one selected item, and handles the File, Edit and Transfer
+// commands of the configuration tool bar and menus.
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "app/Document.h"
+#include "config/ConfigDoc.h"
+#include "config_editor/ConfigEditTableDlg.h"
+#include "config_editor/ConfigurationModeTabDlg.h"
+
+class QAction;
+class QMimeData;
 
 namespace zep::gui {
 
 class CMainFrame;
+class ConfigDocument;
+class GuiTransferPrompts;
 
-class CConfigView : public CZEPTSView {
+class CConfigView : public CZEPTSView, public PaneHost, public ItemEditHost, public ConfigDocObserver {
   Q_OBJECT
  public:
   CConfigView(CMainFrame& frame, QWidget* parent = nullptr);
+  ~CConfigView() override;
+
   void OnInitialUpdate() override;
+  void OnUpdate(CZEPTSView* sender, UpdateHint hint, void* object) override;
+  bool OnCommand(int id) override;
+  bool OnUpdateCommand(int id, CommandState& state) override;
+
+  CConfigurationModeTabDlg* ConfigurationPane() const { return panes_[0]; }
+  CConfigurationModeTabDlg* LibraryPane() const { return panes_[1]; }
+  CConfigEditTableDlg* Editor() const { return editor_; }
+  ConfigDocument* Configuration() const;
+  ConfigDocument* Library() const;
+  // The document of the pane that holds the keyboard focus, or none.
+  ConfigDocument* ActiveDocument() const;
+  QAction* UndoAction() const { return undo_; }
+  QAction* RedoAction() const { return redo_; }
+
+  // A drop of `data` onto `target`; also what a real drag ends in.
+  bool DropItems(CConfigurationModeTabDlg& target, const QMimeData& mime, bool ctrl,
+                 CConfigurationModeTabDlg* source);
+
+ public slots:
+  // Print and print preview of one document; connected by the printing code.
+  void OnFilePrint() {}
+  void OnFilePrintPreview() {}
+
+ protected:
+  // PaneHost
+  void OnPaneTabChanged(CConfigurationModeTabDlg& pane, int kind) override;
+  void OnPaneSelectionChanged(CConfigurationModeTabDlg& pane) override;
+  void OnPaneContextMenu(CConfigurationModeTabDlg& pane, const QPoint& globalPos) override;
+  void OnPaneCopyButton(CConfigurationModeTabDlg& pane) override;
+  void OnPaneFocus(CConfigurationModeTabDlg& pane) override;
+  void StartDrag(CConfigurationModeTabDlg& pane) override;
+  bool CanDrop(CConfigurationModeTabDlg& target, const QMimeData* mime, bool ctrl) override;
+  bool Drop(CConfigurationModeTabDlg& target, const QMimeData& mime, bool ctrl) override;
+  // ItemEditHost
+  bool ChangeItem(ConfigDocument& doc, TableKind kind, int index, const std::function<bool()>& change) override;
+  // ConfigDocObserver
+  void OnConfigDocUpdate(CAbstractConfigDoc& doc, UpdateHint hint, const CConfigItem* item) override;
 
  private:
+  CConfigurationModeTabDlg* PaneOf(const ConfigDocument* doc) const;
+  CConfigurationModeTabDlg* PaneOf(const CAbstractConfigDoc& doc) const;
+  CConfigurationModeTabDlg* ActivePane() const;
+  CConfigurationModeTabDlg* OtherPane(const CConfigurationModeTabDlg* pane) const;
+  bool Busy() const;
+  void Bind();
+  // One hint for one pane's document, or for both when `pane` is null.
+  void Hint(UpdateHint hint, CConfigurationModeTabDlg* pane);
+  void UpdateEditor();
+  void UpdateCaptions();
+  void UpdateCopyButtons();
+  bool CopyButtonEnabled(const CConfigurationModeTabDlg& pane) const;
+
+  // Runs `change` on table `kind` of `doc` as one undoable step.
+  bool Change(ConfigDocument& doc, TableKind kind, const std::function<bool()>& change);
+  void Reselect(ConfigDocument& doc, TableKind kind, const std::vector<int>& rows);
+  std::vector<const CConfigItem*> SelectedItems(const CConfigurationModeTabDlg& pane) const;
+  // Inserts at the end of the pane's current table; shows the limit message when not all fit.
+  bool InsertInto(CConfigurationModeTabDlg& pane, std::vector<std::unique_ptr<CConfigItem>> items);
+  bool IsBlockMovable(const CConfigurationModeTabDlg& pane, bool up) const;
+
+  void OnFileNew();
+  void OnFileOpen();
+  void OnFileSave();
+  void OnFileSaveAs();
+  void OnTransferFromDevice();
+  void OnTransferToDevice();
+  void OnNewItem();
+  void OnCopy();
+  void OnCut();
+  void OnPaste();
+  void OnDelete(bool ask);
+  void OnMove(bool up);
+  void OnCopyToOther(CConfigurationModeTabDlg& from);
+  void OnServiceUnlock();
+  void OnUndoRedo(bool undo);
+  void EnsureTransferActions();
+
   CMainFrame& frame_;
-};
-
-// The tab dialog inside one of the two side panes (configuration or library).
-class CConfigurationModeTabDlg : public QWidget {
-  Q_OBJECT
- public:
-  CConfigurationModeTabDlg(bool library, QWidget* parent = nullptr);
-  bool IsLibrary() const { return library_; }
-
- private:
-  bool library_;
+  // The panes live in the frame's docks, which may go before the view does.
+  QPointer<CConfigurationModeTabDlg> panes_[2];
+  CConfigEditTableDlg* editor_ = nullptr;
+  QPointer<CConfigurationModeTabDlg> lastFocused_;
+  QPointer<CConfigurationModeTabDlg> dragSource_;
+  QAction* undo_ = nullptr;
+  QAction* redo_ = nullptr;
+  std::unique_ptr<GuiTransferPrompts> transferPrompts_;
+  bool transferActionsRegistered_ = false;
+  bool bound_ = false;
 };
 
 }  // namespace zep::gui

@@ -15,13 +15,6 @@
 
 namespace zep::gui {
 
-QString AccessibleText(const QString& visible) {
-  QString text = visible;
-  text.remove(QLatin1Char('&'));
-  if (text.endsWith(QLatin1Char(':'))) text.chop(1);
-  return text.trimmed();
-}
-
 CRowEditDlg::CRowEditDlg(CTableItem& item, int table, int row, QWidget* parent)
     : QDialog(parent), item_(item), table_(table), row_(row < item.RowCount(table) ? row : -1) {
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);

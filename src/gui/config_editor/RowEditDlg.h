@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <functional>
 
+#include "app/GuiText.h"
 #include "config/RowInput.h"
 
 class QBoxLayout;
@@ -69,8 +70,5 @@ class CRowEditDlg : public QDialog {
   QPushButton* edit_ = nullptr;
   QPushButton* close_ = nullptr;
 };
-
-// The visible text of a label as a screen reader should say it: without "&" and the closing ":".
-QString AccessibleText(const QString& visible);
 
 }  // namespace zep::gui

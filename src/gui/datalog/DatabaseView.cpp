@@ -12,6 +12,7 @@
 #include "datalog/DatasetReadout.h"
 #include "datalog/ExpandButtonDelegate.h"
 #include "link/Session.h"
+#include "report/ReportPrint.h"
 
 namespace zep::gui {
 
@@ -181,7 +182,7 @@ bool CDatalogDatabaseView::PrintEnabled() const {
 }
 
 bool CDatalogDatabaseView::OnUpdateCommand(int id, CommandState& state) {
-  if (id != cmd::kFilePrint && id != cmd::kFilePrintPreview) return false;
+  if (id != cmd::kFilePrint && id != cmd::kFilePrintPreview && id != cmd::kFileExportPdf) return false;
   state.enabled = PrintEnabled();
   return true;
 }
@@ -195,11 +196,22 @@ bool CDatalogDatabaseView::OnCommand(int id) {
     OnFilePrintPreview();
     return true;
   }
+  if (id == cmd::kFileExportPdf) {
+    OutputSummary(ReportOutput::Pdf);
+    return true;
+  }
   return false;
 }
 
-void CDatalogDatabaseView::OnFilePrint() {}
+void CDatalogDatabaseView::OnFilePrint() { OutputSummary(ReportOutput::Print); }
 
-void CDatalogDatabaseView::OnFilePrintPreview() {}
+void CDatalogDatabaseView::OnFilePrintPreview() { OutputSummary(ReportOutput::Preview); }
+
+void CDatalogDatabaseView::OutputSummary(ReportOutput output) {
+  if (!PrintEnabled()) return;
+  CDatalogDoc* doc = Doc();
+  const Session* s = doc->ActiveSession();
+  PrintReadout(this, *doc->Store(), ReadoutReportDevice::From(s->deviceInfo()), output);
+}
 
 }  // namespace zep::gui

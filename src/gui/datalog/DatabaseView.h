@@ -10,6 +10,7 @@ namespace zep::gui {
 class CMainFrame;
 class CDatalogDoc;
 class DatasetListModel;
+enum class ReportOutput;
 
 class CDatalogDatabaseView : public CZEPTSView {
   Q_OBJECT
@@ -28,7 +29,7 @@ class CDatalogDatabaseView : public CZEPTSView {
   CDatalogDoc* Doc() const;
 
  public slots:
-  // The report's entry points; connected by the report engine.
+  // Print and Print Preview of the read-out summary.
   void OnFilePrint();
   void OnFilePrintPreview();
 
@@ -40,6 +41,8 @@ class CDatalogDatabaseView : public CZEPTSView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The read-out summary printed, previewed or written as PDF.
+  void OutputSummary(ReportOutput output);
   void FullFill();
   void OnSelectionChanged();
   // Selects the current dataset's row again without making it current anew.

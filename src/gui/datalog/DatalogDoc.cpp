@@ -11,6 +11,7 @@
 #include "app/ZepToolsApp.h"
 #include "datalog/DatasetDlg.h"
 #include "datalog/DatasetReadout.h"
+#include "datalog/ExportWizard.h"
 #include "link/DeviceLink.h"
 #include "link/Session.h"
 
@@ -101,7 +102,13 @@ void CDatalogDoc::OnLoadFromDevice() {
   });
 }
 
-void CDatalogDoc::OnExport() {}
+void CDatalogDoc::OnExport() {
+  Session* s = ActiveSession();
+  if (!store_ || store_->DeviceCount() == 0 || (s && s->IsOperationRunning())) return;
+  CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
+  if (!app || !s) return;
+  RunExportWizard(QApplication::activeWindow(), *store_, app->Dispatcher(), s->prompts());
+}
 
 bool CDatalogDoc::SelectDatasets(DatasetSelectionModel& model) {
   QWidget* parent = QApplication::activeWindow();

@@ -18,17 +18,4 @@ void CWizardPage::UpdateWizardButtons() {
   if (wizard_ && wizard_->CurrentPage() == this) wizard_->UpdateButtons();
 }
 
-QString AccessibleText(const QString& text) {
-  QString plain;
-  plain.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] == QLatin1Char('&')) {
-      if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) plain += text[++i];
-      continue;
-    }
-    plain += text[i];
-  }
-  return plain;
-}
-
 }  // namespace zep::gui

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "app/GuiText.h"
+
 namespace zep::gui {
 
 class CGenericWizardDlg;
@@ -41,8 +43,5 @@ class CWizardPage : public QWidget {
   int templateId_;
   CGenericWizardDlg* wizard_ = nullptr;
 };
-
-// A control's accessible name is its visible text without the mnemonic "&".
-QString AccessibleText(const QString& text);
 
 }  // namespace zep::gui

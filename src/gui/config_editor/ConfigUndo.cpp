@@ -1,0 +1,40 @@
+#include "config_editor/ConfigUndo.h"
+
+#include "app/GuiText.h"
+#include "app/MessageHook.h"
+#include "config/Archive.h"
+#include "config_editor/ConfigDocuments.h"
+
+namespace zep::gui {
+
+CTableChangeCommand::CTableChangeCommand(ConfigDocument& doc, TableSnapshot before, TableSnapshot after,
+                                         std::vector<int> rowsBefore, std::vector<int> rowsAfter, Reselect reselect)
+    : doc_(doc),
+      before_(std::move(before)),
+      after_(std::move(after)),
+      rowsBefore_(std::move(rowsBefore)),
+      rowsAfter_(std::move(rowsAfter)),
+      reselect_(std::move(reselect)) {}
+
+void CTableChangeCommand::undo() { Apply(before_, rowsBefore_); }
+
+void CTableChangeCommand::redo() {
+  if (done_) {
+    done_ = false;
+    return;
+  }
+  Apply(after_, rowsAfter_);
+}
+
+void CTableChangeCommand::Apply(const TableSnapshot& snapshot, const std::vector<int>& rows) {
+  try {
+    RestoreTableSnapshot(doc_.Core(), snapshot);
+  } catch (const ArchiveError&) {
+    // Our own records always read back; should one not, nothing is changed.
+    ShowProgramMessage(Text("config.InternalError"), mb::kIconStop);
+    return;
+  }
+  if (reselect_) reselect_(doc_, snapshot.kind, rows);
+}
+
+}  // namespace zep::gui

@@ -1,0 +1,89 @@
+#pragma once
+// The property grid of the item editor: a caption cell and a value cell per property, with the
+// editing cell of each row (name, long name, date, choice, MNOL or read-only text).
+#include <QAbstractTableModel>
+#include <QDate>
+#include <QLineEdit>
+#include <QValidator>
+#include <functional>
+#include <vector>
+
+#include "config/ConfigDoc.h"
+#include "widgets/GridCells.h"
+
+namespace zep::gui {
+
+enum class PropertyCell { Name, LongName, Date, Choice, Mnol, Text };
+
+struct PropertyRow {
+  CProperty* property = nullptr;
+  PropertyCell cell = PropertyCell::Text;
+  bool editable = false;
+  int maxLength = 0;     // name cells
+  int hiddenPrefix = 0;  // characters of the stored text not shown (the "USR " of a locked document)
+  QString fixedText;     // read-only texts that are not the property's own (setup date and time)
+};
+
+// Name cells: no "," or ";" (nor line breaks), never more than the maximum length. A paste that
+// breaks a rule is refused as a whole.
+class CNameValidator : public QValidator {
+  Q_OBJECT
+ public:
+  CNameValidator(int maxLength, QObject* parent) : QValidator(parent), maxLength_(maxLength) {}
+  State validate(QString& input, int& pos) const override;
+
+ private:
+  int maxLength_;
+};
+
+class PropertyGridModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  // Stores a committed value; answers whether it was taken.
+  using Commit = std::function<bool(int row, const QVariant& value)>;
+
+  explicit PropertyGridModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+  void SetRows(std::vector<PropertyRow> rows, Commit commit);
+  void Refresh();
+  const PropertyRow& Row(int row) const { return rows_[static_cast<size_t>(row)]; }
+  // The value cell's text.
+  QString ValueText(int row) const;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+ private:
+  std::vector<PropertyRow> rows_;
+  Commit commit_;
+};
+
+// Creates the editing cell of a value cell.
+class PropertyCellDelegate : public CZEPTSGridDelegate {
+  Q_OBJECT
+ public:
+  using CZEPTSGridDelegate::CZEPTSGridDelegate;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+};
+
+// The date cell's editor: the date and a button that opens "Select Date" preset to it.
+class DateCellEditor : public QWidget {
+  Q_OBJECT
+ public:
+  DateCellEditor(const QString& text, const QDate& preset, const QString& accessibleName, QWidget* parent);
+  QDate ChosenDate() const { return chosen_; }
+  void OpenDialog();
+
+ signals:
+  void DateChosen();
+
+ private:
+  QDate preset_;
+  QDate chosen_;
+};
+
+}  // namespace zep::gui

@@ -1,0 +1,58 @@
+#pragma once
+// The dialogs of a configuration transfer: the "Configuration Status Error" list and the
+// "Setup Error" choice, and the GUI's answers to the transfer's questions through them.
+#include "config/transfer/TransferPrompts.h"
+
+#include <QDialog>
+#include <vector>
+
+class QComboBox;
+class QPushButton;
+
+namespace zep {
+class CAbstractConfigDoc;
+class Prompts;
+class Session;
+}  // namespace zep
+
+namespace zep::gui {
+
+class CStatusErrorDlg : public QDialog {
+  Q_OBJECT
+ public:
+  CStatusErrorDlg(const std::vector<StatusLine>& lines, QWidget* parent = nullptr);
+};
+
+class CSetupErrorDlg : public QDialog {
+  Q_OBJECT
+ public:
+  CSetupErrorDlg(SetupCheckDialogModel& model, QWidget* parent = nullptr);
+  SetupAction Action() const { return action_; }
+  QComboBox* List(int group) const { return lists_[static_cast<size_t>(group)]; }
+
+ private:
+  void Finish(SetupAction action);
+  void UpdateStore();
+
+  SetupCheckDialogModel& model_;
+  std::vector<QComboBox*> lists_;
+  QPushButton* store_ = nullptr;
+  SetupAction action_;
+};
+
+// The transfer calls of the core, kept in this file because the setup check's names clash with
+// Qt's keywords once a Qt header was read.
+bool CheckTransferableWith(const CAbstractConfigDoc& doc, Prompts& prompts, TransferPrompts& transferPrompts);
+void RegisterTransferActionsWith(Session& session, CAbstractConfigDoc& doc, TransferPrompts& transferPrompts);
+
+class GuiTransferPrompts : public TransferPrompts {
+ public:
+  explicit GuiTransferPrompts(QWidget* parent) : parent_(parent) {}
+  void ShowStatusError(const std::vector<StatusLine>& lines) override;
+  SetupAction ChooseSetupRepair(SetupCheckDialogModel& dialog) override;
+
+ private:
+  QWidget* parent_;
+};
+
+}  // namespace zep::gui

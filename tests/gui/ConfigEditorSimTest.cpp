@@ -1,0 +1,165 @@
+// The configuration window against the simulated meter: a .zep file to the device and back, and
+// the service unlock with a password hashed by the command line tool.
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+
+#include "ConfigEditorSupport.h"
+#include "SimProcess.h"
+#include "app/MessageDlg.h"
+#include "app/PasswordDlg.h"
+#include "app/Prompts.h"
+#include "config/CellNameTableItem.h"
+#include "config/ConfigFile.h"
+#include "config/ServiceTableItem.h"
+#include "config_editor/ConfFileTypeSelectionDlg.h"
+#include "config_editor/ConfigEditListDlg.h"
+#include "link/CommParameters.h"
+#include "link/DeviceLink.h"
+
+using namespace zep;
+using namespace zep::gui;
+using test::ConfigWindow;
+
+namespace {
+
+constexpr int kDeviceActionTimeoutMs = 90000;
+
+void UseFixedPort(const std::string& path) {
+  CommParameters p;
+  LoadCommParameters(p);
+  p.automaticSearch = false;
+  p.portName = path;
+  p.alwaysShowDialog = false;
+  SaveCommParameters(p);
+}
+
+QString ZepPath() { return QFileInfo(QStringLiteral(ZEP_SIM_PATH)).dir().filePath(QStringLiteral("../cli/zep")); }
+
+// A configuration with an item in every table that has rows.
+void WriteSample(const std::string& path) {
+  CConfigDoc doc;
+  doc.AppendItem(TableKind::Antennas, test::Antenna("Loop", "LP"));
+  doc.AppendItem(TableKind::Antennas, test::Antenna("Horn", "HN"));
+  doc.AppendItem(TableKind::Cables, test::Cable("Cable 5 m"));
+  doc.AppendItem(TableKind::Standards, test::Standard("USR Limits"));
+  auto service = CreateConfigItem(TableKind::ServiceTables);
+  service->UniqueName().SetValue("Broadcast");
+  static_cast<CServiceTableItem&>(*service).AddRow(87.5e6, 108e6, "FM");
+  doc.AppendItem(TableKind::ServiceTables, std::move(service));
+  auto cells = CreateConfigItem(TableKind::CellNameTables);
+  cells->UniqueName().SetValue("Town");
+  static_cast<CCellNameTableItem&>(*cells).AddRow(17, "Tower");
+  doc.AppendItem(TableKind::CellNameTables, std::move(cells));
+  SaveConfigFile(doc, path);
+}
+
+void AnswerMessage(test::ModalWatcher& watcher, int button, QString* text = nullptr) {
+  watcher.Expect("zep::gui::CMessageDlg", [button, text](QWidget* w) {
+    if (text) *text = static_cast<CMessageDlg*>(w)->Text();
+    test::ClickButtonId(w, button);
+  });
+}
+
+bool RunEnded(ConfigWindow& w) { return w.App().Link()->IsDisconnected() && !QApplication::activeModalWidget(); }
+
+}  // namespace
+
+class ConfigEditorSimTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void configurationGoesToTheDeviceAndComesBack() {
+    test::TempSettings settings;
+    SimProcess sim({"--profile", "empty", "--baud-pacing"});
+    UseFixedPort(sim.portPath());
+    const QString file = settings.Dir() + QStringLiteral("/sample.zep");
+    WriteSample(file.toStdString());
+    CConfigDoc expected;
+    LoadConfigFile(expected, file.toStdString());
+
+    ConfigWindow w;
+    QVERIFY(w.Started());
+    QVERIFY(w.App().OpenDocumentFile(file));
+    QCOMPARE(w.Config()->Core().ItemCount(TableKind::Antennas), 2);
+    QCOMPARE(w.Frame().ConfigurationPane()->windowTitle(), QStringLiteral("Configuration (sample.zep)"));
+
+    test::ModalWatcher watcher;
+    QString warning;
+    AnswerMessage(watcher, id::kYes, &warning);
+    w.Focus(false);
+    QVERIFY(w.Frame().ExecuteCommand(cmd::kTransferToDevice));
+    // The panes stay disabled while the run lasts.
+    QVERIFY(!RunEnded(w));
+    QVERIFY(!w.Pane(false).Tabs()->isEnabled());
+    QVERIFY(!w.Enabled(cmd::kTransferFromDevice));
+    QTRY_VERIFY_WITH_TIMEOUT(RunEnded(w) && watcher.Seen() >= 1, kDeviceActionTimeoutMs);
+    QVERIFY(warning.startsWith(QStringLiteral("!!! Warning !!!")));
+    QTRY_VERIFY(w.Pane(false).Tabs()->isEnabled());
+
+    // Empty the configuration, then read it back from the device.
+    watcher.Expect("zep::gui::CConfFileTypeSelectionDlg", [](QWidget* d) {
+      auto* selection = static_cast<CConfFileTypeSelectionDlg*>(d);
+      selection->ConfigurationBox()->click();
+      selection->OkButton()->click();
+    });
+    QVERIFY(w.Frame().ExecuteCommand(cmd::kFileNew));
+    QVERIFY(!w.Config()->Core().IsAnyTableNonEmpty());
+    QString question;
+    AnswerMessage(watcher, id::kYes, &question);
+    w.Focus(false);
+    QVERIFY(w.Frame().ExecuteCommand(cmd::kTransferFromDevice));
+    QTRY_VERIFY_WITH_TIMEOUT(RunEnded(w) && watcher.Seen() >= 3, kDeviceActionTimeoutMs);
+    QCOMPARE(question, QStringLiteral("This will remove all items in the configuration window.\nDo you want to continue?    "));
+
+    const CAbstractConfigDoc& back = w.Config()->Core();
+    for (TableKind kind : {TableKind::Antennas, TableKind::Cables, TableKind::Standards, TableKind::ServiceTables,
+                           TableKind::CellNameTables}) {
+      QCOMPARE(back.ItemCount(kind), expected.ItemCount(kind));
+      for (int i = 0; i < back.ItemCount(kind); ++i)
+        QVERIFY2(back.GetItem(kind, i)->Equals(*expected.GetItem(kind, i)), TableCaption(kind).c_str());
+    }
+    QCOMPARE(w.Pane(false).Grid(ToInt(TableKind::Antennas))->model()->rowCount(), 2);
+    QVERIFY(w.Frame().ConfigurationPane()->windowTitle().endsWith(QLatin1Char('*')));
+    // A refilled document has no history to undo.
+    QCOMPARE(w.Config()->UndoStack().count(), 0);
+  }
+
+  void serviceUnlockOpensLockedStandards() {
+    test::TempSettings settings;
+    QProcess zep;
+    zep.start(ZepPath(), {QStringLiteral("hash-password"), QStringLiteral("--line"), QStringLiteral("--memory-kib"),
+                          QStringLiteral("8192"), QStringLiteral("--passes"), QStringLiteral("1")});
+    QVERIFY(zep.waitForStarted());
+    zep.write("service-7\n");
+    zep.closeWriteChannel();
+    QVERIFY(zep.waitForFinished(30000));
+    QCOMPARE(zep.exitCode(), 0);
+    test::WriteFile(settings.MachineFile(), zep.readAllStandardOutput());
+
+    ConfigWindow w;
+    w.Tab(TableKind::Standards);
+    std::vector<std::unique_ptr<CConfigItem>> standards;
+    standards.push_back(test::Standard("ICNIRP"));
+    test::Fill(*w.Library(), TableKind::Standards, std::move(standards));
+    w.Select(true, {0});
+    CConfigEditListDlg* list = w.View().Editor()->RowLists().front();
+    QVERIFY(!list->NewButton()->isEnabled());
+
+    test::ModalWatcher watcher;
+    watcher.Expect("zep::gui::CPasswordDlg", [](QWidget* d) {
+      auto* dialog = static_cast<CPasswordDlg*>(d);
+      dialog->Edit()->setText(QStringLiteral("service-7"));
+      dialog->OkButton()->click();
+    });
+    QVERIFY(w.Frame().ExecuteCommand(cmd::kServiceUnlock));
+    QVERIFY(w.Library()->Core().IsUnlocked() && w.Config()->Core().IsUnlocked());
+    list = w.View().Editor()->RowLists().front();
+    QVERIFY(list->NewButton()->isEnabled());
+  }
+};
+
+QTEST_MAIN(ConfigEditorSimTest)
+#include "ConfigEditorSimTest.moc"
