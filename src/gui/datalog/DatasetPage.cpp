@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <charconv>
 
 #include "app/GuiText.h"
 
@@ -18,6 +19,12 @@ constexpr int kSelectAllId = 1014;
 constexpr int kAllSelectedId = 1015;
 constexpr int kInvertId = 1016;
 constexpr int kSubIndicesId = 1017;
+
+int Number(const std::string& text) {
+  int value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
 
 QPushButton* MakeButton(const char* textName, int id, QWidget* parent) {
   auto* b = new QPushButton(Text(textName), parent);
@@ -86,8 +93,7 @@ void DatasetSelectionTableModel::sort(int column, Qt::SortOrder order) {
         const OleDate x = selection_.SortTime(a), y = selection_.SortTime(b);
         return x.IsValid() && y.IsValid() ? x.days() < y.days() : !x.IsValid() && y.IsValid();
       }
-      case DatasetSelectionModel::kSub:
-        return std::stoi("0" + selection_.Text(a, column)) < std::stoi("0" + selection_.Text(b, column));
+      case DatasetSelectionModel::kSub: return Number(selection_.Text(a, column)) < Number(selection_.Text(b, column));
       default: return selection_.Text(a, column) < selection_.Text(b, column);
     }
   };

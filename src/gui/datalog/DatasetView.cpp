@@ -70,14 +70,15 @@ void CDatalogDatasetView::Rebuild(UpdateHint hint) {
 }
 
 bool CDatalogDatasetView::OnCommand(int id) {
-  if ((id == cmd::kFilePrint || id == cmd::kFilePrintPreview) && databaseView_) return databaseView_->OnCommand(id);
-  return false;
+  if (id != cmd::kFilePrint && id != cmd::kFilePrintPreview) return false;
+  CDatalogDatabaseView* list = databaseView_.data();
+  return list != nullptr && list->OnCommand(id);
 }
 
 bool CDatalogDatasetView::OnUpdateCommand(int id, CommandState& state) {
-  if ((id == cmd::kFilePrint || id == cmd::kFilePrintPreview) && databaseView_)
-    return databaseView_->OnUpdateCommand(id, state);
-  return false;
+  if (id != cmd::kFilePrint && id != cmd::kFilePrintPreview) return false;
+  CDatalogDatabaseView* list = databaseView_.data();
+  return list != nullptr && list->OnUpdateCommand(id, state);
 }
 
 }  // namespace zep::gui
