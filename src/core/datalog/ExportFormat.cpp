@@ -1,5 +1,6 @@
 #include "datalog/ExportFormat.h"
 
+#include "app/AppStrings.h"
 #include "app/Strings.h"
 
 #include <clocale>
@@ -24,11 +25,11 @@ std::string ExportFormatParameters::DatePattern() const {
     for (int i = 0; i < 6; ++i)
       if (dateFormat == kDateNames[i]) return kDatePatterns[i];
   }
-  return LoadString(725);
+  return LoadString(str::kDatePattern);
 }
 
 std::string ExportFormatParameters::TimePattern() const {
-  return useDefaultDateTime ? LoadString(726) : std::string("%H:%M:%S");
+  return useDefaultDateTime ? LoadString(str::kTimePattern) : std::string("%H:%M:%S");
 }
 
 void KeepDecimalApartFromSeparator(ExportFormatParameters& p) {

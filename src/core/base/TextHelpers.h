@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zep {
+
+// Every separator character ends a field; a trailing separator adds an empty field; "" gives none.
+std::vector<std::string> SplitFields(std::string_view text, std::string_view separators);
+
+std::string_view TrimView(std::string_view text);
+std::string Trim(std::string_view text);
+
+}  // namespace zep
