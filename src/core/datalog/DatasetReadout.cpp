@@ -4,8 +4,8 @@
 #include "app/Prompts.h"
 #include "app/Strings.h"
 #include "datalog/DatalogStrings.h"
-#include "datalog/RecordFields.h"
 #include "datalog/DatasetStore.h"
+#include "datalog/RecordFields.h"
 #include "link/CommandLink.h"
 #include "link/DeviceInfo.h"
 #include "link/Session.h"
@@ -155,7 +155,8 @@ void CDatasetReadout::BeginDataPhase() {
 void CDatasetReadout::RequestData() {
   std::string p = std::to_string(deviceIndex_);
   if (newGeneration_) {
-    p += "," + std::to_string(subIndex_);
+    p += ',';
+    p += std::to_string(subIndex_);
     Enqueue(kw::kDlData, p, true, 2);
   } else {
     Enqueue(kw::kDlData, p, true, 2);
