@@ -32,10 +32,21 @@ bool CommandLink::Start() {
 
 void CommandLink::Post(std::function<void(CommandLink&)> task) {
   std::weak_ptr<CommandLink*> alive = alive_;
-  dispatcher_.Post([alive, task = std::move(task)] {
+  undelivered_->fetch_add(1);
+  dispatcher_.Post([alive, undelivered = undelivered_, task = std::move(task)] {
     auto self = alive.lock();
     if (self && *self) task(**self);
+    undelivered->fetch_sub(1);
   });
+}
+
+bool CommandLink::IsIdle() const {
+  {
+    std::lock_guard lock(mutex_);
+    if (!queue_.empty() || busy_) return false;
+  }
+  // A command's notifications are posted before its busy flag drops.
+  return undelivered_->load() == 0;
 }
 
 void CommandLink::Enqueue(CommandRequest command) {
