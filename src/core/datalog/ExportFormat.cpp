@@ -1,12 +1,12 @@
 #include "datalog/ExportFormat.h"
 
-#include "app/AppStrings.h"
-#include "app/Strings.h"
-
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <locale>
+
+#include "app/AppStrings.h"
+#include "app/Strings.h"
 
 namespace zep {
 
@@ -37,7 +37,7 @@ void KeepDecimalApartFromSeparator(ExportFormatParameters& p) {
   for (const char* d : {",", "."}) {
     if (p.Separator() != d) {
       p.useSystemDecimalPoint = false;
-      p.decimalPoint = d;
+      p.decimalPoint.assign(d, std::strlen(d));
       return;
     }
   }
@@ -48,7 +48,7 @@ void KeepSeparatorApartFromDecimal(ExportFormatParameters& p) {
   for (const char* s : {",", ";", "\t"}) {
     if (p.DecimalSymbol() != s) {
       p.useSystemSeparator = false;
-      p.columnSeparator = s;
+      p.columnSeparator.assign(s, std::strlen(s));
       return;
     }
   }
