@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/Encoding.h"
+#include "base/Encoding.h"
 
 namespace zep {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/OleDate.h"
+#include "base/OleDate.h"
 #include "app/Strings.h"
 #include "config/Archive.h"
 #include "config/ConfigNumbers.h"

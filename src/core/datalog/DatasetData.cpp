@@ -1,15 +1,15 @@
 #include "datalog/DatasetData.h"
 
+#include <charconv>
+
 #include "app/Strings.h"
+#include "app/Units.h"
 #include "base/Text.h"
 #include "datalog/DatasetHeader.h"
 #include "datalog/ExportFormat.h"
 #include "datalog/ExportText.h"
 #include "datalog/RecordFields.h"
 #include "datalog/RecordSink.h"
-#include "app/Units.h"
-
-#include <charconv>
 
 namespace zep {
 

@@ -1,5 +1,15 @@
 #include "datalog/DatasetExport.h"
 
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <system_error>
+#include <vector>
+
 #include "app/AppStrings.h"
 #include "app/Dispatcher.h"
 #include "app/Prompts.h"
@@ -8,16 +18,6 @@
 #include "datalog/DatasetStore.h"
 #include "datalog/ExportRecord.h"
 #include "datalog/XlsxRecord.h"
-
-#include <xlsxwriter.h>
-
-#include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <mutex>
-#include <system_error>
-#include <unistd.h>
-#include <vector>
 
 namespace zep {
 

@@ -1,10 +1,10 @@
 #include "datalog/DatasetSelectionModel.h"
 
+#include <algorithm>
+
 #include "app/Strings.h"
 #include "datalog/DatalogStrings.h"
 #include "datalog/DatasetHeader.h"
-
-#include <algorithm>
 
 namespace zep {
 

@@ -1,12 +1,12 @@
 #include "datalog/DatasetSetting.h"
 
+#include <cstdio>
+
 #include "app/NumberText.h"
 #include "app/Strings.h"
 #include "base/Text.h"
 #include "base/TextHelpers.h"
 #include "datalog/RecordFields.h"
-
-#include <cstdio>
 
 namespace zep {
 

@@ -1,5 +1,5 @@
-#include "app/Settings.h"
 #include "app/AppStrings.h"
+#include "app/Settings.h"
 #include "app/Strings.h"
 #include "datalog/ExportFormat.h"
 

@@ -1,11 +1,11 @@
 #include "datalog/RecordFields.h"
 
-#include "base/Text.h"
-#include "base/TextHelpers.h"
-
 #include <array>
 #include <charconv>
 #include <cmath>
+
+#include "base/Text.h"
+#include "base/TextHelpers.h"
 
 namespace zep {
 

@@ -1,11 +1,11 @@
 #include "datalog/XlsxRecord.h"
 
+#include <charconv>
+
 #include "app/Strings.h"
 #include "base/Text.h"
 #include "datalog/DatasetData.h"
 #include "datalog/ExportRecord.h"
-
-#include <charconv>
 
 namespace zep {
 
