@@ -100,8 +100,8 @@ void BM_ReadoutLinkUtilisation(benchmark::State& state) {
       };
       session.hooks().saveParameters = [](const zep::CommParameters&) {};
       session.Start();
-      zep::CDatasetReadout::RequestOnSession(session, store, prompts, prompts, [&](int hint, zep::CDeviceNode*) {
-        if (hint == zep::kHintDatasetAdded) dataEnd = Clock::now();
+      zep::CDatasetReadout::RequestOnSession(session, store, prompts, prompts, [&](zep::UpdateHint hint, zep::CDeviceNode*) {
+        if (hint == zep::UpdateHint::DatasetAdded) dataEnd = Clock::now();
       });
       dispatcher.RunUntil([&] { return session.state() == zep::ConnectionState::Disconnected; },
                           std::chrono::minutes(10));

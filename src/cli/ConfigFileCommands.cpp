@@ -13,6 +13,7 @@
 #include "config/ConfigFile.h"
 #include "config/ConfigJson.h"
 #include "config/SetupItem.h"
+#include "config/ImportCheck.h"
 #include "config/TableImport.h"
 
 namespace zep::cli {
@@ -244,7 +245,14 @@ int RunImport(const ImportOptions& o) {
     return kExitUsage;
   }
   auto tokens = CollectImportTokens(selection, preview, importColumns.size());
-  int added = antenna && viewingType >= 0 ? antenna->ImportRowsAs(tokens, viewingType) : item->ImportRows(tokens, rowTable);
+  ImportReport report;
+  int added = antenna && viewingType >= 0 ? antenna->ImportRowsAs(tokens, viewingType, &report)
+                                          : item->ImportRows(tokens, rowTable, &report);
+  // The same account of left-out rows as the import dialog gives.
+  if (report.firstRefused >= 0)
+    std::cerr << "zep config import: line " << FirstChosenLine(selection) + report.firstRefused
+              << " left out: " << report.reason << "\n";
+  if (report.reachedMax) std::cerr << "zep config import: " << LoadString("rows.ImportFull") << "\n";
   if (added > 0) {
     try {
       SaveConfigFile(*doc, o.file);

@@ -1,6 +1,7 @@
 #include "config/CableItem.h"
 
 #include <cmath>
+#include <limits>
 
 #include "base/OleDate.h"
 #include "app/Strings.h"
@@ -225,17 +226,22 @@ std::vector<std::string> CCableItem::GetImportColumns() const {
   return {LoadString("config.Frequency"), LoadString("config.AttenuationFactor")};
 }
 
-int CCableItem::ImportRows(const std::vector<std::string>& tokens, int table) {
-  if (table != 0 || tokens.size() % 2 != 0) return 0;
-  int added = 0;
-  for (size_t i = 0; i + 1 < tokens.size() && RowCount(0) < GetMaxRows(); i += 2) {
-    auto hz = ParseImportNumber(tokens[i], "Hz");
-    auto factor = ParseImportNumber(tokens[i + 1], "dB");
-    if (!hz || !factor || !CheckFrequency(*hz, -1).empty() || !CheckFactor(*factor).empty()) continue;
-    points_.emplace_back(factorInfo_, *hz, *factor);
-    SortRows(points_, [](const CCalibrationPoint& p) { return p.frequency.Value(); });
-    ++added;
-  }
+int CCableItem::ImportRows(const std::vector<std::string>& tokens, int table, ImportReport* report) {
+  if (table != 0) return 0;
+  int added = ImportTokenRows(
+      tokens, 2, [this] { return RowCount(0) >= GetMaxRows(); },
+      [this](const std::string* fields) -> RowCheck {
+        auto hz = ParseImportNumber(fields[0], "Hz");
+        if (!hz) return Message("config.FrequencyRange");
+        if (RowCheck e = CheckFrequency(*hz, -1); !e.empty()) return e;
+        auto factor = ParseImportNumber(fields[1], "dB");
+        if (!factor) return Message("config.CblFactorRange");
+        if (RowCheck e = CheckFactor(*factor); !e.empty()) return e;
+        points_.emplace_back(factorInfo_, *hz, *factor);
+        SortRows(points_, [](const CCalibrationPoint& p) { return p.frequency.Value(); });
+        return {};
+      },
+      report);
   DeriveFrequencyRange();
   return added;
 }
@@ -324,33 +330,41 @@ std::vector<std::string> CAntennaItem::GetImportColumns(int viewingType) const {
   return {LoadString("config.Frequency"), FactorCaption(viewingType)};
 }
 
-int CAntennaItem::ImportRows(const std::vector<std::string>& tokens, int table) {
+int CAntennaItem::ImportRows(const std::vector<std::string>& tokens, int table, ImportReport* report) {
   if (table != 0) return 0;
-  return ImportRowsAs(tokens, AntennaViewingType());
+  return ImportRowsAs(tokens, AntennaViewingType(), report);
 }
 
-int CAntennaItem::ImportRowsAs(const std::vector<std::string>& tokens, int viewingType) {
-  if (tokens.size() % 2 != 0) return 0;
+int CAntennaItem::ImportRowsAs(const std::vector<std::string>& tokens, int viewingType, ImportReport* report) {
   const bool gainForm = UsesGainForm(viewingType);
   const std::string unit(FactorUnit(viewingType));
-  int added = 0;
-  for (size_t i = 0; i + 1 < tokens.size() && RowCount(0) < GetMaxRows(); i += 2) {
-    auto hz = ParseImportNumber(tokens[i], "Hz");
-    auto value = ParseImportNumber(tokens[i + 1], unit);
-    if (!hz || !value || !CheckFrequency(*hz, -1).empty()) continue;
-    double factor = *value;
-    if (gainForm) {
-      if (!CheckGain(*hz, *value).empty()) continue;
-      factor = ConvertGainFactor(*hz, *value);
-    } else if (!CheckFactor(factor).empty()) {
-      continue;
-    }
-    points_.emplace_back(factorInfo_, *hz, factor);
-    SortRows(points_, [](const CCalibrationPoint& p) { return p.frequency.Value(); });
-    ++added;
-  }
+  int added = ImportTokenRows(
+      tokens, 2, [this] { return RowCount(0) >= GetMaxRows(); },
+      [&](const std::string* fields) -> RowCheck {
+        auto hz = ParseImportNumber(fields[0], "Hz");
+        if (!hz) return Message("config.FrequencyRange");
+        if (RowCheck e = CheckFrequency(*hz, -1); !e.empty()) return e;
+        auto value = ParseImportNumber(fields[1], unit);
+        auto factor = ToStoredFactor(*hz, value, gainForm);
+        if (!factor.error.empty()) return factor.error;
+        points_.emplace_back(factorInfo_, *hz, factor.value);
+        SortRows(points_, [](const CCalibrationPoint& p) { return p.frequency.Value(); });
+        return {};
+      },
+      report);
   DeriveFrequencyRange();
   return added;
+}
+
+CAntennaItem::StoredFactor CAntennaItem::ToStoredFactor(double hz, std::optional<double> value, bool gainForm) const {
+  if (gainForm) {
+    if (!value) return {0, CheckGain(hz, std::numeric_limits<double>::quiet_NaN())};
+    if (RowCheck e = CheckGain(hz, *value); !e.empty()) return {0, e};
+    return {ConvertGainFactor(hz, *value), {}};
+  }
+  if (!value) return {0, Message("config.AntFactorRange")};
+  if (RowCheck e = CheckFactor(*value); !e.empty()) return {0, e};
+  return {*value, {}};
 }
 
 }  // namespace zep

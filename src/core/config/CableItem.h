@@ -1,5 +1,6 @@
 #pragma once
 // Cables and antennas/sensors: receiver data and calibration points.
+#include <optional>
 #include <utility>
 
 #include "config/ConfigItem.h"
@@ -36,7 +37,7 @@ class CCableItem : public CTableItem {
   void DeleteRows(const std::vector<int>& rows, int table = 0) override;
   bool CheckMinRows(std::vector<StatusLine>& status) const override;
   std::vector<std::string> GetImportColumns() const override;
-  int ImportRows(const std::vector<std::string>& tokens, int table = 0) override;
+  int ImportRows(const std::vector<std::string>& tokens, int table = 0, ImportReport* report = nullptr) override;
 
   CTextProperty& Manufacturer() { return manufacturer_; }
   CTextProperty& DeviceName() { return deviceName_; }
@@ -94,7 +95,7 @@ class CAntennaItem final : public CCableItem {
   std::string WriteDeviceRecord() const override;
   std::vector<CProperty*> Properties() override;
   std::vector<std::string> GetImportColumns() const override;
-  int ImportRows(const std::vector<std::string>& tokens, int table = 0) override;
+  int ImportRows(const std::vector<std::string>& tokens, int table = 0, ImportReport* report = nullptr) override;
   RowCheck CheckFactor(double factor) const override;
 
   CChoiceProperty& AntennaProperty() { return property_; }
@@ -104,7 +105,7 @@ class CAntennaItem final : public CCableItem {
 
   // Import and the row list use the explicit viewing type (0 factor form, 1 gain form).
   std::vector<std::string> GetImportColumns(int viewingType) const;
-  int ImportRowsAs(const std::vector<std::string>& tokens, int viewingType);
+  int ImportRowsAs(const std::vector<std::string>& tokens, int viewingType, ImportReport* report = nullptr);
   // Gain form applies to E-field and H-field antennas with the viewing type 1.
   bool UsesGainForm(int viewingType) const;
   // The factor column: caption name and unit ("dB(1/m)", "dBi", "dBA/V").
@@ -117,6 +118,13 @@ class CAntennaItem final : public CCableItem {
   // The legal gain range at a frequency (smaller bound first).
   std::pair<double, double> GainBounds(double hz) const;
   RowCheck CheckGain(double hz, double gain) const;
+  // The factor to store for a value typed or imported in the given form (a gain is converted at
+  // the frequency); the broken rule when the value is missing or out of range.
+  struct StoredFactor {
+    double value = 0;
+    RowCheck error;
+  };
+  StoredFactor ToStoredFactor(double hz, std::optional<double> value, bool gainForm) const;
 
  private:
   CAntennaItem(const CAntennaItem&) = default;

@@ -118,18 +118,20 @@ std::vector<std::string> CCellNameTableItem::GetImportColumns() const {
   return {LoadString("config.ScramblingCode"), LoadString("config.CellName")};
 }
 
-int CCellNameTableItem::ImportRows(const std::vector<std::string>& tokens, int table) {
-  if (table != 0 || tokens.size() % 2 != 0) return 0;
-  int added = 0;
-  for (size_t i = 0; i + 1 < tokens.size() && RowCount(0) < GetMaxRows(); i += 2) {
-    auto code = ReadInteger(tokens[i]);
-    if (!code || !CheckCode(*code, -1).empty()) continue;
-    // Longer names are cut, so every stored name fits the file and device limits.
-    rows_.emplace_back(*code, CutToLength(tokens[i + 1], 15));
-    SortRows(rows_, CodeKey);
-    ++added;
-  }
-  return added;
+int CCellNameTableItem::ImportRows(const std::vector<std::string>& tokens, int table, ImportReport* report) {
+  if (table != 0) return 0;
+  return ImportTokenRows(
+      tokens, 2, [this] { return RowCount(0) >= GetMaxRows(); },
+      [this](const std::string* fields) -> RowCheck {
+        auto code = ReadInteger(fields[0]);
+        if (!code) return Message("config.CodeRange");
+        if (RowCheck e = CheckCode(*code, -1); !e.empty()) return e;
+        // Longer names are cut, so every stored name fits the file and device limits.
+        rows_.emplace_back(*code, CutToLength(fields[1], 15));
+        SortRows(rows_, CodeKey);
+        return {};
+      },
+      report);
 }
 
 }  // namespace zep

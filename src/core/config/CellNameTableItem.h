@@ -34,7 +34,7 @@ class CCellNameTableItem final : public CTableItem {
   void DeleteRows(const std::vector<int>& rows, int table = 0) override;
   bool CheckMinRows(std::vector<StatusLine>& status) const override;
   std::vector<std::string> GetImportColumns() const override;
-  int ImportRows(const std::vector<std::string>& tokens, int table = 0) override;
+  int ImportRows(const std::vector<std::string>& tokens, int table = 0, ImportReport* report = nullptr) override;
 
   const std::vector<CCellRow>& Rows() const { return rows_; }
   RowCheck CheckCode(int code, int excludeIndex) const;

@@ -111,7 +111,7 @@ CConfigItem* CAbstractConfigDoc::AddNewItem() {
   tables_[static_cast<size_t>(currentTable_)].push_back(std::move(item));
   MakeUniqueName(kind, ItemCount(kind) - 1, kind == TableKind::Setups);
   SetModifiedFlag();
-  UpdateAllViews(hint::kItemsChanged, added);
+  UpdateAllViews(UpdateHint::ItemsChanged, added);
   return added;
 }
 
@@ -133,7 +133,7 @@ bool CAbstractConfigDoc::InsertItems(TableKind kind, int position, std::vector<s
   }
   if (any) {
     SetModifiedFlag();
-    UpdateAllViews(hint::kItemsChanged);
+    UpdateAllViews(UpdateHint::ItemsChanged);
   }
   return all;
 }
@@ -175,7 +175,7 @@ std::vector<std::unique_ptr<CConfigItem>> CAbstractConfigDoc::RemoveItems(TableK
   std::reverse(removed.begin(), removed.end());
   if (!removed.empty()) {
     SetModifiedFlag();
-    UpdateAllViews(hint::kItemsChanged);
+    UpdateAllViews(UpdateHint::ItemsChanged);
   }
   return removed;
 }
@@ -189,7 +189,7 @@ bool CAbstractConfigDoc::MoveItem(TableKind kind, int from, int to) {
   table.erase(table.begin() + from);
   table.insert(table.begin() + to, std::move(item));
   SetModifiedFlag();
-  UpdateAllViews(hint::kItemsChanged);
+  UpdateAllViews(UpdateHint::ItemsChanged);
   return true;
 }
 
@@ -212,7 +212,7 @@ void CAbstractConfigDoc::OnNewDocument() {
   DeleteContents();
   pathName_.clear();
   SetModifiedFlag(false);
-  UpdateAllViews(hint::kDocumentOpened);
+  UpdateAllViews(UpdateHint::DocumentOpened);
 }
 
 std::string CAbstractConfigDoc::SetItemName(TableKind kind, int index, CTextProperty& property, std::string_view typed) {
@@ -234,8 +234,8 @@ std::string CAbstractConfigDoc::SetItemName(TableKind kind, int index, CTextProp
   }
   if (!property.SetFromText(text)) return {};
   SetModifiedFlag();
-  UpdateAllViews(hint::kNameEdited, item);
-  UpdateAllViews(hint::kItemChanged, item);
+  UpdateAllViews(UpdateHint::NameEdited, item);
+  UpdateAllViews(UpdateHint::ItemChanged, item);
   return {};
 }
 
@@ -248,7 +248,7 @@ void CAbstractConfigDoc::RemoveObserver(ConfigDocObserver* observer) {
   observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
 }
 
-void CAbstractConfigDoc::UpdateAllViews(int updateHint, const CConfigItem* item) {
+void CAbstractConfigDoc::UpdateAllViews(UpdateHint updateHint, const CConfigItem* item) {
   auto observers = observers_;
   for (auto* o : observers) o->OnConfigDocUpdate(*this, updateHint, item);
 }

@@ -8,22 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "app/UpdateHint.h"
 #include "config/ConfigItem.h"
 
 namespace zep {
 
 constexpr std::uint32_t kConfigFormatVersion = 0x92FD7A04;
-
-// Update hints of the configuration editor.
-namespace hint {
-constexpr int kTabChanged = 20;
-constexpr int kSelectionChanged = 21;
-constexpr int kItemsChanged = 22;       // items of the current table changed
-constexpr int kDocumentOpened = 23;     // document opened or created, or refilled by a transfer
-constexpr int kSelectAll = 24;
-constexpr int kItemChanged = 25;        // a property or row of the edited item changed
-constexpr int kNameEdited = 26;
-}  // namespace hint
 
 class CAbstractConfigDoc;
 
@@ -32,7 +22,7 @@ class ConfigDocObserver {
  public:
   virtual ~ConfigDocObserver() = default;
   // A change announced with an update hint; `item` is the item concerned, when there is one.
-  virtual void OnConfigDocUpdate(CAbstractConfigDoc& doc, int hint, const CConfigItem* item) = 0;
+  virtual void OnConfigDocUpdate(CAbstractConfigDoc& doc, UpdateHint hint, const CConfigItem* item) = 0;
   // The modified flag changed.
   virtual void OnModifiedChanged(CAbstractConfigDoc& /*doc*/, bool /*modified*/) {}
 };
@@ -117,7 +107,7 @@ class CAbstractConfigDoc {
   void AddObserver(ConfigDocObserver* observer);
   void RemoveObserver(ConfigDocObserver* observer);
   // Announces a change to the observers.
-  void UpdateAllViews(int hint, const CConfigItem* item = nullptr);
+  void UpdateAllViews(UpdateHint hint, const CConfigItem* item = nullptr);
 
   // Pairs the two documents of an instance so each finds the other.
   friend void LinkDocuments(CAbstractConfigDoc& config, CAbstractConfigDoc& library);

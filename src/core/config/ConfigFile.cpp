@@ -138,7 +138,7 @@ void LoadConfigFile(CAbstractConfigDoc& doc, const std::string& path) {
   doc.SetModifiedFlag(false);
   struct stat st {};
   doc.SetReadOnly(::stat(path.c_str(), &st) != 0 || (st.st_mode & S_IWUSR) == 0);
-  doc.UpdateAllViews(hint::kDocumentOpened);
+  doc.UpdateAllViews(UpdateHint::DocumentOpened);
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {

@@ -38,6 +38,18 @@ struct StatusLine {
   int minimumRows = 0;
 };
 
+// Validation messages of the row rules are complete user texts; an empty text means valid.
+using RowCheck = std::string;
+
+// What an import did: rows added, and the first refused row with the rule it broke, so that a
+// preview can tell the user before anything is stored (run it on a clone).
+struct ImportReport {
+  int added = 0;
+  int firstRefused = -1;  // 0-based row of the token list
+  RowCheck reason;
+  bool reachedMax = false;  // rows were left over because the table was full
+};
+
 class CConfigItem {
  public:
   virtual ~CConfigItem() = default;
@@ -104,8 +116,8 @@ class CTableItem : public CConfigItem {
   // Column captions of the import (for standards the same for both row tables).
   virtual std::vector<std::string> GetImportColumns() const = 0;
   // Appends the valid rows of a flat token list (a whole number of rows) to a row table; answers
-  // the number of rows added. Invalid rows are skipped.
-  virtual int ImportRows(const std::vector<std::string>& tokens, int table = 0) = 0;
+  // the number of rows added. Invalid rows are skipped; `report` (optional) tells which and why.
+  virtual int ImportRows(const std::vector<std::string>& tokens, int table = 0, ImportReport* report = nullptr) = 0;
 
  protected:
   CTableItem(const CPropertyInfo* shortInfo, const CPropertyInfo* longInfo) : CConfigItem(shortInfo), longName_(longInfo) {}
@@ -117,9 +129,6 @@ class CTableItem : public CConfigItem {
 // A new item of the kind with the defaults of its type; null for an invalid kind.
 std::unique_ptr<CConfigItem> CreateConfigItem(int kind);
 inline std::unique_ptr<CConfigItem> CreateConfigItem(TableKind kind) { return CreateConfigItem(ToInt(kind)); }
-
-// Validation messages of the row rules are complete user texts; an empty text means valid.
-using RowCheck = std::string;
 
 // Frequency check shared by all row types.
 bool IsLegalFrequency(double hz);

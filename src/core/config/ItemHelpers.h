@@ -38,6 +38,32 @@ void EraseRows(std::vector<Row>& rows, std::vector<int> indices) {
     if (*it >= 0 && static_cast<size_t>(*it) < rows.size()) rows.erase(rows.begin() + *it);
 }
 
+// The loop of every ImportRows: rows of `width` tokens; `full()` stops it; `addRow(fields)` checks one
+// row, adds it when valid and answers the broken rule (empty when added). Nothing is imported when
+// the tokens are not a whole number of rows.
+template <typename Full, typename AddRow>
+int ImportTokenRows(const std::vector<std::string>& tokens, size_t width, Full full, AddRow addRow,
+                    ImportReport* report) {
+  ImportReport local;
+  ImportReport& r = report ? *report : local;
+  r = ImportReport();
+  if (tokens.size() % width != 0) return 0;
+  for (size_t i = 0; i + width <= tokens.size(); i += width) {
+    if (full()) {
+      r.reachedMax = true;
+      break;
+    }
+    RowCheck refused = addRow(&tokens[i]);
+    if (refused.empty()) {
+      ++r.added;
+    } else if (r.firstRefused < 0) {
+      r.firstRefused = static_cast<int>(i / width);
+      r.reason = std::move(refused);
+    }
+  }
+  return r.added;
+}
+
 // Appends "a,b,c" field by field.
 inline void AppendField(std::string& record, const std::string& value, bool first = false) {
   if (!first) record += ',';

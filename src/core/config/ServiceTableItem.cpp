@@ -139,20 +139,21 @@ std::vector<std::string> CServiceTableItem::GetImportColumns() const {
   return {LoadString("config.LowerFrequency"), LoadString("config.UpperFrequency"), LoadString("config.ImportName")};
 }
 
-int CServiceTableItem::ImportRows(const std::vector<std::string>& tokens, int table) {
-  if (table != 0 || tokens.size() % 3 != 0) return 0;
-  int added = 0;
-  for (size_t i = 0; i + 2 < tokens.size() && RowCount(0) < GetMaxRows(); i += 3) {
-    auto lower = ParseImportNumber(tokens[i], "Hz");
-    auto upper = ParseImportNumber(tokens[i + 1], "Hz");
-    if (!lower || !upper) continue;
-    double lo = *lower, hi = *upper;
-    if (!CheckBand(lo, hi, -1).empty()) continue;
-    rows_.emplace_back(lo, hi, CutToLength(tokens[i + 2], 15));
-    SortRows(rows_, LowerKey);
-    ++added;
-  }
-  return added;
+int CServiceTableItem::ImportRows(const std::vector<std::string>& tokens, int table, ImportReport* report) {
+  if (table != 0) return 0;
+  return ImportTokenRows(
+      tokens, 3, [this] { return RowCount(0) >= GetMaxRows(); },
+      [this](const std::string* fields) -> RowCheck {
+        auto lower = ParseImportNumber(fields[0], "Hz");
+        auto upper = ParseImportNumber(fields[1], "Hz");
+        if (!lower || !upper) return Message("config.FrequencyRange");
+        double lo = *lower, hi = *upper;
+        if (RowCheck e = CheckBand(lo, hi, -1); !e.empty()) return e;
+        rows_.emplace_back(lo, hi, CutToLength(fields[2], 15));
+        SortRows(rows_, LowerKey);
+        return {};
+      },
+      report);
 }
 
 }  // namespace zep

@@ -44,7 +44,7 @@ class CServiceTableItem final : public CTableItem {
   void DeleteRows(const std::vector<int>& rows, int table = 0) override;
   bool CheckMinRows(std::vector<StatusLine>& status) const override;
   std::vector<std::string> GetImportColumns() const override;
-  int ImportRows(const std::vector<std::string>& tokens, int table = 0) override;
+  int ImportRows(const std::vector<std::string>& tokens, int table = 0, ImportReport* report = nullptr) override;
 
   const std::vector<CServiceRow>& Rows() const { return rows_; }
   // The band rules: both frequencies in range, swapped when reversed (the arguments are

@@ -161,22 +161,26 @@ std::vector<std::string> CStandardItem::GetImportColumns() const {
   return {LoadString("config.Frequency"), LoadString("config.Value"), LoadString("config.Steepness")};
 }
 
-int CStandardItem::ImportRows(const std::vector<std::string>& tokens, int table) {
-  if ((table != 0 && table != 1) || tokens.size() % 3 != 0) return 0;
-  auto& rows = RowsOf(table);
-  int added = 0;
-  for (size_t i = 0; i + 2 < tokens.size() && RowCount(table) < GetMaxRows(); i += 3) {
-    auto hz = ParseImportNumber(tokens[i], "Hz");
-    auto value = ParseImportNumber(tokens[i + 1], "V/m");
-    auto steepness = ParseImportNumber(tokens[i + 2], "");
-    if (!hz || !value || !steepness) continue;
-    if (!CheckFrequency(table, *hz, -1).empty() || !CheckValue(*value).empty() || !CheckSteepness(*steepness).empty())
-      continue;
-    rows.emplace_back(*hz, *value, *steepness);
-    SortRows(rows, FrequencyKey);
-    ++added;
-  }
-  return added;
+int CStandardItem::ImportRows(const std::vector<std::string>& tokens, int table, ImportReport* report) {
+  if (table != 0 && table != 1) return 0;
+  return ImportTokenRows(
+      tokens, 3, [this, table] { return RowCount(table) >= GetMaxRows(); },
+      [this, table](const std::string* fields) -> RowCheck {
+        auto hz = ParseImportNumber(fields[0], "Hz");
+        if (!hz) return Message("config.FrequencyRange");
+        if (RowCheck e = CheckFrequency(table, *hz, -1); !e.empty()) return e;
+        auto value = ParseImportNumber(fields[1], "V/m");
+        if (!value) return Message("config.StnValueRange");
+        if (RowCheck e = CheckValue(*value); !e.empty()) return e;
+        auto steepness = ParseImportNumber(fields[2], "");
+        if (!steepness) return Message("config.SteepnessRange");
+        if (RowCheck e = CheckSteepness(*steepness); !e.empty()) return e;
+        auto& rows = RowsOf(table);
+        rows.emplace_back(*hz, *value, *steepness);
+        SortRows(rows, FrequencyKey);
+        return {};
+      },
+      report);
 }
 
 }  // namespace zep

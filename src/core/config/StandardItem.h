@@ -37,7 +37,7 @@ class CStandardItem final : public CTableItem {
   void DeleteRows(const std::vector<int>& rows, int table = 0) override;
   bool CheckMinRows(std::vector<StatusLine>& status) const override;
   std::vector<std::string> GetImportColumns() const override;
-  int ImportRows(const std::vector<std::string>& tokens, int table = 0) override;
+  int ImportRows(const std::vector<std::string>& tokens, int table = 0, ImportReport* report = nullptr) override;
 
   const std::vector<CLimitRow>& Rows(int table) const { return rows_[table == HFieldTable ? 1 : 0]; }
   RowCheck CheckFrequency(int table, double hz, int excludeIndex) const;

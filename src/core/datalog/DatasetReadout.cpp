@@ -189,7 +189,7 @@ void CDatasetReadout::OnData(const std::string& reply) {
     currentDataset_ = currentDevice_->AddDataset();
     currentDataset_->SetHeader(std::move(header));
     currentDataset_->AddData(std::move(data));
-    if (changed_) changed_(kHintDatasetAdded, currentDevice_);
+    if (changed_) changed_(UpdateHint::DatasetAdded, currentDevice_);
   } else {
     if (!currentDataset_) return Fail();
     CDatasetHeader& h = *currentDataset_->Header();
@@ -233,7 +233,7 @@ void CDatasetReadout::OnFinished() {
       if (h.SubCount() > 1 && subRecordsReceived_ > 0 && subRecordsReceived_ < h.SubCount())
         h.SetSubCount(subRecordsReceived_);
     }
-    if (changed_) changed_(0, nullptr);
+    if (changed_) changed_(UpdateHint::None, nullptr);
   }
   if (dialogOpen_) model_.Disable();
 }

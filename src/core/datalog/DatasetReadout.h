@@ -2,6 +2,7 @@
 // Loading datasets from the device: count them, read every header, let the user choose, then read
 // each sub-dataset of the chosen datasets into the dataset store. Runs as the device operation of a
 // read-out connection; every reply arrives on the front-end thread.
+#include "app/UpdateHint.h"
 #include "datalog/DatasetSelectionModel.h"
 #include "link/DeviceOperation.h"
 
@@ -42,17 +43,14 @@ struct ReadoutDevice {
 // Serial number and firmware version of the connected device.
 ReadoutDevice ReadoutDeviceFrom(const DeviceInfo& info);
 
-// Update hint: the read-out added a dataset to a device node.
-constexpr int kHintDatasetAdded = 1;
-
 // Before a read-out replaces loaded datasets: string 463, Yes/No. True to go on.
 bool ConfirmReplaceLoadedDatasets(const CDatasetTree& store, Prompts& prompts);
 
 class CDatasetReadout : public DeviceOperation {
  public:
-  // `changed` is called with kHintDatasetAdded and the device node after each new dataset, and with
-  // 0 and no node when the read-out ended after its data phase began (the store changed).
-  using ViewNotify = std::function<void(int hint, CDeviceNode* node)>;
+  // `changed` is called with UpdateHint::DatasetAdded and the device node after each new dataset, and with
+  // UpdateHint::None and no node when the read-out ended after its data phase began (the store changed).
+  using ViewNotify = std::function<void(UpdateHint hint, CDeviceNode* node)>;
 
   CDatasetReadout(CDatasetTree& store, ReadoutDevice device, Prompts& prompts,
                   DatasetSelectionPrompt& selection, ViewNotify changed = {});

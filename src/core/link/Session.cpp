@@ -33,9 +33,9 @@ Session::Session(SerialPort& port, Dispatcher& dispatcher, Prompts& prompts)
   n.busyText = [this](const std::string& text) { Notify([&](SessionObserver& o) { o.ShowStatusMessage(text); }); };
   n.idle = [this] { Notify([](SessionObserver& o) { o.ShowIdleMessage(); }); };
   n.progress = [this](int percent) { Notify([&](SessionObserver& o) { o.SetProgress(percent); }); };
-  n.operationStarted = [this] { Notify([](SessionObserver& o) { o.BroadcastUpdate(hint::kOperationStarted); }); };
+  n.operationStarted = [this] { Notify([](SessionObserver& o) { o.BroadcastUpdate(UpdateHint::OperationStarted); }); };
   n.operationEnded = [this] {
-    Notify([](SessionObserver& o) { o.BroadcastUpdate(hint::kOperationEnded); });
+    Notify([](SessionObserver& o) { o.BroadcastUpdate(UpdateHint::OperationEnded); });
     Disconnect();
   };
   n.flushed = [this] { sequenceInProgress_ = false; };
@@ -97,7 +97,7 @@ bool Session::RequestAction(int pendingAction) {
   if (!CanStartDeviceAction()) return false;
   pendingAction_ = pendingAction;
   bool connected = Connect();
-  Notify([](SessionObserver& o) { o.BroadcastUpdate(hint::kConnectRequested); });
+  Notify([](SessionObserver& o) { o.BroadcastUpdate(UpdateHint::ConnectRequested); });
   return connected;
 }
 
@@ -152,7 +152,7 @@ void Session::OnApplicationTimer() {
     case ConnectionState::Searching:
       return;
     case ConnectionState::Connected:
-      Notify([](SessionObserver& o) { o.BroadcastUpdate(hint::kConnectedTick); });
+      Notify([](SessionObserver& o) { o.BroadcastUpdate(UpdateHint::ConnectedTick); });
       break;
     case ConnectionState::Connecting:
       if (--connectCountdown_ <= 0) {
@@ -185,12 +185,12 @@ void Session::OnResult(const CommandRequest& command, int result) {
   }
   if (state_ != ConnectionState::Connected) return;
   if (IsDeviceError(result) && result != kErrorRemoteOff) {
-    Notify([](SessionObserver& o) { o.BroadcastUpdate(hint::kConnectionEnded); });
+    Notify([](SessionObserver& o) { o.BroadcastUpdate(UpdateHint::ConnectionEnded); });
     Disconnect();
     ShowLinkError(command, DeviceErrorMessage(result));
   } else if (result == kResultIoFailure || result == kResultTimeout) {
     link_.Flush();
-    Notify([](SessionObserver& o) { o.BroadcastUpdate(hint::kConnectionEnded); });
+    Notify([](SessionObserver& o) { o.BroadcastUpdate(UpdateHint::ConnectionEnded); });
     Disconnect();
     ShowLinkError(command, LoadString(str::kLinkLost));
   }
@@ -274,7 +274,7 @@ void Session::OnSessionResult(const CommandRequest& command, int result) {
 
 void Session::CompleteConnect() {
   SetState(ConnectionState::Connected);
-  Notify([](SessionObserver& o) { o.BroadcastUpdate(hint::kConnected); });
+  Notify([](SessionObserver& o) { o.BroadcastUpdate(UpdateHint::Connected); });
   sequenceInProgress_ = false;
   auto it = actions_.find(pendingAction_);
   if (it != actions_.end() && it->second) it->second();
@@ -296,7 +296,7 @@ void Session::Disconnect() {
   port_.Close();
   pendingAction_ = action::kNone;
   sequenceInProgress_ = false;
-  Notify([](SessionObserver& o) { o.BroadcastUpdate(hint::kConnectionEnded); });
+  Notify([](SessionObserver& o) { o.BroadcastUpdate(UpdateHint::ConnectionEnded); });
 }
 
 }  // namespace zep

@@ -11,6 +11,7 @@
 
 #include "app/Dispatcher.h"
 #include "app/Prompts.h"
+#include "app/UpdateHint.h"
 #include "link/CommParameters.h"
 #include "link/CommandLink.h"
 #include "link/DeviceInfo.h"
@@ -19,16 +20,6 @@
 namespace zep {
 
 enum class ConnectionState { Searching = 0, Connecting = 1, Connected = 2, Disconnected = 3 };
-
-// Update hints broadcast to the documents of the current mode.
-namespace hint {
-constexpr int kConnected = 2;
-constexpr int kConnectionEnded = 3;
-constexpr int kOperationStarted = 13;
-constexpr int kOperationEnded = 14;
-constexpr int kConnectedTick = 15;
-constexpr int kConnectRequested = 16;
-}  // namespace hint
 
 // Pending actions: what runs when the connect sequence completes.
 namespace action {
@@ -52,7 +43,7 @@ class SessionObserver {
   virtual void ShowIdleMessage() {}
   virtual void SetProgress(int) {}                       // 0..100
   virtual void SetFailedCommand(bool, const std::string&) {}
-  virtual void BroadcastUpdate(int) {}                   // the hints above
+  virtual void BroadcastUpdate(UpdateHint) {}
   virtual void SetBusy(bool) {}                          // wait cursor around connect/disconnect
 };
 

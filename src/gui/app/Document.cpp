@@ -26,7 +26,7 @@ void CZEPTSDoc::AddView(CZEPTSView* view) {
 
 void CZEPTSDoc::RemoveView(CZEPTSView* view) { views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end()); }
 
-void CZEPTSDoc::UpdateAllViews(CZEPTSView* sender, int hint, void* object) {
+void CZEPTSDoc::UpdateAllViews(CZEPTSView* sender, UpdateHint hint, void* object) {
   // A view may go away while others update: walk a copy.
   const auto views = views_;
   for (CZEPTSView* view : views)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/CommandTarget.h"
+#include "app/UpdateHint.h"
 
 namespace zep::gui {
 
@@ -43,7 +44,7 @@ class CZEPTSDoc : public QObject, public CommandTarget {
   void RemoveView(CZEPTSView* view);
   const std::vector<CZEPTSView*>& Views() const { return views_; }
   // Tells every view but `sender` about a change.
-  void UpdateAllViews(CZEPTSView* sender, int hint, void* object);
+  void UpdateAllViews(CZEPTSView* sender, UpdateHint hint, void* object);
 
  private:
   QString path_;
@@ -61,8 +62,8 @@ class CZEPTSView : public QWidget, public CommandTarget {
   void AttachDocument(CZEPTSDoc* doc);
   CZEPTSDoc* GetDocument() const { return doc_; }
   // First update after the view and its document are set up.
-  virtual void OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
-  virtual void OnUpdate(CZEPTSView* sender, int hint, void* object) {
+  virtual void OnInitialUpdate() { OnUpdate(nullptr, UpdateHint::None, nullptr); }
+  virtual void OnUpdate(CZEPTSView* sender, UpdateHint hint, void* object) {
     (void)sender;
     (void)hint;
     (void)object;

@@ -32,7 +32,6 @@ namespace zep::gui {
 namespace {
 
 constexpr int kUpdateIntervalMs = 250;
-constexpr int kThemeChangedHint = 17;
 constexpr const char* kLayoutSection = "Bar Layouts";
 constexpr const char* kConfigurationLayout = "Device Configuration";
 constexpr const char* kConfigurationDefaultLayout = "Device Configuration Default";
@@ -159,7 +158,7 @@ void CMainFrame::LoadToolBar(int toolbarId) {
 
 void CMainFrame::ActivateFrame() {
   const int mode = app_.Mode();
-  if (mode == 1) {
+  if (mode == kModeDeviceConfiguration) {
     configurationPane_->show();
     libraryPane_->show();
   }
@@ -169,9 +168,9 @@ void CMainFrame::ActivateFrame() {
     return;
   }
   // The bar layout of the mode is loaded once; later activations keep what the user arranged.
-  if (!layoutLoaded_ && mode != 0) {
+  if (!layoutLoaded_ && mode != kModeNone) {
     layoutLoaded_ = true;
-    if (mode == 1) {
+    if (mode == kModeDeviceConfiguration) {
       if (!isVisible()) show();
       DockPanesDefault();
       QApplication::processEvents();
@@ -293,7 +292,7 @@ bool CMainFrame::OnUpdateCommand(int id, CommandState& state) {
     case cmd::kAppExit:
       return true;
     case cmd::kEditPassword:
-      state.enabled = app_.Mode() != 0;
+      state.enabled = app_.Mode() != kModeNone;
       return true;
     case cmd::kRestoreDefaultView:
       state.enabled = !busy;
@@ -341,7 +340,7 @@ bool CMainFrame::OnCommand(int id) {
 
 void CMainFrame::RestoreDefaultView() {
   const int mode = app_.Mode();
-  if (mode == 1) {
+  if (mode == kModeDeviceConfiguration) {
     const QByteArray layout = ReadLayout(kConfigurationDefaultLayout);
     if (layout.isEmpty() || !restoreState(layout)) DockPanesDefault();
     // Whatever the stored layout holds, both panes come back docked on the left.
@@ -349,7 +348,7 @@ void CMainFrame::RestoreDefaultView() {
       if (pane->isFloating()) pane->setFloating(false);
       pane->show();
     }
-  } else if (mode == 2 && splitter_) {
+  } else if (mode == kModeReadOutData && splitter_) {
     SetLeftColumn(*splitter_, splitter_->width());
   }
 }
@@ -357,7 +356,7 @@ void CMainFrame::RestoreDefaultView() {
 void CMainFrame::ChangeTheme() {
   InstallTheme(CurrentTheme() == Theme::Studio2005 ? Theme::XP : Theme::Studio2005);
   update();
-  app_.BroadcastUpdate(kThemeChangedHint, nullptr);
+  app_.BroadcastUpdate(UpdateHint::ThemeChanged, nullptr);
 }
 
 bool CMainFrame::event(QEvent* event) {
@@ -383,9 +382,9 @@ void CMainFrame::StoreOnDestroy() {
   stored_ = true;
   menuBar()->setVisible(true);
   WriteWindowPlacement(FramePlacement::Of(*this).ToRecord());
-  if (app_.Mode() == 1)
+  if (app_.Mode() == kModeDeviceConfiguration)
     WriteLayout(kConfigurationLayout, saveState());
-  else if (app_.Mode() == 2)
+  else if (app_.Mode() == kModeReadOutData)
     WriteLayout(kDatalogLayout, saveState());
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/AppMode.h"
 #include "app/CommandIds.h"
 #include "app/GuiText.h"
 
@@ -57,13 +58,13 @@ std::vector<Entry> Pruned(int appMode, bool themeChoice) {
     tools.erase(std::remove_if(tools.begin(), tools.end(), [](const Entry& e) { return e.id == cmd::kChangeTheme; }),
                 tools.end());
   }
-  if (appMode == 0) {
+  if (appMode == kModeNone) {
     drop("menu.datasets");
     drop("menu.edit");
     drop("menu.file");
-  } else if (appMode == 1) {
+  } else if (appMode == kModeDeviceConfiguration) {
     drop("menu.datasets");
-  } else if (appMode == 2) {
+  } else if (appMode == kModeReadOutData) {
     for (Entry& e : menu)
       if (e.popup && std::string(e.popup) == "menu.view") e.items.erase(e.items.begin(), e.items.begin() + 3);
     drop("menu.edit");

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/AppMode.h"
 #include "app/GuiText.h"
 #include "app/Icons.h"
 
@@ -22,7 +23,7 @@ CModeDlg::CModeDlg(int selectedMode, QWidget* parent) : QDialog(parent) {
 
   configuration_ = new QRadioButton(Text("ModeDlgConfiguration"), this);
   readOut_ = new QRadioButton(Text("ModeDlgReadOut"), this);
-  (selectedMode == 2 ? readOut_ : configuration_)->setChecked(true);
+  (selectedMode == kModeReadOutData ? readOut_ : configuration_)->setChecked(true);
 
   auto* choices = new QVBoxLayout;
   choices->addStretch();

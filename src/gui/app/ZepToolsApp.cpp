@@ -32,7 +32,6 @@ namespace {
 
 constexpr const char* kGeneral = "General Settings";
 constexpr int kShortNameLimit = 30;
-constexpr int kDocumentOpenedHint = 23;
 
 CZEPTOOLSApp* g_app = nullptr;
 
@@ -105,7 +104,7 @@ bool CZEPTOOLSApp::InitInstance(const QStringList& arguments) {
 
   frame_ = new CMainFrame(*this);
   const SpawnResult spawn = EvaluateSpawnArgument(arguments, commandLine_);
-  if (spawn.mode != 0) appMode_ = spawn.mode;
+  if (spawn.mode != kModeNone) appMode_ = spawn.mode;
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect r = frame_->frameGeometry();
     r.moveCenter(screen->availableGeometry().center());
@@ -126,9 +125,9 @@ bool CZEPTOOLSApp::InitInstance(const QStringList& arguments) {
   if (!shellDone) return abandon();
 
   frame_->ActivateFrame();
-  if (appMode_ == 0 && !ChooseMode()) return abandon();
+  if (appMode_ == kModeNone && !ChooseMode()) return abandon();
   if (!AskModePassword()) return abandon();
-  if (appMode_ == 1) ReopenLastFiles();
+  if (appMode_ == kModeDeviceConfiguration) ReopenLastFiles();
 
   // The link's worker and the one-second application timer start together.
   link_ = std::make_unique<DeviceLink>(*this);
@@ -178,8 +177,8 @@ bool CZEPTOOLSApp::ReopenInto(CZEPTSDocTemplate& docTemplate, const QString& pat
   if (existing && !existing->PathName().isEmpty()) return true;
   CZEPTSDoc* doc = OpenDocumentFile(docTemplate, path);
   if (!doc) return false;
-  BroadcastUpdate(kDocumentOpenedHint, doc);
-  doc->UpdateAllViews(nullptr, 0, nullptr);
+  BroadcastUpdate(UpdateHint::DocumentOpened, doc);
+  doc->UpdateAllViews(nullptr, UpdateHint::None, nullptr);
   return true;
 }
 
@@ -194,7 +193,7 @@ CZEPTSDoc* CZEPTOOLSApp::OpenDocumentFile(CZEPTSDocTemplate& docTemplate, const 
   ReentryGuard guard(opening_);
 
   if (!path.isEmpty()) {
-    if (appMode_ != 0 && appMode_ != docTemplate.Mode()) {
+    if (appMode_ != kModeNone && appMode_ != docTemplate.Mode()) {
       ShowProgramMessage(17, mb::kIconStop);
       return nullptr;
     }
@@ -208,7 +207,7 @@ CZEPTSDoc* CZEPTOOLSApp::OpenDocumentFile(CZEPTSDocTemplate& docTemplate, const 
                          mb::kIconExclamation);
       return nullptr;
     }
-    if (appMode_ == 0) appMode_ = docTemplate.Mode();
+    if (appMode_ == kModeNone) appMode_ = docTemplate.Mode();
   } else {
     appMode_ = ModeForNewDocument(appMode_);
   }
@@ -250,13 +249,13 @@ CZEPTSDoc* CZEPTOOLSApp::OpenDocumentFile(CZEPTSDocTemplate& docTemplate, const 
     for (CZEPTSView* v : views) v->OnInitialUpdate();
   }
   frame_->ActivateFrame();
-  if (appMode_ == 1) BroadcastUpdate(kDocumentOpenedHint, doc);
+  if (appMode_ == kModeDeviceConfiguration) BroadcastUpdate(UpdateHint::DocumentOpened, doc);
   return doc;
 }
 
 void CZEPTOOLSApp::CreateViewsFor(CZEPTSDocTemplate& docTemplate, CZEPTSDoc*& doc) {
   viewMode_ = appMode_;
-  if (appMode_ == 0) {
+  if (appMode_ == kModeNone) {
     // No mode yet: an empty document with the placeholder view.
     docTemplate.DeleteDocument();
     placeholderDoc_ = std::make_unique<CZEPTSDoc>();
@@ -266,10 +265,10 @@ void CZEPTOOLSApp::CreateViewsFor(CZEPTSDocTemplate& docTemplate, CZEPTSDoc*& do
     frame_->SetView(view);
     return;
   }
-  if (appMode_ == 1) {
+  if (appMode_ == kModeDeviceConfiguration) {
     // The configuration and the library always exist together.
     for (const auto& t : templates_)
-      if (t->Mode() == 1 && t.get() != &docTemplate && !t->Document()) t->CreateDocument()->OnNewDocument();
+      if (t->Mode() == kModeDeviceConfiguration && t.get() != &docTemplate && !t->Document()) t->CreateDocument()->OnNewDocument();
     auto* view = new CConfigView(*frame_);
     view->AttachDocument(doc);
     frame_->SetView(view);
@@ -287,19 +286,19 @@ void CZEPTOOLSApp::CreateViewsFor(CZEPTSDocTemplate& docTemplate, CZEPTSDoc*& do
 
 void CZEPTOOLSApp::OnFileNew() {
   appMode_ = ModeForNewDocument(appMode_);
-  CZEPTSDocTemplate* t = appMode_ == 0 ? templates_.front().get() : FirstTemplateOf(appMode_);
+  CZEPTSDocTemplate* t = appMode_ == kModeNone ? templates_.front().get() : FirstTemplateOf(appMode_);
   if (t) OpenDocumentFile(*t, QString());
 }
 
-void CZEPTOOLSApp::BroadcastUpdate(int hint, void* object) {
-  if (appMode_ == 0) return;
+void CZEPTOOLSApp::BroadcastUpdate(UpdateHint hint, void* object) {
+  if (appMode_ == kModeNone) return;
   for (const auto& t : templates_)
     if (t->Mode() == appMode_ && t->Document()) t->Document()->UpdateAllViews(nullptr, hint, object);
 }
 
 bool CZEPTOOLSApp::CanCloseFrame() {
   if (link_) link_->Disconnect();
-  if (appMode_ == 1) {
+  if (appMode_ == kModeDeviceConfiguration) {
     CZEPTSDoc* config = templates_[0]->Document();
     CZEPTSDoc* library = templates_[1]->Document();
     if (config && !config->CanCloseFrame()) return false;

@@ -34,7 +34,7 @@ struct DeviceLink::Impl : SessionObserver {
   void SetFailedCommand(bool on, const std::string& text) override {
     if (MainStatusBar* bar = Bar()) bar->SetFailedCommand(on, Qs(text));
   }
-  void BroadcastUpdate(int hint) override {
+  void BroadcastUpdate(UpdateHint hint) override {
     app.BroadcastUpdate(hint, nullptr);
     if (app.Frame()) app.Frame()->UpdateCommandUI();
   }
@@ -49,7 +49,7 @@ struct DeviceLink::Impl : SessionObserver {
     CDeviceDiagnosticsDlg dialog(list, suggestedName, app.Frame());
     dialog.SetOnClose([this] {
       session.link().Flush();
-      BroadcastUpdate(hint::kConnectRequested);
+      BroadcastUpdate(UpdateHint::ConnectRequested);
     });
     dialog.exec();
   }

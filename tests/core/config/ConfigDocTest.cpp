@@ -14,8 +14,8 @@ std::unique_ptr<CConfigItem> Named(TableKind kind, const std::string& longName) 
 }
 
 struct Recorder : ConfigDocObserver {
-  std::vector<int> hints;
-  void OnConfigDocUpdate(CAbstractConfigDoc&, int h, const CConfigItem*) override { hints.push_back(h); }
+  std::vector<UpdateHint> hints;
+  void OnConfigDocUpdate(CAbstractConfigDoc&, UpdateHint h, const CConfigItem*) override { hints.push_back(h); }
 };
 
 TEST(ConfigDocTest, MakeUniqueNameTable) {
@@ -110,7 +110,7 @@ TEST(ConfigDocTest, AddNewItemRulesAndNotification) {
   ASSERT_NE(doc.AddNewItem(), nullptr);
   EXPECT_EQ(doc.GetItem(TableKind::Standards, 0)->UniqueName().Value(), "USR Standard (new)");
   EXPECT_EQ(doc.GetItem(TableKind::Standards, 1)->UniqueName().Value(), "USR Standard (new) (1)");
-  EXPECT_EQ(rec.hints, (std::vector<int>{hint::kItemsChanged, hint::kItemsChanged}));
+  EXPECT_EQ(rec.hints, (std::vector<UpdateHint>{UpdateHint::ItemsChanged, UpdateHint::ItemsChanged}));
   doc.SetCurrentTable(ToInt(TableKind::Cables));
   for (int i = 0; i < 20; ++i) doc.AddNewItem();
   EXPECT_EQ(doc.ItemCount(TableKind::Cables), 20);

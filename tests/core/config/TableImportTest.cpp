@@ -6,6 +6,7 @@
 
 #include "config/CableItem.h"
 #include "config/CellNameTableItem.h"
+#include "config/ImportCheck.h"
 #include "config/ServiceTableItem.h"
 #include "config/StandardItem.h"
 #include "config/TableImport.h"
@@ -143,6 +144,63 @@ TEST(TableImportTest, SelectionValidity) {
   // A missing cell of a short line gives an empty token.
   auto tokens = CollectImportTokens({"1", "2", {"3", "1"}}, preview, 2);
   EXPECT_EQ(tokens, (std::vector<std::string>{"3", "1", "", "4"}));
+}
+
+TEST(TableImportTest, ReportNamesTheFirstRefusedRowAndItsRule) {
+  struct Case {
+    std::vector<std::string> tokens;
+    int added;
+    int firstRefused;
+    std::string reason;
+  } cases[] = {
+      {{"Frequency", "Loss", "100 MHz", "1.5", "1 GHz", "2.5"}, 2, 0,
+       "Invalid Input: Legal frequency values range from 100 kHz to 3 GHz."},
+      {{"100 MHz", "1", "100 MHz", "2"}, 1, 1, "Invalid Input: The specified frequency already exists."},
+      {{"1 MHz", "x", "2 MHz", "1000"}, 0, 0, "Invalid Input: Legal factor values range from 0 dB to 999 dB."},
+      {{"1 MHz", "1", "2 MHz", "2"}, 2, -1, ""},
+  };
+  for (const auto& c : cases) {
+    CCableItem cable;
+    ImportReport report;
+    EXPECT_EQ(cable.ImportRows(c.tokens, 0, &report), c.added);
+    EXPECT_EQ(report.added, c.added);
+    EXPECT_EQ(report.firstRefused, c.firstRefused) << c.reason;
+    EXPECT_EQ(report.reason, c.reason);
+    EXPECT_FALSE(report.reachedMax);
+  }
+  // Gains are checked at the row's frequency; the message carries the bounds.
+  CAntennaItem antenna;
+  ImportReport report;
+  antenna.ImportRowsAs({"1 GHz", "31 dBi"}, 1, &report);
+  EXPECT_EQ(report.reason, "Invalid Input: Legal gain values range from -968.79 dBi to 30.21 dBi.");
+  CCellNameTableItem cells;
+  cells.ImportRows({"1", "a", "600", "b"}, 0, &report);
+  EXPECT_EQ(report.firstRefused, 1);
+  EXPECT_EQ(report.reason, "Invalid Input: Legal scrambling codes range from 0 to 511.");
+  // A full table leaves the remaining rows and says so.
+  CStandardItem standard;
+  std::vector<std::string> rows;
+  for (int i = 1; i <= 12; ++i) rows.insert(rows.end(), {std::to_string(i) + " MHz", "1", "0"});
+  EXPECT_EQ(standard.ImportRows(rows, 1, &report), 10);
+  EXPECT_TRUE(report.reachedMax);
+  EXPECT_EQ(report.firstRefused, -1);
+}
+
+TEST(TableImportTest, CheckCountsOnACopyAndNamesTheFileLine) {
+  CCableItem cable;
+  cable.AddPoint(1e9, 1);
+  auto preview = BuildImportPreview({"Frequency;Loss", "100 MHz;1.5", "1 GHz;2.5", "2 GHz;3"}, ';');
+  ImportCheck check = CheckImport(cable, 0, {"4", "2", {"1", "2"}}, preview);  // start and end swapped
+  EXPECT_TRUE(check.valid);
+  EXPECT_EQ(check.chosenRows, 3);
+  EXPECT_EQ(check.addable, 2);
+  EXPECT_EQ(check.firstRefusedLine, 3);
+  EXPECT_EQ(check.reason, "Invalid Input: The specified frequency already exists.");
+  EXPECT_EQ(cable.RowCount(0), 1);  // the item itself is untouched
+  EXPECT_TRUE(IsLineChosen({"4", "2", {}}, 2));
+  EXPECT_FALSE(IsLineChosen({"4", "2", {}}, 1));
+  EXPECT_FALSE(IsLineChosen({"x", "2", {}}, 2));  // a refused index counts as 0 for both
+  EXPECT_FALSE(CheckImport(cable, 0, {"1", "4", {"2", "2"}}, preview).valid);
 }
 
 TEST(TableImportTest, ReadingFiles) {

@@ -20,8 +20,8 @@ using Outcome = ConfigTransferOperation::Outcome;
 
 class HintCounter : public ConfigDocObserver {
  public:
-  std::vector<int> hints;
-  void OnConfigDocUpdate(CAbstractConfigDoc&, int hint, const CConfigItem*) override { hints.push_back(hint); }
+  std::vector<UpdateHint> hints;
+  void OnConfigDocUpdate(CAbstractConfigDoc&, UpdateHint hint, const CConfigItem*) override { hints.push_back(hint); }
 };
 
 std::vector<std::string> Joined(const std::vector<TransferCommand>& commands) {
@@ -65,7 +65,7 @@ TEST(ConfigTransferReadTest, EmptyAndBuiltInSlotsArePassedOver) {
   ASSERT_EQ(doc.ItemCount(TableKind::Setups), 1);
   EXPECT_EQ(doc.GetTable(TableKind::Setups)[0]->Name().Value(), "Roof");
   EXPECT_TRUE(doc.IsModified());
-  EXPECT_EQ(std::count(observer.hints.begin(), observer.hints.end(), hint::kDocumentOpened), 1);
+  EXPECT_EQ(std::count(observer.hints.begin(), observer.hints.end(), UpdateHint::DocumentOpened), 1);
   EXPECT_TRUE(h.prompts.messages.empty());
   doc.RemoveObserver(&observer);
 }

@@ -22,12 +22,12 @@ constexpr auto kWait = 30s;
 class RecordingObserver : public SessionObserver {
  public:
   void ShowConnectionState(ConnectionState s) override { states.push_back(static_cast<int>(s)); }
-  void BroadcastUpdate(int h) override { hints.push_back(h); }
+  void BroadcastUpdate(UpdateHint h) override { hints.push_back(h); }
   void SetFailedCommand(bool on, const std::string& text) override {
     if (on) failed.push_back(text);
   }
   std::vector<int> states;
-  std::vector<int> hints;
+  std::vector<UpdateHint> hints;
   std::vector<std::string> failed;
 };
 
@@ -109,8 +109,8 @@ TEST_F(SessionTest, ConnectAndDisconnectSendTheirSequences) {
   EXPECT_EQ(session.state(), ConnectionState::Disconnected);
   EXPECT_EQ(session.pendingAction(), action::kNone);
   EXPECT_TRUE(prompts.messages.empty());
-  EXPECT_EQ(observer.hints.front(), hint::kConnectRequested);
-  EXPECT_EQ(observer.hints.back(), hint::kConnectionEnded);
+  EXPECT_EQ(observer.hints.front(), UpdateHint::ConnectRequested);
+  EXPECT_EQ(observer.hints.back(), UpdateHint::ConnectionEnded);
 }
 
 TEST_F(SessionTest, SafetyModeWithoutServiceTableIsSwitchedToTime) {

@@ -218,7 +218,7 @@ void ConfigTransferOperation::OnFinished() {
   state.setupsToCheck = 0;
   state.setupChanged = false;
   state.refreshModeAfterTransfer = false;
-  if (doc_.IsModified()) doc_.UpdateAllViews(hint::kDocumentOpened);
+  if (doc_.IsModified()) doc_.UpdateAllViews(UpdateHint::DocumentOpened);
 }
 
 std::shared_ptr<ConfigTransferOperation> ReadConfigurationFromDevice(CAbstractConfigDoc& doc, CommandLink& link,

@@ -1,0 +1,24 @@
+#pragma once
+// "Edit Cell": a scrambling code with its cell name.
+#include "config_editor/RowEditDlg.h"
+
+namespace zep::gui {
+
+class CEditClnDlg : public CRowEditDlg {
+  Q_OBJECT
+ public:
+  CEditClnDlg(CCellNameTableItem& table, int row, QWidget* parent = nullptr);
+
+  QLineEdit* CodeEdit() const { return code_; }
+  QLineEdit* NameEdit() const { return name_; }
+
+ protected:
+  int Store(int row) override;
+
+ private:
+  CCellNameTableItem& cells_;
+  QLineEdit* code_;
+  QLineEdit* name_;
+};
+
+}  // namespace zep::gui
