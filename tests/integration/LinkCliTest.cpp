@@ -38,7 +38,7 @@ TEST(LinkCli, TraceHoldsTheConnectSequenceInBothDirections) {
   const std::string text = ReadWholeFile(trace);
   const std::string port = " " + sim.portPath() + " ";
   for (const std::string& piece : {port + "* open 115200 baud\n", port + "> ;REMOTE ON;", port + "> DEV_ID?;",
-                                   port + "< ", "T-1", port + "> ;REMOTE OFF;", port + "* close\n"})
+                                   port + "< ", std::string("T-1"), port + "> ;REMOTE OFF;", port + "* close\n"})
     EXPECT_TRUE(Contains(text, piece)) << piece << "\n" << text;
   // A trace that cannot be written is a usage error, before anything is sent.
   auto refused = RunZep(dir, {"--trace", dir.File("no/such/dir/t.log"), "info", "--port", sim.portPath()});

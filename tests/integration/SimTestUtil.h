@@ -2,6 +2,8 @@
 // Small helpers shared by the simulator tests.
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 

@@ -64,6 +64,8 @@ class CommandLink {
  private:
   void WorkerLoop();
   void Post(std::function<void(CommandLink&)> task);
+  // Posts a task already counted in undelivered_.
+  void PostCounted(std::function<void(CommandLink&)> task);
   void PostIdleAndReset();
 
   SerialPort& port_;
