@@ -185,12 +185,13 @@ TEST(Readout, SeparateFilesAndTheReplaceRule) {
 TEST(Readout, AutomaticSearchStoresTheFoundPort) {
   SimTempDir dir;
   SimProcess decoy({"--silent"});
-  SimProcess sim({"--scenario", Scenario(dir, R"({"type": "VAL"})")});
+  SimProcess sim({"--scenario", Scenario(dir, R"({"type": "SPEC", "points": 20}, {"type": "LIST", "points": 7})")});
   ZepRun r = RunZep(dir, {"readout"}, decoy.portPath() + ":" + sim.portPath());
   ASSERT_EQ(r.exitCode, 0) << r.err;
+  // The summary counts each sub-dataset's values.
   EXPECT_NE(r.out.find("Device SN-77"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("  1: "), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find(", 1 value\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(", 20 values\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(", 7 values\n"), std::string::npos) << r.out;
   ::setenv("ZEPTOOLS_CONFIG_HOME", dir.File("config").c_str(), 1);
   EXPECT_EQ(zep::GetSettingText("Communication Parameters", "Port Name"), sim.portPath());
   ::unsetenv("ZEPTOOLS_CONFIG_HOME");
