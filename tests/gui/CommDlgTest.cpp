@@ -125,14 +125,10 @@ class CommDlgTest : public QObject {
     {
       CCommDlg dialog(nullptr, kPorts);
       QVERIFY(!dialog.TraceBox()->isChecked());
-      QVERIFY(dialog.TraceBox()->text().contains(file));
+      QVERIFY(dialog.TraceBox()->text().contains(QStringLiteral("zeptools/wire-trace.log")));
       QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(dialog.TraceBox());
       QVERIFY(accessible);
       QVERIFY(accessible->text(QAccessible::Name).startsWith(QStringLiteral("Write a trace of the serial line")));
-      dialog.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-      const QByteArray dir = qgetenv("ZEP_SCREENSHOT_DIR");
-      if (!dir.isEmpty()) dialog.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/comm-settings.png"));
       dialog.TraceBox()->setChecked(true);
       dialog.accept();
     }

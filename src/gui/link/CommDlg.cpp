@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -28,6 +29,13 @@ constexpr int kFallbackPortCount = 16;
 constexpr const char* kSerialPrefix = "/dev/ttyS";
 constexpr const char* kHighBaud = "230400";
 constexpr const char* kLowBaud = "115200";
+
+// "~/..." for a path in the home folder, as a user knows it.
+QString HomeShortened(const std::string& path) {
+  const QString text = Qs(path);
+  const QString home = QDir::homePath() + QLatin1Char('/');
+  return text.startsWith(home) ? QStringLiteral("~/") + text.mid(home.size()) : text;
+}
 
 }  // namespace
 
@@ -65,7 +73,8 @@ CCommDlg::CCommDlg(QWidget* parent, std::vector<std::string> ports) : QDialog(pa
   baudLabel_->setBuddy(baud_);
   alwaysShow_ = new QCheckBox(Text("CommDlgAlwaysShow"), group_);
   const bool tracing = WireTrace::Active();
-  trace_ = new QCheckBox(Text("CommDlgTrace").arg(Qs(tracing ? WireTrace::Path() : WireTrace::DefaultPath())), this);
+  trace_ = new QCheckBox(Text("CommDlgTrace").arg(HomeShortened(tracing ? WireTrace::Path() : WireTrace::DefaultPath())),
+                         this);
   trace_->setChecked(tracing);
 
   for (const std::string& path : PortsToOffer(ports.empty() ? EnumerateSerialPorts() : std::move(ports)))
