@@ -8,12 +8,14 @@
 #include "CliCommand.h"
 #include "CliStrings.h"
 #include "DeviceRunner.h"
+#include "ReadDatasets.h"
 #include "app/AppStrings.h"
 #include "app/Strings.h"
 #include "datalog/DatasetExport.h"
 #include "datalog/DatasetReadout.h"
 #include "datalog/DatasetStore.h"
 #include "datalog/ExportFormat.h"
+#include "link/DeviceInfo.h"
 
 namespace zep::cli {
 namespace {
@@ -114,16 +116,11 @@ int RunExportStep(CDatasetTree& store, const ExportFormatParameters& params, con
   return result;
 }
 
-int RunReadout(const ReadoutOptions& options) {
-  ExportFormatParameters params = LoadExportFormat();
-  const bool exporting = !options.csv.empty() || !options.xlsx.empty();
-  if (exporting && !ApplyFormatOptions(options, params)) return kExitUsage;
-  const std::string path = !options.csv.empty() ? options.csv : options.xlsx;
-
-  DeviceRunner runner(options.device, CliPrompts::Answers{false, options.overwrite});
+// Reads the chosen datasets into the store as Load From Device does. Answers kExitOk with `ok` telling
+// whether the read-out was complete, or the exit status of a failure.
+int ReadStore(DeviceRunner& runner, const std::string& datasets, CDatasetTree& store, bool& ok) {
   CliPrompts& prompts = runner.prompts();
-  prompts.setDatasetChoice(options.datasets);
-  CDatasetTree store;
+  prompts.setDatasetChoice(datasets);
   std::shared_ptr<CDatasetReadout> readout;
   CDatasetReadout::RegisterOnSession(runner.session(), store, prompts, prompts, {},
                                      [&readout](std::shared_ptr<CDatasetReadout> r) { readout = std::move(r); });
@@ -132,7 +129,20 @@ int RunReadout(const ReadoutOptions& options) {
   if (!readout) return kExitFailure;  // no connection; the session said why
   // Complete, or a device without datasets (an information message). What a stopped read-out got is
   // still printed or exported, and the exit status says it was incomplete.
-  const bool ok = ran && (readout->Completed() || readout->DatasetCount() == 0);
+  ok = ran && (readout->Completed() || readout->DatasetCount() == 0);
+  return kExitOk;
+}
+
+int RunReadout(const ReadoutOptions& options) {
+  ExportFormatParameters params = LoadExportFormat();
+  const bool exporting = !options.csv.empty() || !options.xlsx.empty();
+  if (exporting && !ApplyFormatOptions(options, params)) return kExitUsage;
+  const std::string path = !options.csv.empty() ? options.csv : options.xlsx;
+
+  DeviceRunner runner(options.device, CliPrompts::Answers{false, options.overwrite});
+  CDatasetTree store;
+  bool ok = false;
+  if (const int r = ReadStore(runner, options.datasets, store, ok); r != kExitOk) return r;
   if (!exporting) {
     PrintSummaries(store);
     return ok ? kExitOk : kExitFailure;
@@ -165,6 +175,15 @@ void Register(CLI::App& app, int& exitCode) {
 }
 
 }  // namespace
+
+int ReadDatasets(const DatasetSource& source, CDatasetTree& store, DeviceInfo& device) {
+  DeviceRunner runner(DeviceOptions{source.port, source.baud});
+  bool ok = false;
+  const int status = ReadStore(runner, source.datasets, store, ok);
+  device = runner.session().deviceInfo();
+  if (status != kExitOk) return status;
+  return ok ? kExitOk : kExitFailure;
+}
 
 ZEP_CLI_COMMAND(50, Register);
 

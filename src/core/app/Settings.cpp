@@ -278,7 +278,7 @@ bool WriteSettingTextUnits(std::string_view section, std::string_view name, std:
 int GetSettingInt(std::string_view section, std::string_view name, int defaultValue) {
   SettingsData data = Load(UserSettingsPath());
   const SettingValue* v = data.Find(section, name);
-  if (!v || v->kind != SettingKind::Dword) return defaultValue;
+  if (!v || v->kind != SettingValueKind::Dword) return defaultValue;
   return static_cast<int>(v->dword);
 }
 
@@ -299,7 +299,7 @@ bool WriteSettingText(std::string_view section, std::string_view name, std::stri
 std::optional<std::vector<std::uint8_t>> GetSettingBinary(std::string_view section, std::string_view name) {
   SettingsData data = Load(UserSettingsPath());
   const SettingValue* v = data.Find(section, name);
-  if (!v || v->kind != SettingKind::Binary) return std::nullopt;
+  if (!v || v->kind != SettingValueKind::Binary) return std::nullopt;
   return v->bytes;
 }
 
@@ -310,7 +310,7 @@ bool WriteSettingBinary(std::string_view section, std::string_view name, const v
 std::string GetMachineSettingText(std::string_view section, std::string_view name) {
   SettingsData data = Load(MachineSettingsPath());
   const SettingValue* v = data.Find(section, name);
-  if (!v || v->kind != SettingKind::Sz) return {};
+  if (!v || v->kind != SettingValueKind::Sz) return {};
   return v->text;
 }
 

@@ -114,13 +114,13 @@ bool ParseLine(std::string_view line, SettingsData& data) {
   if (!Unescape(f[0], section) || section.empty() || !Unescape(f[1], name)) return false;
   SettingValue value;
   if (f[2] == "dword") {
-    value.kind = SettingKind::Dword;
+    value.kind = SettingValueKind::Dword;
     if (!ParseDword(f[3], value.dword)) return false;
   } else if (f[2] == "binary") {
-    value.kind = SettingKind::Binary;
+    value.kind = SettingValueKind::Binary;
     if (!ParseHex(f[3], value.bytes)) return false;
   } else if (f[2] == "sz") {
-    value.kind = SettingKind::Sz;
+    value.kind = SettingValueKind::Sz;
     if (!Unescape(f[3], value.text)) return false;
   } else {
     return false;
@@ -133,21 +133,21 @@ bool ParseLine(std::string_view line, SettingsData& data) {
 
 SettingValue SettingValue::FromDword(std::uint32_t v) {
   SettingValue s;
-  s.kind = SettingKind::Dword;
+  s.kind = SettingValueKind::Dword;
   s.dword = v;
   return s;
 }
 
 SettingValue SettingValue::FromBytes(std::vector<std::uint8_t> b) {
   SettingValue s;
-  s.kind = SettingKind::Binary;
+  s.kind = SettingValueKind::Binary;
   s.bytes = std::move(b);
   return s;
 }
 
 SettingValue SettingValue::FromSz(std::string t) {
   SettingValue s;
-  s.kind = SettingKind::Sz;
+  s.kind = SettingValueKind::Sz;
   s.text = std::move(t);
   return s;
 }
@@ -191,14 +191,14 @@ std::string SettingsFileLine(std::string_view section, std::string_view name, co
   out += '\t';
   AppendEscaped(out, name);
   switch (value.kind) {
-    case SettingKind::Dword: {
+    case SettingValueKind::Dword: {
       out += "\tdword\t";
       char buf[16];
       auto r = std::to_chars(buf, buf + sizeof buf, value.dword);
       out.append(buf, r.ptr);
       break;
     }
-    case SettingKind::Binary:
+    case SettingValueKind::Binary:
       out += "\tbinary\t";
       out.reserve(out.size() + value.bytes.size() * 2);
       for (std::uint8_t b : value.bytes) {
@@ -206,7 +206,7 @@ std::string SettingsFileLine(std::string_view section, std::string_view name, co
         out += kHex[b & 0x0F];
       }
       break;
-    case SettingKind::Sz:
+    case SettingValueKind::Sz:
       out += "\tsz\t";
       AppendEscaped(out, value.text);
       break;

@@ -23,10 +23,10 @@
 
 namespace zep {
 
-enum class SettingKind : std::uint8_t { Dword, Binary, Sz };
+enum class SettingValueKind : std::uint8_t { Dword, Binary, Sz };
 
 struct SettingValue {
-  SettingKind kind = SettingKind::Dword;
+  SettingValueKind kind = SettingValueKind::Dword;
   std::uint32_t dword = 0;
   std::vector<std::uint8_t> bytes;  // Binary
   std::string text;                 // Sz, UTF-8

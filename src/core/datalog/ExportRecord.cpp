@@ -26,13 +26,33 @@ CellKind KindOf(SettingKind k) {
 
 }  // namespace
 
+void WriteSettingLine(const CDatasetData& data, const DatasetSetting& s, RecordSink& sink,
+                      const ExportFormatParameters& params) {
+  const std::string unit = data.UnitKeyword();
+  const int id = s.TitleId();
+  sink.Text(s.Info().Caption(UnitDisplayName(unit)));
+  const CellKind kind = KindOf(s.Kind());
+  bool empty = (s.Kind() == SettingKind::Text && s.Text() == "noData") ||
+               (id == title::kAntennaCalDate && IsNoData(data, title::kAntennaName)) ||
+               (id == title::kCableCalDate && IsNoData(data, title::kCableName));
+  if (empty) {
+    if (kind == CellKind::Text) sink.Text({});
+    else sink.Number({}, kind);
+  } else if (id == title::kUnit) {
+    sink.Text(UnitLineText(s.Keyword()));
+  } else if (kind == CellKind::Text) {
+    sink.Text(SettingExportText(s, unit, params));
+  } else {
+    sink.Number(SettingExportText(s, unit, params), kind);
+  }
+  sink.EndLine();
+}
+
 void WriteRecordBody(const CDatasetData& data, RecordSink& sink, const ExportFormatParameters& params) {
   sink.Text(LoadString("exportDatasetVersion"));
   sink.Number("3", CellKind::Integer);
   sink.EndLine();
 
-  const std::string unit = data.UnitKeyword();
-  const std::string unitDisplay = UnitDisplayName(unit);
   const int type = data.GetType();
   for (const auto& row : DatasetSettingTable()) {
     if ((row.typeMask & type) == 0 || row.endGeneration != 0) continue;
@@ -40,22 +60,7 @@ void WriteRecordBody(const CDatasetData& data, RecordSink& sink, const ExportFor
     if (id == title::kComment) continue;
     const DatasetSetting* s = data.Setting(id);
     if (!s) continue;
-    sink.Text(row.info->Caption(unitDisplay));
-    const CellKind kind = KindOf(s->Kind());
-    bool empty = (s->Kind() == SettingKind::Text && s->Text() == "noData") ||
-                 (id == title::kAntennaCalDate && IsNoData(data, title::kAntennaName)) ||
-                 (id == title::kCableCalDate && IsNoData(data, title::kCableName));
-    if (empty) {
-      if (kind == CellKind::Text) sink.Text({});
-      else sink.Number({}, kind);
-    } else if (id == title::kUnit) {
-      sink.Text(UnitLineText(s->Keyword()));
-    } else if (kind == CellKind::Text) {
-      sink.Text(SettingExportText(*s, unit, params));
-    } else {
-      sink.Number(SettingExportText(*s, unit, params), kind);
-    }
-    sink.EndLine();
+    WriteSettingLine(data, *s, sink, params);
   }
 
   sink.EndLine();

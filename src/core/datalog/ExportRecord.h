@@ -7,7 +7,12 @@
 namespace zep {
 
 class CDatasetData;
+class DatasetSetting;
 struct ExportFormatParameters;
+
+// One setting line of a record: its caption and its value as the export writes them.
+void WriteSettingLine(const CDatasetData& data, const DatasetSetting& setting, RecordSink& sink,
+                      const ExportFormatParameters& params);
 
 // Everything after the "Index" line: "Dataset Version", the settings of the newest layout, the comment
 // and the type section.

@@ -35,8 +35,13 @@ class CurrentDataset {
   int SubIndex() const { return subIndex_; }  // 0-based
 
   void Select(std::unique_ptr<CDatasetData> dataset, const CDatasetNode* node, int subIndex);
-  // Back to empty; the object stays until the next Select.
-  void Clear() { state_ = kEmpty; }
+  // Back to empty; the object stays until the next Select. The store node may go away after this
+  // (a new read-out), so nothing of it is kept.
+  void Clear() {
+    state_ = kEmpty;
+    entry_ = nullptr;
+    settings_ = nullptr;
+  }
   // Makes a copy of sub-dataset `subNumber` (1-based, the list's "Sub" column) of `node` current.
   // False when it cannot (no such sub-dataset, out of memory): the previous dataset stays; the caller
   // shows message 6. Either way the caller then announces the change (hint 16).

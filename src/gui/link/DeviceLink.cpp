@@ -5,9 +5,12 @@
 #include "app/CommandIds.h"
 #include "app/GuiText.h"
 #include "app/MainStatusBar.h"
+#include "app/MessageHook.h"
+#include "app/Strings.h"
 #include "app/ZepToolsApp.h"
 #include "diagnostics/DeviceDiagnosticsDlg.h"
 #include "diagnostics/DiagnosticsOperation.h"
+#include "firmware/FirmwareWizard.h"
 #include "link/CommDlg.h"
 #include "link/PosixSerialPort.h"
 #include "link/Session.h"
@@ -54,6 +57,20 @@ struct DeviceLink::Impl : SessionObserver {
     dialog.exec();
   }
 
+  // The loader needs the port to itself; afterwards the user may check the version that took.
+  void UpdateFirmware() {
+    if (session.state() != ConnectionState::Disconnected) session.Disconnect();
+    if (RunFirmwareWizard(app.Frame(), app.Dispatcher(), app.Prompts()) != QDialog::Accepted) return;
+    if (ShowProgramMessage(Text("firmwareShowVersionQuestion"), mb::kYesNo | mb::kIconQuestion) == id::kYes)
+      session.RequestAction(action::kIdentify);
+  }
+
+  void ShowIdentifiedVersion() {
+    const std::string version = session.deviceInfo().firmwareVersion;
+    session.Disconnect();
+    ShowProgramMessage(Qs(Substitute(LoadString("firmwareVersionShown"), {version})), mb::kOk | mb::kIconInformation);
+  }
+
   bool ShowSettingsDialog() {
     CCommDlg dialog(app.Frame());
     return dialog.exec() == QDialog::Accepted;
@@ -70,6 +87,7 @@ DeviceLink::DeviceLink(CZEPTOOLSApp& app) : impl_(std::make_unique<Impl>(app)) {
   RegisterDiagnosticsAction(impl_->session, [this](const DiagnosticsList& list, const std::string& name) {
     impl_->ShowDiagnostics(list, name);
   });
+  impl_->session.RegisterAction(action::kIdentify, [this] { impl_->ShowIdentifiedVersion(); });
 }
 
 DeviceLink::~DeviceLink() {
@@ -94,6 +112,7 @@ bool DeviceLink::OnUpdateCommand(int id, CommandState& state) {
       state.enabled = s != ConnectionState::Connecting && s != ConnectionState::Searching;
       return true;
     case cmd::kDeviceDiagnostics:
+    case cmd::kUpdateFirmware:
       state.enabled = CanStartAction();
       return true;
     default:
@@ -111,6 +130,9 @@ bool DeviceLink::OnCommand(int id) {
       return true;
     case cmd::kDeviceDiagnostics:
       impl_->session.RequestAction(action::kDiagnostics);
+      return true;
+    case cmd::kUpdateFirmware:
+      impl_->UpdateFirmware();
       return true;
     default:
       return false;

@@ -1,0 +1,174 @@
+// zep report: the configuration printout of a .zep/.zel file or the read-out summary of the device,
+// written as PDF. The report is laid out and drawn by zep-report-pdf (installed beside zep), which
+// holds the fonts and the drawing, so that zep itself needs no graphics libraries.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "CliCommand.h"
+#include "ReadDatasets.h"
+#include "app/Strings.h"
+#include "config/ConfigDoc.h"
+#include "config/ConfigFile.h"
+#include "datalog/DatasetStore.h"
+#include "link/DeviceInfo.h"
+#include "report/ConfigReport.h"
+#include "report/DatasetDetails.h"
+#include "report/ReadoutReport.h"
+#include "report/ReportScript.h"
+
+extern char** environ;
+
+namespace zep::cli {
+namespace {
+
+constexpr const char* kHelperName = "zep-report-pdf";
+
+struct ReportOptions {
+  std::string config;
+  bool readout = false;
+  bool details = false;
+  std::string pdf;
+  DatasetSource source;
+};
+
+// The helper beside this program's own file; never looked up on PATH.
+std::string HelperPath() {
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return (self.parent_path() / kHelperName).string();
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Runs the helper with the recorded report on its input; answers an exit status.
+int RenderPdf(const ReportScript& script, const std::string& pdf) {
+  const std::string helper = HelperPath();
+  if (helper.empty() || ::access(helper.c_str(), X_OK) != 0) {
+    std::cerr << "zep report: the PDF renderer " << kHelperName << " is not installed beside zep\n";
+    return kExitFailure;
+  }
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) {
+    std::cerr << "zep report: " << std::strerror(errno) << '\n';
+    return kExitFailure;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
+  std::string arg0 = kHelperName, arg1 = pdf;
+  char* argv[] = {arg0.data(), arg1.data(), nullptr};
+  pid_t pid = 0;
+  const int spawned = ::posix_spawn(&pid, helper.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[0]);
+  if (spawned != 0) {
+    ::close(fds[1]);
+    std::cerr << "zep report: " << kHelperName << ": " << std::strerror(spawned) << '\n';
+    return kExitFailure;
+  }
+  // A helper that dies early must not kill zep with SIGPIPE.
+  struct sigaction ignore {}, old {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &old);
+  const bool written = WriteAll(fds[1], script.ToJson());
+  ::close(fds[1]);
+  sigaction(SIGPIPE, &old, nullptr);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status)) {
+    std::cerr << "zep report: " << kHelperName << " ended abnormally\n";
+    return kExitFailure;
+  }
+  if (!written || WEXITSTATUS(status) != 0) return kExitFailure;  // the helper said why
+  return kExitOk;
+}
+
+int ConfigReport(const ReportOptions& o, ReportScript& script) {
+  const std::string ext = std::filesystem::path(o.config).extension().string();
+  std::unique_ptr<CAbstractConfigDoc> doc;
+  if (ext == ".zep" || ext == ".ZEP") doc = std::make_unique<CConfigDoc>();
+  else doc = std::make_unique<CLibraryDoc>();
+  try {
+    LoadConfigFile(*doc, o.config);
+  } catch (const ArchiveError& e) {
+    std::cerr << o.config << ": " << LoadFailureMessage(e) << '\n';
+    return kExitFailure;
+  }
+  script.title = ConfigReportTitle(*doc);
+  WriteConfigReport(*doc, script);
+  return kExitOk;
+}
+
+int ReadoutReport(const ReportOptions& o, ReportScript& script) {
+  CDatasetTree store;
+  DeviceInfo device;
+  const int status = ReadDatasets(o.source, store, device);
+  if (status == kExitUsage) return status;
+  if (!store.HasDatasets()) {
+    // Nothing to report is no success: no file is written.
+    if (status == kExitOk) std::cerr << "zep report: no datasets were read; no report written\n";
+    return kExitFailure;
+  }
+  // What an interrupted read-out got is still reported; the exit status tells it was incomplete.
+  script.title = ReadoutReportTitle();
+  WriteReadoutReport(store, ReadoutReportDevice::From(device), script);
+  if (o.details) WriteDatasetDetails(store, script);
+  return status;
+}
+
+int RunReport(const ReportOptions& o) {
+  ReportScript script;
+  const int status = o.readout ? ReadoutReport(o, script) : ConfigReport(o, script);
+  if (script.CallCount() == 0) return status;
+  const int rendered = RenderPdf(script, o.pdf);
+  return rendered != kExitOk ? rendered : status;
+}
+
+}  // namespace
+
+ZEP_CLI_COMMAND(75, [](CLI::App& app, int& exitCode) {
+  auto o = std::make_shared<ReportOptions>();
+  CLI::App* sub = app.add_subcommand("report", "write the configuration printout or the read-out summary as PDF");
+  auto* config = sub->add_option("--config", o->config, "a configuration (.zep) or library (.zel) file")
+                     ->check(CLI::ExistingFile);
+  auto* readout = sub->add_flag("--readout", o->readout, "read the datasets from the device, as zep readout does");
+  config->excludes(readout);
+  sub->add_option("--pdf", o->pdf, "the PDF file to write")->required();
+  sub->add_flag("--details", o->details, "with --readout: a page per dataset with its settings and values")
+      ->needs(readout);
+  sub->add_option("--datasets", o->source.datasets, "with --readout: all, or numbers and ranges (1,3-5)")
+      ->capture_default_str();
+  sub->add_option("--port", o->source.port, "serial port device path (default: the stored settings and search)");
+  sub->add_option("--baud", o->source.baud, "baud rate")->check(CLI::IsMember({115200, 230400}));
+  sub->callback([o, sub, &exitCode] {
+    if (o->config.empty() && !o->readout) {
+      std::cerr << "zep report: give --config FILE or --readout\n" << sub->help();
+      exitCode = kExitUsage;
+      return;
+    }
+    exitCode = RunReport(*o);
+  });
+});
+
+}  // namespace zep::cli

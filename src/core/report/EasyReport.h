@@ -1,0 +1,110 @@
+#pragma once
+// The report layout engine: lays text lines and tables out into pages of positioned elements
+// (0.1 mm, y downwards), with a header (title and logo) and a footer (print date, page number).
+// Drawing the elements is the front end's job.
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report/ReportMetrics.h"
+#include "report/ReportWriter.h"
+
+namespace zep {
+
+struct ReportRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+};
+
+enum class ElementKind {
+  TextBox,  // text in its rectangle
+  PageNum,  // a text box whose text is the page number of the page it is drawn on
+  Hline,    // a line with the report pen along the rectangle's top
+  LogoBox,  // the header: logo at the right, title at the left
+};
+
+// Horizontal alignment of a text box; footer boxes are single lines at the bottom.
+enum class TextAlign { Left, Center, Right };
+
+struct CElement {
+  ElementKind kind = ElementKind::TextBox;
+  ReportRect rect;
+  int font = 0;
+  TextAlign align = TextAlign::Left;
+  bool bottomLine = false;  // single line, bottom-aligned
+  std::string text;
+};
+
+class CEasyReport final : public ReportWriter {
+ public:
+  static constexpr int kMarginTop = 64, kMarginBottom = 64, kMarginLeft = 64, kMarginRight = 64;
+  static constexpr int kHeaderHeight = 300;
+  static constexpr int kFooterHeight = 100;
+  static constexpr int kPenWidth = 2;
+
+  // The header text; set before Start.
+  std::string title;
+
+  // Begins a report on a page of the given printable size; discards the previous one.
+  void Start(const ReportTextMetrics& metrics, int pageWidth, int pageHeight);
+  // Closes the last page; the metrics are no longer used.
+  void End();
+  void Clear();
+
+  void DefineTable(const std::vector<ReportColumn>& columns, int captionFont, int dataFont) override;
+  void WriteCell(int column, std::string_view text) override;
+  void NextRow() override;
+  void HorizontalLine() override;
+  void PageBreak() override { NewPage(false); }
+  void NewPage(bool last);
+
+  int PageCount() const { return pageCount_; }
+  int PageWidth() const { return pageWidth_; }
+  int PageHeight() const { return pageHeight_; }
+  int Y() const { return y_; }
+  const std::string& PrintDate() const { return printDate_; }
+  // Replaces the footer's date text (reproducible output).
+  void SetPrintDate(std::string text) { printDate_ = std::move(text); }
+  const ReportFontMetrics& FontMetricsOf(int font) const { return fonts_[Font(font)]; }
+
+  // The elements of a 0-based page, in drawing order; empty outside the report.
+  std::span<const CElement> PageElements(int page) const;
+  const std::vector<CElement>& Elements() const { return elements_; }
+  // "Page: 2 of 5" for the 0-based page.
+  std::string PageNumberText(int page) const;
+
+  // The logo's box inside a header rectangle (0.1 mm): it reaches 5 mm past the right edge.
+  static ReportRect LogoRect(const ReportRect& header);
+  // The title's box inside a header rectangle.
+  static ReportRect TitleRect(const ReportRect& header);
+
+ private:
+  static int Font(int font) { return font < 0 || font >= rfont::kCount ? rfont::kText : font; }
+  int LineHeight() const { return fonts_[dataFont_].lineHeight; }
+  ReportRect CellRect(int column) const;
+  void AddHeader();
+  void AddFooter();
+  void WriteHeadings();
+  void WriteTextLines(std::string_view text);
+  void AddText(ReportRect rect, int font, TextAlign align, std::string_view text);
+
+  const ReportTextMetrics* metrics_ = nullptr;
+  int pageWidth_ = 0, pageHeight_ = 0;
+  ReportFontMetrics fonts_[rfont::kCount]{};
+  char breakChar_ = ' ';
+  int captionFont_ = rfont::kCaption, dataFont_ = rfont::kText;
+  int y_ = 0;
+  int pageCount_ = 0;
+  std::vector<CElement> elements_;
+  std::vector<std::size_t> pageEnds_;
+  std::vector<ReportColumn> columns_;
+  std::vector<int> columnX_;
+  int headingHeight_ = 0;
+  bool headingsPending_ = false;
+  std::string printDate_;
+};
+
+}  // namespace zep

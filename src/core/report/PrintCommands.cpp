@@ -1,0 +1,13 @@
+#include "report/PrintCommands.h"
+
+#include "datalog/DatasetStore.h"
+
+namespace zep {
+
+bool CanPrintConfiguration(bool connecting, bool operationRunning) { return !connecting && !operationRunning; }
+
+bool CanPrintReadout(bool connecting, bool operationRunning, const CDatasetTree& store) {
+  return CanPrintConfiguration(connecting, operationRunning) && store.DeviceCount() > 0;
+}
+
+}  // namespace zep

@@ -1,0 +1,205 @@
+#include "datalog/DatabaseView.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
+#include "datalog/DatalogDoc.h"
+#include "datalog/DatasetListModel.h"
+#include "datalog/DatasetReadout.h"
+#include "datalog/ExpandButtonDelegate.h"
+#include "link/Session.h"
+
+namespace zep::gui {
+
+namespace {
+constexpr int kDatalogToolbar = 130;
+}  // namespace
+
+CDatalogDatabaseView::CDatalogDatabaseView(CMainFrame* frame, QWidget* parent) : CZEPTSView(parent), frame_(frame) {
+  setObjectName(QStringLiteral("datalogDatabaseView"));
+  setAutoFillBackground(true);
+  setBackgroundRole(QPalette::Base);
+
+  model_ = new DatasetListModel(this);
+  grid_ = new QTableView(this);
+  grid_->setObjectName(QStringLiteral("datasetList"));
+  grid_->setAccessibleName(QStringLiteral("Datasets"));
+  grid_->setModel(model_);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setSortingEnabled(true);
+  grid_->horizontalHeader()->setSortIndicatorShown(false);
+  grid_->horizontalHeader()->setStretchLastSection(true);
+  grid_->verticalHeader()->hide();
+  grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+  grid_->setItemDelegateForColumn(0, new ExpandButtonDelegate(grid_));
+  grid_->installEventFilter(this);
+  grid_->hide();
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(grid_);
+
+  connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &CDatalogDatabaseView::OnSelectionChanged);
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] { ShowCurrentRow(); });
+  connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { FitColumns(); });
+  connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { FitColumns(); });
+}
+
+CDatalogDoc* CDatalogDatabaseView::Doc() const { return qobject_cast<CDatalogDoc*>(GetDocument()); }
+
+void CDatalogDatabaseView::OnInitialUpdate() {
+  if (frame_ && !toolbarLoaded_) {
+    frame_->LoadToolBar(kDatalogToolbar);
+    toolbarLoaded_ = true;
+  }
+  if (CDatalogDoc* doc = Doc())
+    connect(doc, &CDatalogDoc::storeAboutToBeReplaced, this, &CDatalogDatabaseView::OnStoreReplaced,
+            Qt::UniqueConnection);
+  FullFill();
+}
+
+void CDatalogDatabaseView::OnUpdate(CZEPTSView*, UpdateHint hint, void* object) {
+  CDatalogDoc* doc = Doc();
+  if (!doc) return;
+  Session* session = doc->ActiveSession();
+  const bool running = session && session->IsOperationRunning();
+  switch (hint) {
+    case UpdateHint::OperationStarted:
+      model_->SetBusy(true);
+      break;
+    case UpdateHint::DatasetAdded: {
+      model_->SetBusy(running);
+      CDatasetTree* store = doc->Store();
+      auto* node = static_cast<CDeviceNode*>(object);
+      if (!store || store->DeviceCount() == 0) {
+        FullFill();
+        break;
+      }
+      if (!node) node = store->DeviceAt(0);
+      if (node != store->DeviceAt(0)) break;
+      if (model_->rowCount() == 0 || model_->Rows().At(0).node != node->DatasetAt(0)) {
+        // The first dataset of a read-out: columns, titles and the rows so far.
+        FullFill();
+      } else if (model_->AppendLast(*node)) {
+        grid_->show();
+        grid_->scrollTo(model_->index(model_->rowCount() - 1, 0));
+      }
+      break;
+    }
+    case UpdateHint::OperationEnded:
+      model_->SetBusy(running);
+      FullFill();
+      break;
+    case UpdateHint::CurrentDatasetChanged:
+      // Starting the diagnostics leaves no dataset current.
+      if (session && session->pendingAction() == action::kDiagnostics) doc->ClearCurrent(false);
+      if (doc->Current().GetState() == CurrentDataset::kEmpty) {
+        quietSelection_ = true;
+        grid_->clearSelection();
+        quietSelection_ = false;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void CDatalogDatabaseView::OnStoreReplaced() { model_->Clear(); }
+
+void CDatalogDatabaseView::FullFill() {
+  CDatalogDoc* doc = Doc();
+  CDatasetTree* store = doc ? doc->Store() : nullptr;
+  if (store && store->DeviceCount() > 0) {
+    model_->Fill(store->DeviceAt(0));
+    FitColumns();
+    grid_->show();
+  } else {
+    model_->Clear();
+    grid_->hide();
+    if (doc) doc->ClearCurrent(false);
+  }
+}
+
+void CDatalogDatabaseView::FitColumns() {
+  for (int c = 0; c + 1 < model_->columnCount(); ++c) grid_->resizeColumnToContents(c);
+}
+
+void CDatalogDatabaseView::ShowCurrentRow() {
+  CDatalogDoc* doc = Doc();
+  if (!doc) return;
+  const CurrentDataset& current = doc->Current();
+  quietSelection_ = true;
+  const int row = current.GetState() == CurrentDataset::kPicked
+                      ? model_->RowOf(current.Entry(), current.SubIndex() + 1)
+                      : -1;
+  if (row >= 0)
+    grid_->selectionModel()->setCurrentIndex(model_->index(row, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  else
+    grid_->clearSelection();
+  quietSelection_ = false;
+}
+
+void CDatalogDatabaseView::OnSelectionChanged() {
+  if (quietSelection_) return;
+  CDatalogDoc* doc = Doc();
+  if (!doc || model_->rowCount() == 0) return;
+  const QModelIndexList rows = grid_->selectionModel()->selectedRows();
+  if (rows.isEmpty()) {
+    doc->ClearCurrent(true);
+    return;
+  }
+  const auto& row = model_->Rows().At(static_cast<std::size_t>(rows.first().row()));
+  doc->SelectRow(row.node, row.sub);
+  grid_->setFocus();
+}
+
+bool CDatalogDatabaseView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid_ && event->type() == QEvent::KeyPress) {
+    // The keyboard opens and closes a dataset's sub rows: "+" or Right opens, "-" or Left closes.
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const int row = grid_->currentIndex().row();
+    if (row >= 0 && (key == Qt::Key_Plus || key == Qt::Key_Right)) return model_->Expand(row) || key == Qt::Key_Plus;
+    if (row >= 0 && (key == Qt::Key_Minus || key == Qt::Key_Left)) return model_->Collapse(row) || key == Qt::Key_Minus;
+  }
+  return CZEPTSView::eventFilter(watched, event);
+}
+
+bool CDatalogDatabaseView::PrintEnabled() const {
+  CDatalogDoc* doc = Doc();
+  Session* s = doc ? doc->ActiveSession() : nullptr;
+  const bool busy = !s || s->state() == ConnectionState::Connecting || s->state() == ConnectionState::Searching ||
+                    s->IsOperationRunning();
+  return doc && doc->Store() && doc->Store()->DeviceCount() > 0 && !busy;
+}
+
+bool CDatalogDatabaseView::OnUpdateCommand(int id, CommandState& state) {
+  if (id != cmd::kFilePrint && id != cmd::kFilePrintPreview) return false;
+  state.enabled = PrintEnabled();
+  return true;
+}
+
+bool CDatalogDatabaseView::OnCommand(int id) {
+  if (id == cmd::kFilePrint) {
+    OnFilePrint();
+    return true;
+  }
+  if (id == cmd::kFilePrintPreview) {
+    OnFilePrintPreview();
+    return true;
+  }
+  return false;
+}
+
+void CDatalogDatabaseView::OnFilePrint() {}
+
+void CDatalogDatabaseView::OnFilePrintPreview() {}
+
+}  // namespace zep::gui

@@ -1,0 +1,57 @@
+#pragma once
+// The left pane of the Read Out Data window: the dataset list. A picked row becomes the current
+// dataset; a dataset with several sub-datasets opens and closes its sub rows.
+#include "app/Document.h"
+
+class QTableView;
+
+namespace zep::gui {
+
+class CMainFrame;
+class CDatalogDoc;
+class DatasetListModel;
+
+class CDatalogDatabaseView : public CZEPTSView {
+  Q_OBJECT
+ public:
+  explicit CDatalogDatabaseView(CMainFrame* frame, QWidget* parent = nullptr);
+  // The frame's constructor form.
+  explicit CDatalogDatabaseView(CMainFrame& frame, QWidget* parent = nullptr) : CDatalogDatabaseView(&frame, parent) {}
+
+  void OnInitialUpdate() override;
+  void OnUpdate(CZEPTSView* sender, UpdateHint hint, void* object) override;
+  bool OnCommand(int id) override;
+  bool OnUpdateCommand(int id, CommandState& state) override;
+
+  QTableView* Grid() const { return grid_; }
+  DatasetListModel* Model() const { return model_; }
+  CDatalogDoc* Doc() const;
+
+ public slots:
+  // The report's entry points; connected by the report engine.
+  void OnFilePrint();
+  void OnFilePrintPreview();
+
+ private slots:
+  // The read-out is about to empty the store: no row may point into it.
+  void OnStoreReplaced();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FullFill();
+  void OnSelectionChanged();
+  // Selects the current dataset's row again without making it current anew.
+  void ShowCurrentRow();
+  void FitColumns();
+  bool PrintEnabled() const;
+
+  CMainFrame* frame_;
+  QTableView* grid_ = nullptr;
+  DatasetListModel* model_ = nullptr;
+  bool toolbarLoaded_ = false;
+  bool quietSelection_ = false;
+};
+
+}  // namespace zep::gui

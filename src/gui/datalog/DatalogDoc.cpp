@@ -1,0 +1,119 @@
+#include "datalog/DatalogDoc.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+#include "app/AppMode.h"
+#include "app/CommandIds.h"
+#include "app/GuiText.h"
+#include "app/MessageHook.h"
+#include "app/Strings.h"
+#include "app/ZepToolsApp.h"
+#include "datalog/DatasetDlg.h"
+#include "datalog/DatasetReadout.h"
+#include "link/DeviceLink.h"
+#include "link/Session.h"
+
+namespace zep::gui {
+
+namespace {
+constexpr int kInternalErrorText = 6;
+}  // namespace
+
+CDatalogDoc::CDatalogDoc() : store_(std::make_unique<CDatasetTree>()) {}
+
+CDatalogDoc::~CDatalogDoc() = default;
+
+bool CDatalogDoc::OnNewDocument() {
+  if (!CZEPTSDoc::OnNewDocument()) return false;
+  current_.Clear();
+  store_.reset();
+  store_ = std::make_unique<CDatasetTree>();
+  return true;
+}
+
+Session* CDatalogDoc::ActiveSession() const {
+  if (session_) return session_;
+  CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
+  return app && app->Link() ? &app->Link()->session() : nullptr;
+}
+
+void CDatalogDoc::Broadcast(UpdateHint hint, void* object) {
+  CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
+  if (app && app->Mode() != kModeNone)
+    app->BroadcastUpdate(hint, object);
+  else
+    UpdateAllViews(nullptr, hint, object);
+}
+
+void CDatalogDoc::SelectRow(const CDatasetNode* node, int subNumber) {
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool ok = node && current_.SelectRow(*node, subNumber);
+  QGuiApplication::restoreOverrideCursor();
+  if (!ok) ShowProgramMessage(kInternalErrorText, mb::kOk | mb::kIconStop);
+  Broadcast(UpdateHint::CurrentDatasetChanged, nullptr);
+}
+
+void CDatalogDoc::ClearCurrent(bool announce) {
+  const bool was = current_.GetState() == CurrentDataset::kPicked;
+  current_.Clear();
+  if (announce && was) Broadcast(UpdateHint::CurrentDatasetChanged, nullptr);
+}
+
+bool CDatalogDoc::ConnectionBusy() const {
+  Session* s = ActiveSession();
+  return !s || !s->CanStartDeviceAction();
+}
+
+bool CDatalogDoc::OnUpdateCommand(int id, CommandState& state) {
+  Session* s = ActiveSession();
+  switch (id) {
+    case cmd::kLoadFromDevice:
+      state.enabled = store_ && !ConnectionBusy();
+      return true;
+    case cmd::kExport:
+      state.enabled = store_ && store_->DeviceCount() > 0 && !(s && s->IsOperationRunning());
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CDatalogDoc::OnCommand(int id) {
+  switch (id) {
+    case cmd::kLoadFromDevice:
+      OnLoadFromDevice();
+      return true;
+    case cmd::kExport:
+      OnExport();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CDatalogDoc::OnLoadFromDevice() {
+  Session* s = ActiveSession();
+  if (!s || !store_ || !s->CanStartDeviceAction()) return;
+  if (!ConfirmReplaceLoadedDatasets(*store_, s->prompts())) return;
+  CDatasetReadout::RequestOnSession(*s, *store_, s->prompts(), *this, [this](UpdateHint hint, CDeviceNode* node) {
+    if (hint == UpdateHint::DatasetAdded) Broadcast(hint, node);
+  });
+}
+
+void CDatalogDoc::OnExport() {}
+
+bool CDatalogDoc::SelectDatasets(DatasetSelectionModel& model) {
+  QWidget* parent = QApplication::activeWindow();
+  CDatasetDlg dialog(model, parent);
+  emit selectionDialogShown(&dialog);
+  const bool ok = dialog.exec() == QDialog::Accepted;
+  // Confirming replaces the whole store: nothing may keep pointing into it.
+  if (ok && model.CanConfirm()) {
+    emit storeAboutToBeReplaced();
+    ClearCurrent(true);
+  }
+  return ok;
+}
+
+}  // namespace zep::gui

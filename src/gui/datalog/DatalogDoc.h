@@ -1,0 +1,72 @@
+#pragma once
+// The Read Out Data document: owns the dataset store and the current dataset, loads datasets from
+// the device, and carries the commands of the "Datasets" menu.
+#include <memory>
+
+#include "app/UpdateHint.h"
+#include "app/Document.h"
+#include "datalog/DatasetSelectionModel.h"
+#include "datalog/DatasetStore.h"
+#include "dataset_view/CurrentDataset.h"
+
+namespace zep {
+class Session;
+class Prompts;
+}
+
+namespace zep::gui {
+
+class CDatalogDoc : public CZEPTSDoc, public DatasetSelectionPrompt {
+  Q_OBJECT
+ public:
+  CDatalogDoc();
+  ~CDatalogDoc() override;
+
+  bool OnNewDocument() override;
+
+  CDatasetTree* Store() const { return store_.get(); }
+  CurrentDataset& Current() { return current_; }
+  const CurrentDataset& Current() const { return current_; }
+
+  // Makes sub-dataset `subNumber` (1-based) of `node` current and announces the change.
+  // A failure shows message 6 and keeps the previous dataset.
+  void SelectRow(const CDatasetNode* node, int subNumber);
+  // Back to no current dataset, announced when it was set.
+  void ClearCurrent(bool announce);
+
+  // Sends `hint` to every view of the mode (to this document's views when no application runs).
+  void Broadcast(UpdateHint hint, void* object);
+
+  // The session the device commands run on; tests may give their own.
+  void SetSession(Session* session) { session_ = session; }
+  Session* ActiveSession() const;
+
+  bool OnCommand(int id) override;
+  bool OnUpdateCommand(int id, CommandState& state) override;
+
+  // "Select Datasets", modal; the read-out asks it once the headers are known.
+  bool SelectDatasets(DatasetSelectionModel& model) override;
+
+ public slots:
+  void OnLoadFromDevice();
+  // The export wizard's entry point; connected by the wizard.
+  void OnExport();
+
+ signals:
+  // The "Select Datasets" dialog was opened (tests and the integration watch it).
+  void selectionDialogShown(QWidget* dialog);
+  // The read-out is about to empty the store: views drop every reference into it.
+  void storeAboutToBeReplaced();
+
+ private:
+  bool ConnectionBusy() const;
+
+  std::unique_ptr<CDatasetTree> store_;
+  CurrentDataset current_;
+  Session* session_ = nullptr;
+};
+
+// The class name the document template uses.
+using DatalogDocument = CDatalogDoc;
+
+}  // namespace zep::gui

@@ -1,0 +1,45 @@
+#pragma once
+// The right pane of the Read Out Data window: the current dataset in the tabs "Values", "Plot" and
+// "Configuration", built anew whenever the dataset changes or a device operation ends.
+#include <QPointer>
+
+#include "app/Document.h"
+
+class QTabWidget;
+
+namespace zep::gui {
+
+class CDatalogDatabaseView;
+class CDatalogDoc;
+class CMainDlg;
+class CPlotPage;
+
+class CDatalogDatasetView : public CZEPTSView {
+  Q_OBJECT
+ public:
+  explicit CDatalogDatasetView(QWidget* parent = nullptr);
+  void SetDatabaseView(CDatalogDatabaseView* view) { databaseView_ = view; }
+  CDatalogDatabaseView* DatabaseView() const { return databaseView_; }
+
+  void OnUpdate(CZEPTSView* sender, UpdateHint hint, void* object) override;
+  // Print and print preview go to the dataset list.
+  bool OnCommand(int id) override;
+  bool OnUpdateCommand(int id, CommandState& state) override;
+
+  QTabWidget* Tabs() const { return tabs_; }
+  CMainDlg* ValuesHost() const { return values_; }
+  CMainDlg* GeneralHost() const { return general_; }
+  CPlotPage* PlotTab() const { return plot_; }
+
+ private:
+  void Rebuild(UpdateHint hint);
+  CDatalogDoc* Doc() const;
+
+  QPointer<CDatalogDatabaseView> databaseView_;
+  QTabWidget* tabs_;
+  CMainDlg* values_ = nullptr;
+  CMainDlg* general_ = nullptr;
+  CPlotPage* plot_ = nullptr;
+};
+
+}  // namespace zep::gui

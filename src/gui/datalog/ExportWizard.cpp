@@ -1,0 +1,47 @@
+#include "datalog/ExportWizard.h"
+
+#include <QDialog>
+
+#include "datalog/DatasetExport.h"
+#include "datalog/DatasetStore.h"
+#include "datalog/ExportWizardDatasetPage.h"
+#include "datalog/ExportWizardDevicePage.h"
+#include "datalog/ExportWizardFilePage.h"
+#include "datalog/ExportWizardFileTypePage.h"
+#include "datalog/ExportWizardFormatPage.h"
+#include "datalog/ExportWizardProgressPage.h"
+#include "widgets/FinishPage.h"
+#include "widgets/GenericWizardDlg.h"
+
+namespace zep::gui {
+
+int RunExportWizard(QWidget* parent, CDatasetTree& store, Dispatcher& dispatcher, Prompts& prompts) {
+  if (store.DeviceCount() == 0) return QDialog::Rejected;
+  ExportSelectionContext context;
+  CDeviceSelectionPage devicePage(context);
+  CDatasetSelectionPage datasetPage(store);
+  CFileTypePage fileTypePage(context);
+  CExportFormatPage csvPage(true);
+  CExportFormatPage excelPage(false);
+  CDatasetExportProgressPage progressPage(store, dispatcher, prompts);
+  CExportFilePage filePage([&](const QStringList& names) {
+    context.ApplySelection(store);
+    progressPage.SetPath(names.value(0));
+    return true;
+  });
+  CFinishPage finishPage;
+
+  CGenericWizardDlg wizard(parent);
+  wizard.SetTitle(323);
+  wizard.AddPage(&devicePage, 230, 9);
+  wizard.AddPage(&datasetPage, 10, 11);
+  wizard.AddPage(&fileTypePage, 325, 326);
+  wizard.AddPage(&csvPage, 327, 328);
+  wizard.AddPage(&excelPage, 329, 328);
+  wizard.AddPage(&filePage, 330, 332);
+  wizard.AddPage(&progressPage, 331, 333);
+  wizard.AddPage(&finishPage, 215, 16);
+  return wizard.exec();
+}
+
+}  // namespace zep::gui

@@ -1,0 +1,121 @@
+#include "datalog/ExportWizardDatasetPage.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/GuiText.h"
+#include "datalog/DatasetStore.h"
+#include "datalog/ExportWizardGrid.h"
+#include "datalog/ExportWizardSelectionModel.h"
+#include "datalog/ExportWizardSubDatasetDlg.h"
+
+namespace zep::gui {
+
+CDatasetSelectionPage::CDatasetSelectionPage(CDatasetTree& store, QWidget* parent)
+    : CWizardPage(kTemplate, parent), store_(store) {
+  rows_.showSubIndices = true;
+  model_ = new ExportDatasetTableModel(rows_, this);
+  rows_.onChanged = [this] { model_->Refresh(); };
+  grid_ = new ExportSelectionGrid(model_,
+                                  {[this] {
+                                     rows_.SelectAll();
+                                     Changed();
+                                   },
+                                   [this](const std::vector<std::size_t>& rows) {
+                                     rows_.AllSelected(rows);
+                                     Changed();
+                                   },
+                                   [this] {
+                                     rows_.InvertSelection();
+                                     Changed();
+                                   }},
+                                  this);
+  subIndices_ = NamedButton(Text("exportSubIndices"), grid_);
+  grid_->ButtonColumn()->insertWidget(3, subIndices_);
+  connect(subIndices_, &QPushButton::clicked, this, &CDatasetSelectionPage::SelectSubIndices);
+  connect(model_, &QAbstractItemModel::dataChanged, this, [this] { UpdateWizardButtons(); });
+
+  auto* label = new QLabel(Text("exportDeviceLabel"), this);
+  devices_ = new QComboBox(this);
+  label->setBuddy(devices_);
+  devices_->setAccessibleName(AccessibleText(label->text()));
+  connect(devices_, &QComboBox::activated, this, [this](int index) { ShowDevice(index); });
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(label);
+  top->addWidget(devices_, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addLayout(top);
+  layout->addWidget(grid_, 1);
+}
+
+void CDatasetSelectionPage::OnCreatePage() {
+  store_.SetAllFlags(false);
+  QList<QPair<QString, int>> entries;
+  for (std::size_t i = 0; i < store_.DeviceCount(); ++i)
+    entries.append({Qs(store_.DeviceAt(i)->Device().SerialNumber()), static_cast<int>(i)});
+  // A sorted list, each entry keeping its device node.
+  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  devices_->clear();
+  for (const auto& e : entries) devices_->addItem(e.first, e.second);
+}
+
+void CDatasetSelectionPage::OnActivate() {
+  if (remembered_ < 0 || remembered_ >= devices_->count()) remembered_ = 0;
+  devices_->setCurrentIndex(remembered_);
+  devices_->setEnabled(devices_->count() > 1);
+  ShowDevice(remembered_);
+}
+
+void CDatasetSelectionPage::ShowDevice(int listIndex) {
+  remembered_ = listIndex;
+  std::vector<CDatasetHeader*> headers;
+  const QVariant node = devices_->itemData(listIndex);
+  if (node.isValid()) {
+    const CDeviceNode* device = store_.DeviceAt(static_cast<std::size_t>(node.toInt()));
+    for (std::size_t i = 0; i < device->DatasetCount(); ++i) headers.push_back(device->DatasetAt(i)->Header());
+  }
+  rows_.SetRows(std::move(headers));
+  UpdateWizardButtons();
+}
+
+bool CDatasetSelectionPage::CanGoNext() const {
+  for (std::size_t d = 0; d < store_.DeviceCount(); ++d) {
+    const CDeviceNode* device = store_.DeviceAt(d);
+    for (std::size_t i = 0; i < device->DatasetCount(); ++i)
+      if (device->DatasetAt(i)->Header()->AnySelected()) return true;
+  }
+  return false;
+}
+
+bool CDatasetSelectionPage::TakesFocus() const {
+  if (CanGoNext()) return false;
+  if (devices_->count() < 2)
+    grid_->SelectAllButton()->setFocus();
+  else
+    devices_->setFocus();
+  return true;
+}
+
+void CDatasetSelectionPage::Changed() {
+  model_->Refresh();
+  UpdateWizardButtons();
+}
+
+void CDatasetSelectionPage::SelectSubIndices() {
+  const std::vector<std::size_t> highlighted = grid_->HighlightedRows();
+  if (highlighted.empty()) return;
+  CDatasetHeader& header = rows_.Header(highlighted.front());
+  if (header.SubCount() < 2) return;
+  CSubDatasetDlg dialog(header, this);
+  dialog.exec();
+  Changed();
+}
+
+}  // namespace zep::gui

@@ -1,0 +1,86 @@
+#include "dataset_view/PlotPage.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSvgGenerator>
+#include <QVBoxLayout>
+
+#include "app/GuiText.h"
+#include "app/MessageHook.h"
+#include "app/UpdateHint.h"
+
+namespace zep::gui {
+
+namespace {
+QString Plain(QString text) { return text.remove(QLatin1Char('&')); }
+}  // namespace
+
+CPlotPage::CPlotPage(const CurrentDataset& current, QWidget* parent)
+    : QWidget(parent),
+      current_(current),
+      plot_(new PlotWidget(this)),
+      readout_(new QLabel(this)),
+      reset_(new QPushButton(Text("dsv.ResetZoom"), this)),
+      save_(new QPushButton(Text("dsv.SaveImage"), this)) {
+  setObjectName(QStringLiteral("plotPage"));
+  reset_->setAccessibleName(Plain(reset_->text()));
+  save_->setAccessibleName(Plain(save_->text()));
+  readout_->setObjectName(QStringLiteral("plotReadout"));
+  readout_->setAccessibleName(QStringLiteral("Point"));
+  readout_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  auto* bar = new QHBoxLayout;
+  bar->addWidget(reset_);
+  bar->addWidget(save_);
+  bar->addSpacing(12);
+  bar->addWidget(readout_, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(bar);
+  layout->addWidget(plot_, 1);
+  connect(reset_, &QPushButton::clicked, plot_, &PlotWidget::ResetView);
+  connect(save_, &QPushButton::clicked, this, &CPlotPage::OnSaveImage);
+  connect(plot_, &PlotWidget::readoutChanged, readout_, &QLabel::setText);
+  setFocusProxy(plot_);
+}
+
+void CPlotPage::Update(UpdateHint hint) {
+  if (hint != UpdateHint::CurrentDatasetChanged && hint != UpdateHint::OperationEnded) return;
+  plot_->SetSeries(BuildPlotSeries(current_));
+  readout_->clear();
+}
+
+bool CPlotPage::SaveImage(const QString& path) const {
+  const QSize size = plot_->size();
+  if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+    QSvgGenerator svg;
+    svg.setFileName(path);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setTitle(Text("dsv.PlotTab"));
+    QPainter painter;
+    if (!painter.begin(&svg)) return false;
+    plot_->Render(painter, QRect(QPoint(0, 0), size));
+    return painter.end();
+  }
+  QImage image(size, QImage::Format_ARGB32);
+  QPainter painter(&image);
+  plot_->Render(painter, image.rect());
+  painter.end();
+  return image.save(path, "PNG");
+}
+
+void CPlotPage::OnSaveImage() {
+  QString selected;
+  QString path = QFileDialog::getSaveFileName(this, Text("dsv.SaveImageTitle"), QString(), Text("dsv.ImageFilter"),
+                                              &selected);
+  if (path.isEmpty()) return;
+  if (QFileInfo(path).suffix().isEmpty())
+    path += selected.contains(QStringLiteral("svg")) ? QStringLiteral(".svg") : QStringLiteral(".png");
+  if (!SaveImage(path)) ShowProgramMessage(Text("dsv.ImageFailed"), mb::kOk | mb::kIconStop);
+}
+
+}  // namespace zep::gui

@@ -1,0 +1,40 @@
+#pragma once
+// The "Plot" tab: the plot of the current dataset with "Reset Zoom", "Save Image..." and the read-out
+// of the point under the mouse.
+#include <QWidget>
+
+#include "app/UpdateHint.h"
+#include "dataset_view/PlotWidget.h"
+
+class QLabel;
+class QPushButton;
+
+namespace zep {
+class CurrentDataset;
+}
+
+namespace zep::gui {
+
+class CPlotPage : public QWidget {
+  Q_OBJECT
+ public:
+  explicit CPlotPage(const CurrentDataset& current, QWidget* parent = nullptr);
+  // Takes the plot of the current dataset when it changed or an operation ended.
+  void Update(UpdateHint hint);
+  PlotWidget* Plot() const { return plot_; }
+  QLabel* Readout() const { return readout_; }
+  // Writes the plot as PNG, or as SVG when the name ends in ".svg"; false when it cannot.
+  bool SaveImage(const QString& path) const;
+
+ public slots:
+  void OnSaveImage();
+
+ private:
+  const CurrentDataset& current_;
+  PlotWidget* plot_;
+  QLabel* readout_;
+  QPushButton* reset_;
+  QPushButton* save_;
+};
+
+}  // namespace zep::gui

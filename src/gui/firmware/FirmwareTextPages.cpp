@@ -1,0 +1,38 @@
+#include "firmware/FirmwareTextPages.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "app/GuiText.h"
+
+namespace zep::gui {
+namespace {
+
+QLabel* Paragraph(const char* name, QWidget* parent) {
+  auto* label = new QLabel(Text(name), parent);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+  label->setFocusPolicy(Qt::NoFocus);
+  return label;
+}
+
+}  // namespace
+
+CFirmwareTextPage::CFirmwareTextPage(int templateId, const char* text, const char* note, int previous, int next,
+                                     QWidget* parent)
+    : CWizardPage(templateId, parent), previous_(previous), next_(next) {
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Paragraph(text, this));
+  layout->addSpacing(fontMetrics().height());
+  layout->addWidget(Paragraph(note, this));
+  layout->addStretch(1);
+}
+
+CFirmwarePage0::CFirmwarePage0(QWidget* parent)
+    : CFirmwareTextPage(kTemplate, "firmware_warning_text", "firmware_warning_note", 0, 202, parent) {}
+
+CFirmwarePage1::CFirmwarePage1(QWidget* parent)
+    : CFirmwareTextPage(kTemplate, "firmware_steps_text", "firmware_steps_note", 542, 548, parent) {}
+
+}  // namespace zep::gui

@@ -1,0 +1,36 @@
+#pragma once
+// The first two pages of the firmware update: the warning and the steps before the update.
+#include "widgets/WizardPage.h"
+
+namespace zep::gui {
+
+// A page of two texts, the second set apart below the first.
+class CFirmwareTextPage : public CWizardPage {
+  Q_OBJECT
+ public:
+  CFirmwareTextPage(int templateId, const char* text, const char* note, int previous, int next,
+                    QWidget* parent = nullptr);
+  bool CanGoBack() const override { return previous_ != 0; }
+  int PreviousPage() override { return previous_; }
+  int NextPage() override { return next_; }
+
+ private:
+  int previous_;
+  int next_;
+};
+
+class CFirmwarePage0 : public CFirmwareTextPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplate = 542;
+  explicit CFirmwarePage0(QWidget* parent = nullptr);
+};
+
+class CFirmwarePage1 : public CFirmwareTextPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplate = 202;
+  explicit CFirmwarePage1(QWidget* parent = nullptr);
+};
+
+}  // namespace zep::gui

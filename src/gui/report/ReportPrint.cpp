@@ -1,0 +1,139 @@
+#include "report/ReportPrint.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/GuiText.h"
+#include "app/MessageHook.h"
+#include "app/Strings.h"
+#include "config/ConfigDoc.h"
+#include "report/ConfFileTypeSelectionRadioDlg.h"
+#include "report/ConfigReport.h"
+#include "report/DatasetDetails.h"
+
+namespace zep::gui {
+
+void PaintReport(QPrinter* printer, const std::string& title, const ReportBody& body) {
+  ReportPainter painter(printer, FindReportLogo());
+  CEasyReport report;
+  painter.LayOut(report, title, body);
+  int first = 0, last = report.PageCount() - 1;
+  if (printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
+    first = std::min(printer->fromPage() - 1, last);
+    if (printer->toPage() > 0) last = std::clamp(printer->toPage() - 1, first, last);
+  }
+  painter.Print(report, first, last);
+}
+
+namespace {
+
+QCheckBox* DetailsBox(bool* details, QWidget* parent) {
+  auto* box = new QCheckBox(Text("report.Details"), parent);
+  box->setChecked(*details);
+  return box;
+}
+
+// `details`, when given, is the report's option that a check box in the window switches.
+bool Preview(QWidget* parent, const std::string& title, const ReportBody& body, bool* details) {
+  QPrinter printer(QPrinter::HighResolution);
+  if (!printer.isValid()) {
+    ShowProgramMessage(Text("report.PreviewFailed"), mb::kOk | mb::kIconStop);
+    return false;
+  }
+  QPrintPreviewDialog dialog(&printer, parent);
+  dialog.setWindowTitle(TextAfterNewline(57609));
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                   [&](QPrinter* target) { PaintReport(target, title, body); });
+  auto* bar = dialog.findChild<QToolBar*>();
+  auto* view = dialog.findChild<QPrintPreviewWidget*>();
+  if (details && bar && view) {
+    QCheckBox* box = DetailsBox(details, bar);
+    bar->addSeparator();
+    bar->addWidget(box);
+    QObject::connect(box, &QCheckBox::toggled, view, [details, view](bool on) {
+      *details = on;
+      view->updatePreview();
+    });
+  }
+  dialog.exec();
+  return true;
+}
+
+bool Print(QWidget* parent, const std::string& title, const ReportBody& body, bool* details) {
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, parent);
+  QCheckBox* box = nullptr;
+  if (details) {
+    auto* tab = new QWidget(&dialog);
+    tab->setWindowTitle(Text("report.OptionsTab"));
+    box = DetailsBox(details, tab);
+    auto* layout = new QVBoxLayout(tab);
+    layout->addWidget(box);
+    layout->addStretch();
+    dialog.setOptionTabs({tab});
+  }
+  {
+    // The dialog offers the report's pages as laid out on the printer it starts with.
+    ReportPainter painter(&printer, QString());
+    CEasyReport report;
+    painter.LayOut(report, title, body);
+    dialog.setMinMax(1, std::max(1, report.PageCount()));
+  }
+  if (dialog.exec() != QDialog::Accepted) return false;
+  if (box) *details = box->isChecked();
+  PaintReport(&printer, title, body);
+  return true;
+}
+
+bool ExportPdf(QWidget* parent, const std::string& title, const ReportBody& body) {
+  QString path = QFileDialog::getSaveFileName(parent, Text("report.ExportPdfTitle"),
+                                              QString(), Text("report.PdfFilter"));
+  if (path.isEmpty()) return false;
+  if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
+  if (!WriteReportPdf(path, title, body)) {
+    ShowProgramMessage(Qs(Substitute(LoadString("report.PdfFailed"), {Ss(path)})), mb::kOk | mb::kIconStop);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool OutputReport(QWidget* parent, const std::string& title, const ReportBody& body, ReportOutput output,
+                  bool* details) {
+  switch (output) {
+    case ReportOutput::Print: return Print(parent, title, body, details);
+    case ReportOutput::Preview: return Preview(parent, title, body, details);
+    case ReportOutput::Pdf: return ExportPdf(parent, title, body);
+  }
+  return false;
+}
+
+bool PrintConfiguration(QWidget* parent, const CAbstractConfigDoc& config, const CAbstractConfigDoc& library,
+                        bool libraryActive, ReportOutput output) {
+  CConfFileTypeSelectionRadioDlg choice(libraryActive, parent);
+  if (choice.exec() != QDialog::Accepted) return false;
+  const CAbstractConfigDoc& doc = choice.LibraryChosen() ? library : config;
+  return OutputReport(parent, ConfigReportTitle(doc), [&doc](ReportWriter& out) { WriteConfigReport(doc, out); },
+                      output);
+}
+
+bool PrintReadout(QWidget* parent, const CDatasetTree& store, const ReadoutReportDevice& device, ReportOutput output,
+                  bool details) {
+  return OutputReport(
+      parent, ReadoutReportTitle(),
+      [&](ReportWriter& out) {
+        WriteReadoutReport(store, device, out);
+        if (details) WriteDatasetDetails(store, out);
+      },
+      output, &details);
+}
+
+}  // namespace zep::gui
