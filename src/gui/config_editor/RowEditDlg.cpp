@@ -15,7 +15,7 @@
 
 namespace zep::gui {
 
-QString AccessibleText(const QString& visible) {
+QString FieldAccessibleName(const QString& visible) {
   QString text = visible;
   text.remove(QLatin1Char('&'));
   if (text.endsWith(QLatin1Char(':'))) text.chop(1);
@@ -32,7 +32,7 @@ void CRowEditDlg::Finish(QGridLayout* form) {
   add_ = new QPushButton(Text("rows.Add"), this);
   edit_ = new QPushButton(Text("rows.Edit"), this);
   close_ = new QPushButton(Text("rows.Close"), this);
-  for (QPushButton* b : {add_, edit_, close_}) b->setAccessibleName(AccessibleText(b->text()));
+  for (QPushButton* b : {add_, edit_, close_}) b->setAccessibleName(FieldAccessibleName(b->text()));
   connect(add_, &QPushButton::clicked, this, &CRowEditDlg::AddRow);
   connect(edit_, &QPushButton::clicked, this, &CRowEditDlg::EditRow);
   connect(close_, &QPushButton::clicked, this, &QDialog::accept);
@@ -54,7 +54,7 @@ void CRowEditDlg::Finish(QGridLayout* form) {
 QLabel* CRowEditDlg::AddField(QGridLayout* form, int line, const QString& labelText, QWidget* field, QWidget* unit) {
   auto* label = new QLabel(labelText, this);
   label->setBuddy(field);
-  field->setAccessibleName(AccessibleText(labelText));
+  field->setAccessibleName(FieldAccessibleName(labelText));
   form->addWidget(label, line, 0);
   if (unit) {
     form->addWidget(field, line, 1);

@@ -71,6 +71,6 @@ class CRowEditDlg : public QDialog {
 };
 
 // The visible text of a label as a screen reader should say it: without "&" and the closing ":".
-QString AccessibleText(const QString& visible);
+QString FieldAccessibleName(const QString& visible);
 
 }  // namespace zep::gui
