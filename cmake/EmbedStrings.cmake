@@ -1,9 +1,24 @@
-# Writes the string-table files into one C++ source as raw string literals.
+# Writes the string-table files into one C++ source as raw string literals. Fails when an id is
+# defined twice: at run time the last file read would silently win.
 set(body "// Generated from resources/strings/*.tsv; do not edit.\n#include <string_view>\n#include <vector>\nnamespace zep::detail {\nstd::vector<std::string_view> BuiltinStringFiles() {\n  return {\n")
+set(duplicates "")
 foreach(f IN LISTS INPUTS)
   file(READ ${f} content)
+  # Ids are what stands before the tab on a line that is not a comment.
+  string(REGEX MATCHALL "(^|\n)[^#\t\n][^\t\n]*\t" keys "${content}")
+  foreach(key IN LISTS keys)
+    string(STRIP "${key}" id)
+    if(DEFINED "seen_${id}")
+      string(APPEND duplicates "  \"${id}\" in ${seen_${id}} and ${f}\n")
+    else()
+      set("seen_${id}" "${f}")
+    endif()
+  endforeach()
   string(APPEND body "    std::string_view(R\"ZEPSTRINGS(${content})ZEPSTRINGS\"),\n")
 endforeach()
+if(duplicates)
+  message(FATAL_ERROR "String ids defined more than once:\n${duplicates}")
+endif()
 string(APPEND body "  };\n}\n}  // namespace zep::detail\n")
 file(WRITE ${OUT}.tmp "${body}")
 file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/TextHelpers.h"
+#include "base/TextHelpers.h"
 #include "config/ConfigItem.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/TextHelpers.h"
+#include "base/TextHelpers.h"
 #include "firmware/ProgrammingProgress.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/TextHelpers.h"
+#include "base/TextHelpers.h"
 #include "config/transfer/SetupCheck.h"
 #include "config/transfer/TransferPrompts.h"
 

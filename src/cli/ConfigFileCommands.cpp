@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "CliCommand.h"
+#include "base/Text.h"
 #include "ConfigCommand.h"
 #include "app/NumberText.h"
 #include "app/Strings.h"
@@ -20,17 +21,11 @@ namespace {
 
 enum class FileKind { Configuration, Library, Json, Unknown };
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 FileKind KindOf(const std::string& path) {
   size_t dot = path.rfind('.');
   size_t slash = path.rfind('/');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return FileKind::Unknown;
-  std::string ext = Lower(path.substr(dot));
+  std::string ext = AsciiLowerCopy(path.substr(dot));
   if (ext == ".zep") return FileKind::Configuration;
   if (ext == ".zel") return FileKind::Library;
   if (ext == ".json") return FileKind::Json;
@@ -182,7 +177,7 @@ struct ImportOptions {
 
 int TableFromName(const std::string& name) {
   static const char* kNames[] = {"antennas", "cables", "standards", "service-tables", "cell-name-tables"};
-  std::string n = Lower(name);
+  std::string n = AsciiLowerCopy(name);
   for (int i = 0; i < 5; ++i)
     if (n == kNames[i] || n == std::to_string(i)) return i;
   return -1;
@@ -195,13 +190,13 @@ int RunImport(const ImportOptions& o) {
     return kExitUsage;
   }
   const TableKind table = static_cast<TableKind>(kind);
-  int rowTable = Lower(o.field) == "h" ? 1 : 0;
-  if (Lower(o.field) != "e" && Lower(o.field) != "h") {
+  int rowTable = AsciiLowerCopy(o.field) == "h" ? 1 : 0;
+  if (AsciiLowerCopy(o.field) != "e" && AsciiLowerCopy(o.field) != "h") {
     std::cerr << "zep config import: --field must be e or h\n";
     return kExitUsage;
   }
   ImportSeparator sep;
-  std::string s = Lower(o.sep);
+  std::string s = AsciiLowerCopy(o.sep);
   if (s == "system")
     sep = ImportSeparator::System;
   else if (s == "comma")
@@ -242,11 +237,11 @@ int RunImport(const ImportOptions& o) {
 
   int viewingType = -1;
   if (!o.form.empty()) {
-    if (Lower(o.form) != "factor" && Lower(o.form) != "gain") {
+    if (AsciiLowerCopy(o.form) != "factor" && AsciiLowerCopy(o.form) != "gain") {
       std::cerr << "zep config import: --antenna-form must be factor or gain\n";
       return kExitUsage;
     }
-    viewingType = Lower(o.form) == "gain" ? 1 : 0;
+    viewingType = AsciiLowerCopy(o.form) == "gain" ? 1 : 0;
   }
   auto* antenna = dynamic_cast<CAntennaItem*>(item);
   std::vector<std::string> importColumns =

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "CliCommand.h"
+#include "base/Text.h"
+#include "CliStrings.h"
 #include "ConfigCommand.h"
 #include "DeviceRunner.h"
 #include "app/Strings.h"
@@ -36,10 +38,7 @@ std::string AccessibleText(const std::string& text) {
 }
 
 // Texts are UTF-8: the column width counts characters, not bytes.
-size_t TextWidth(const std::string& text) {
-  return static_cast<size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
+size_t TextWidth(const std::string& text) { return Utf8Length(text); }
 
 void PrintTable(std::ostream& out, const std::vector<std::vector<std::string>>& rows) {
   std::vector<size_t> widths;
@@ -174,7 +173,7 @@ bool RunTransfer(DeviceRunner& runner, int pendingAction, CAbstractConfigDoc& do
 int RunPull(const PullOptions& options) {
   std::error_code ec;
   if (!options.force && std::filesystem::exists(options.file, ec)) {
-    std::cerr << Substitute(LoadString("transfer.cli.FileExists"), {options.file}) << std::endl;
+    std::cerr << Substitute(LoadString(text::kFileExists), {options.file}) << std::endl;
     return kExitFailure;
   }
   DeviceRunner runner(options.device);
@@ -241,7 +240,8 @@ void Register(CLI::App& app, int& exitCode) {
   auto pull = std::make_shared<PullOptions>();
   CLI::App* pullCommand = config->add_subcommand("pull", "transfer the configuration from the device into a .zep file");
   pullCommand->add_option("FILE", pull->file, "the configuration file to write")->required();
-  pullCommand->add_flag("--force,--overwrite", pull->force, "replace an existing file");
+  AddOverwriteFlag(*pullCommand, pull->force);
+  pullCommand->add_flag("--force", pull->force, "the same as --overwrite");
   AddDeviceOptions(*pullCommand, pull->device);
   pullCommand->callback([pull, &exitCode] { exitCode = RunPull(*pull); });
 

@@ -7,11 +7,13 @@
 #include <string>
 
 #include "CliCommand.h"
+#include "CliStrings.h"
 #include "DeviceRunner.h"
 #include "app/Strings.h"
 #include "datalog/ExportFormat.h"
 #include "diagnostics/Diagnostics.h"
 #include "diagnostics/DiagnosticsOperation.h"
+#include "link/LinkStrings.h"
 #include "link/PortList.h"
 
 namespace zep::cli {
@@ -78,12 +80,12 @@ int RunInfo(const InfoOptions& options) {
     };
     std::cout << out.dump(2) << std::endl;
   } else {
-    PrintPairs({{LoadString(234), info.deviceType},
-                {LoadString(235), info.serialNumber},
-                {LoadString(475), info.deviceId},
-                {LoadString(236), "ZEP-FW " + info.firmwareVersion},
-                {LoadString(237), info.calibrationDateText},
-                {LoadString("cli_port"), port + " (" + std::to_string(high ? 230400 : 115200) + " baud)"}});
+    PrintPairs({{LoadString(str::kDeviceType), info.deviceType},
+                {LoadString(str::kSerialNumber), info.serialNumber},
+                {LoadString(str::kIdNumber), info.deviceId},
+                {LoadString(str::kFirmwareVersion), "ZEP-FW " + info.firmwareVersion},
+                {LoadString(str::kCalibrationDate), info.calibrationDateText},
+                {LoadString(text::kPort), port + " (" + std::to_string(high ? 230400 : 115200) + " baud)"}});
   }
   return kExitOk;
 }
@@ -136,7 +138,7 @@ int RunDiag(const DiagOptions& options) {
       runner.prompts().ShowMessage(SaveFailedMessage(path), mb::kOk | mb::kIconStop);
       return kExitFailure;
     }
-    std::cerr << Substitute(LoadString("cli_saved"), {path}) << std::endl;
+    std::cerr << Substitute(LoadString(text::kSaved), {path}) << std::endl;
   }
   return kExitOk;
 }
@@ -157,7 +159,7 @@ void Register(CLI::App& app, int& exitCode) {
   CLI::App* diagCommand = app.add_subcommand("diag", "device diagnostics");
   AddDeviceOptions(*diagCommand, diag->device);
   diagCommand->add_option("--save", diag->save, "also save the list as a text file (a directory: suggested name)");
-  diagCommand->add_flag("--overwrite", diag->overwrite, "replace an existing file");
+  AddOverwriteFlag(*diagCommand, diag->overwrite);
   diagCommand->add_flag("--json", diag->json, "machine-readable output");
   diagCommand->callback([diag, &exitCode] { exitCode = RunDiag(*diag); });
 }

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <iostream>
 
+#include "CliStrings.h"
 #include "app/Strings.h"
 
 namespace zep::cli {
@@ -46,6 +47,10 @@ void AddDeviceOptions(CLI::App& command, DeviceOptions& options) {
   command.add_option("--port", options.port, "serial port of the device (default: the stored settings)");
   command.add_option("--baud", options.baud, "line rate with --port or the stored port")
       ->check(CLI::IsMember({115200, 230400}));
+}
+
+CLI::Option* AddOverwriteFlag(CLI::App& command, bool& overwrite) {
+  return command.add_flag("--overwrite,--yes-to-all", overwrite, "replace existing files without asking");
 }
 
 void ApplyDeviceOptions(const DeviceOptions& options, CommParameters& params) {
@@ -109,7 +114,7 @@ bool DeviceRunner::Run(int pendingAction) {
         session_.StopTransmission();
       });
   progress_.EndLine();
-  if (!completed) std::cerr << LoadString("cli_interrupted") << std::endl;
+  if (!completed) std::cerr << LoadString(text::kInterrupted) << std::endl;
   return completed && prompts_.errorCount() == errorsBefore;
 }
 

@@ -29,6 +29,8 @@ struct DeviceOptions {
 
 // Adds --port PATH and --baud 115200|230400 to a command.
 void AddDeviceOptions(CLI::App& command, DeviceOptions& options);
+// Adds the one "replace existing files" flag, --overwrite (--yes-to-all is the same flag).
+CLI::Option* AddOverwriteFlag(CLI::App& command, bool& overwrite);
 // Applies the options to parameters loaded from the settings.
 void ApplyDeviceOptions(const DeviceOptions& options, CommParameters& params);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CliCommand.h"
+#include "CliStrings.h"
 #include "CliPrompts.h"
 #include "DeviceRunner.h"
 #include "FirmwareProgress.h"
@@ -14,6 +15,7 @@
 #include "app/Prompts.h"
 #include "app/Strings.h"
 #include "firmware/FirmwareFile.h"
+#include "firmware/FirmwareMessages.h"
 #include "firmware/FirmwareTransfer.h"
 #include "firmware/LoaderPorts.h"
 #include "link/CommParameters.h"
@@ -86,11 +88,11 @@ int RunFirmware(const std::string& file, const DeviceOptions& options, bool yes)
   transfer.Stop();
   progress.EndLine();
   if (!finished) {
-    std::cerr << LoadString("cli_interrupted") << '\n';
+    std::cerr << LoadString(text::kInterrupted) << '\n';
     return kExitFailure;
   }
   if (!succeeded) return kExitFailure;
-  std::cout << LoadString(5) << '\n';
+  std::cout << LoadString(kMsgFirmwareUpdated) << '\n';
   return kExitOk;
 }
 

@@ -13,8 +13,14 @@ constexpr int kLogEveryPercent = 10;
 
 std::string Bar(int percent) {
   const int filled = percent * kBarWidth / 100;
-  return "[" + std::string(static_cast<std::size_t>(filled), '#') +
-         std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "] " + std::to_string(percent) + " %";
+  // Built by appending: a chain of "+" on temporaries trips a false -Wrestrict in g++ 12 at -O2.
+  std::string bar(1, '[');
+  bar.append(static_cast<std::size_t>(filled), '#');
+  bar.append(static_cast<std::size_t>(kBarWidth - filled), '.');
+  bar += "] ";
+  bar += std::to_string(percent);
+  bar += " %";
+  return bar;
 }
 
 }  // namespace

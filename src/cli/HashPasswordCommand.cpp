@@ -8,7 +8,7 @@
 #include <string>
 
 #include "CliCommand.h"
-#include "app/Encoding.h"
+#include "base/Encoding.h"
 #include "app/Passwords.h"
 #include "app/SettingsFile.h"
 #include "app/Strings.h"

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/Strings.h"
+#include "link/LinkStrings.h"
 
 namespace zep::cli {
 
@@ -15,12 +16,12 @@ constexpr int kPlainStepPercent = 10;  // plain output: one line per step
 
 int StateString(ConnectionState state) {
   switch (state) {
-    case ConnectionState::Searching: return 792;
-    case ConnectionState::Connecting: return 143;
-    case ConnectionState::Connected: return 148;
-    case ConnectionState::Disconnected: return 149;
+    case ConnectionState::Searching: return str::kSearching;
+    case ConnectionState::Connecting: return str::kConnecting;
+    case ConnectionState::Connected: return str::kConnected;
+    case ConnectionState::Disconnected: return str::kDisconnected;
   }
-  return 149;
+  return str::kDisconnected;
 }
 }  // namespace
 

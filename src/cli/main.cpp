@@ -1,11 +1,12 @@
-#include "CliCommand.h"
-
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
 
+#include "CliCommand.h"
+#include "app/AppStrings.h"
 #include "app/Strings.h"
+#include "link/WireTrace.h"
 
 namespace zep::cli {
 
@@ -40,6 +41,16 @@ int main(int argc, char** argv) {
   CLI::App app{"zep: the ZEP-Tools command line for the ZEP field-strength meter"};
   app.set_version_flag("--version", std::string("zep ") + ZEP_VERSION_TEXT);
   app.require_subcommand(1);
+  // Opened while parsing, before the command runs, so the trace holds the whole connection.
+  app.add_option_function<std::string>(
+         "--trace",
+         [](const std::string& path) {
+           if (!zep::WireTrace::Start(path))
+             throw CLI::ValidationError(zep::Substitute(zep::LoadString(zep::str::kWriteFailed), {path}));
+         },
+         "write every byte sent to and read from the device, with time and direction, to FILE")
+      ->type_name("FILE")
+      ->trigger_on_parse();
 
   int exitCode = kExitOk;
   auto& registry = Registry();
@@ -54,6 +65,7 @@ int main(int argc, char** argv) {
     if (!StdoutWritten()) return kExitFailure;
     return code == 0 ? kExitOk : kExitUsage;
   }
+  zep::WireTrace::Stop();
   if (!StdoutWritten()) {
     std::cerr << zep::LoadString("cli_outputFailed") << std::endl;
     return kExitFailure;

@@ -1,7 +1,10 @@
 #include <QApplication>
 
+#include <cstdlib>
+
 #include "app/Icons.h"
 #include "app/ZepToolsApp.h"
+#include "link/WireTrace.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
@@ -10,6 +13,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationVersion(QStringLiteral(ZEP_VERSION_TEXT));
   QApplication::setDesktopFileName(QStringLiteral("zeptools"));
   QApplication::setWindowIcon(zep::gui::NamedIcon(QStringLiteral("zeptools")));
+
+  // A support trace of the serial line from the first byte on (see Communication Settings).
+  if (const char* trace = std::getenv("ZEPTOOLS_TRACE"); trace && *trace) zep::WireTrace::Start(trace);
 
   zep::gui::CZEPTOOLSApp app;
   QStringList arguments = qapp.arguments();

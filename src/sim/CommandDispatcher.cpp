@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "CommandLog.h"
-#include "app/TextHelpers.h"
+#include "base/TextHelpers.h"
 
 namespace zep::sim {
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "app/TextHelpers.h"
+#include "base/TextHelpers.h"
 
 namespace zep::sim {
 

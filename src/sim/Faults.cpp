@@ -4,7 +4,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "app/TextHelpers.h"
+#include "base/TextHelpers.h"
 
 namespace zep::sim {
 

@@ -7,7 +7,7 @@
 #include "ConfigTables.h"
 #include "Json.h"
 #include "Profiles.h"
-#include "app/Encoding.h"
+#include "base/Encoding.h"
 
 namespace zep::sim {
 

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
@@ -7,6 +8,7 @@
 #include "app/Settings.h"
 #include "link/CommDlg.h"
 #include "link/CommParameters.h"
+#include "link/WireTrace.h"
 
 using namespace zep;
 using namespace zep::gui;
@@ -113,6 +115,34 @@ class CommDlgTest : public QObject {
     QCOMPARE(p.port, 1);
     QVERIFY(!p.highBaudRate);
     QVERIFY(p.alwaysShowDialog);
+  }
+
+  // The trace check box starts and ends the wire trace; its file is named in the box.
+  void traceBoxStartsAndEndsTheWireTrace() {
+    test::TempSettings settings;
+    qputenv("XDG_CACHE_HOME", settings.Dir().toLocal8Bit());
+    const QString file = settings.Dir() + QStringLiteral("/zeptools/wire-trace.log");
+    {
+      CCommDlg dialog(nullptr, kPorts);
+      QVERIFY(!dialog.TraceBox()->isChecked());
+      QVERIFY(dialog.TraceBox()->text().contains(QStringLiteral("zeptools/wire-trace.log")));
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(dialog.TraceBox());
+      QVERIFY(accessible);
+      QVERIFY(accessible->text(QAccessible::Name).startsWith(QStringLiteral("Write a trace of the serial line")));
+      dialog.TraceBox()->setChecked(true);
+      dialog.accept();
+    }
+    QVERIFY(WireTrace::Active());
+    QCOMPARE(QString::fromStdString(WireTrace::Path()), file);
+    QVERIFY(QFile::exists(file));
+    {
+      CCommDlg dialog(nullptr, kPorts);
+      QVERIFY(dialog.TraceBox()->isChecked());
+      dialog.TraceBox()->setChecked(false);
+      dialog.accept();
+    }
+    QVERIFY(!WireTrace::Active());
+    qunsetenv("XDG_CACHE_HOME");
   }
 
   void cancelChangesNothing() {

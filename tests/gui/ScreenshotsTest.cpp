@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "GuiTestSupport.h"
+#include "app/AboutDlg.h"
 #include "app/MainFrame.h"
 #include "app/MessageDlg.h"
 #include "app/ModeDlg.h"
@@ -71,6 +72,13 @@ class ScreenshotsTest : public QObject {
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     Save(dialog, QStringLiteral("communication-settings"));
+  }
+
+  void aboutBox() {
+    CAboutDlg dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    Save(dialog, QStringLiteral("about-box"));
   }
 
   void emptyModes_data() {

@@ -17,7 +17,7 @@
 #include "SimProcess.h"
 #include "LinkTestUtil.h"
 #include "SimTestUtil.h"
-#include "app/TextHelpers.h"
+#include "base/TextHelpers.h"
 #include "config/ConfigFile.h"
 #include "core/config_transfer/Records.h"
 

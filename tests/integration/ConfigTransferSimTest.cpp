@@ -8,7 +8,7 @@
 #include "ConfigTransferSim.h"
 #include "SimProcess.h"
 #include "SimTestUtil.h"
-#include "app/TextHelpers.h"
+#include "base/TextHelpers.h"
 #include "config/SetupItem.h"
 #include "core/config_transfer/Records.h"
 

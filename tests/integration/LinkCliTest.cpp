@@ -29,6 +29,23 @@ TEST(LinkCli, InfoConnectsIdentifiesAndDisconnectsWithTheExactSequence) {
                                       "MEAS_RUN STOP", "ERROR?", "MEAS_RUN START", "REMOTE OFF", "BAUD LOW"}));
 }
 
+TEST(LinkCli, TraceHoldsTheConnectSequenceInBothDirections) {
+  SimTempDir dir;
+  SimProcess sim({"--serial", "T-1"});
+  const std::string trace = dir.File("t.log");
+  auto run = RunZep(dir, {"--trace", trace, "info", "--port", sim.portPath()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string text = ReadWholeFile(trace);
+  const std::string port = " " + sim.portPath() + " ";
+  for (const std::string& piece : {port + "* open 115200 baud\n", port + "> ;REMOTE ON;", port + "> DEV_ID?;",
+                                   port + "< ", std::string("T-1"), port + "> ;REMOTE OFF;", port + "* close\n"})
+    EXPECT_TRUE(Contains(text, piece)) << piece << "\n" << text;
+  // A trace that cannot be written is a usage error, before anything is sent.
+  auto refused = RunZep(dir, {"--trace", dir.File("no/such/dir/t.log"), "info", "--port", sim.portPath()});
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_TRUE(Contains(refused.err, "Unable to write file")) << refused.err;
+}
+
 TEST(LinkCli, InfoAsJsonAtTheHighRate) {
   SimTempDir dir;
   std::string log = dir.File("sim.log");

@@ -16,6 +16,7 @@
 #include "SimProcess.h"
 #include "LinkTestUtil.h"
 #include "SimTestUtil.h"
+#include "app/Settings.h"
 
 namespace {
 
@@ -179,6 +180,21 @@ TEST(Readout, SeparateFilesAndTheReplaceRule) {
   EXPECT_NE(ReadWholeFile(dir.File("d.csv")).find("Index,1,1"), std::string::npos);
   EXPECT_NE(ReadWholeFile(dir.File("d1.csv")).find("Index,2,3"), std::string::npos);
   EXPECT_NE(ReadWholeFile(dir.File("d2.csv")).find("Index,3,1"), std::string::npos);
+}
+
+TEST(Readout, AutomaticSearchStoresTheFoundPort) {
+  SimTempDir dir;
+  SimProcess decoy({"--silent"});
+  SimProcess sim({"--scenario", Scenario(dir, R"({"type": "SPEC", "points": 20}, {"type": "LIST", "points": 7})")});
+  ZepRun r = RunZep(dir, {"readout"}, decoy.portPath() + ":" + sim.portPath());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  // The summary counts each sub-dataset's values.
+  EXPECT_NE(r.out.find("Device SN-77"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(", 20 values\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(", 7 values\n"), std::string::npos) << r.out;
+  ::setenv("ZEPTOOLS_CONFIG_HOME", dir.File("config").c_str(), 1);
+  EXPECT_EQ(zep::GetSettingText("Communication Parameters", "Port Name"), sim.portPath());
+  ::unsetenv("ZEPTOOLS_CONFIG_HOME");
 }
 
 }  // namespace

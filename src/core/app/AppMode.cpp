@@ -4,9 +4,11 @@
 
 #include <cstdlib>
 
+#include "app/AppStrings.h"
 #include "app/Settings.h"
 #include "app/Strings.h"
-#include "app/TextHelpers.h"
+#include "base/Text.h"
+#include "base/TextHelpers.h"
 
 namespace zep {
 namespace {
@@ -14,17 +16,6 @@ namespace {
 constexpr const char* kGeneral = "General Settings";
 constexpr const char* kDefaultMode = "Default Mode";
 constexpr const char* kDefaultModeSelected = "Default Mode Selected";
-constexpr int kAppNameString = 136;
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
-  if (text.size() < suffix.size()) return false;
-  text.remove_prefix(text.size() - suffix.size());
-  for (std::size_t i = 0; i < suffix.size(); ++i)
-    if (Lower(text[i]) != Lower(suffix[i])) return false;
-  return true;
-}
 
 bool IsReadableFile(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
 
@@ -91,7 +82,7 @@ int ModeOfFile(std::string_view path) {
 }
 
 int ModeTitleStringId(int mode) {
-  return mode == kModeDeviceConfiguration ? 674 : mode == kModeReadOutData ? 140 : 0;
+  return mode == kModeDeviceConfiguration ? str::kConfigurationTitle : mode == kModeReadOutData ? str::kReadOutTitle : 0;
 }
 
 int ModeAcceleratorTable(int mode) {
@@ -99,7 +90,7 @@ int ModeAcceleratorTable(int mode) {
 }
 
 std::string FrameTitle(int mode) {
-  std::string title = LoadString(kAppNameString);
+  std::string title = LoadString(str::kAppName);
   if (int id = ModeTitleStringId(mode)) title += " " + LoadString(id);
   return title;
 }

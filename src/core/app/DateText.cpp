@@ -2,14 +2,14 @@
 
 #include <cmath>
 
+#include "app/AppStrings.h"
 #include "app/Strings.h"
-#include "app/TextHelpers.h"
+#include "base/Text.h"
+#include "base/TextHelpers.h"
 
 namespace zep {
 namespace {
 
-constexpr int kDatePatternString = 725;
-constexpr int kTimePatternString = 726;
 constexpr long long kTenthsPerDay = 864000;
 
 void AppendTwo(std::string& out, int v) {
@@ -75,8 +75,8 @@ std::string FormatDateTimePattern(std::string_view pattern, const DateTimeParts&
 
 std::string FormatDateShort(const OleDate& value) { return Format(value, "%d.%m.%y"); }
 std::string FormatTimeShort(const OleDate& value) { return Format(value, "%H:%M:%S"); }
-std::string FormatDate(const OleDate& value) { return Format(value, LoadString(kDatePatternString)); }
-std::string FormatTime(const OleDate& value) { return Format(value, LoadString(kTimePatternString)); }
+std::string FormatDate(const OleDate& value) { return Format(value, LoadString(str::kDatePattern)); }
+std::string FormatTime(const OleDate& value) { return Format(value, LoadString(str::kTimePattern)); }
 
 std::string FormatDateTime(const OleDate& value) {
   if (value.IsNull()) return {};
@@ -101,7 +101,7 @@ std::string FormatTimeTenths(const OleDate& value, double offsetSeconds) {
   tod.hour = static_cast<int>(hours);
   tod.minute = static_cast<int>(minutes);
   tod.second = static_cast<int>(seconds);
-  return FormatDateTimePattern(LoadString(kTimePatternString), tod) + "." + std::to_string(static_cast<int>(tenths));
+  return FormatDateTimePattern(LoadString(str::kTimePattern), tod) + "." + std::to_string(static_cast<int>(tenths));
 }
 
 bool ParseDatePattern(std::string_view text, std::string_view pattern, std::string& out) {
@@ -135,8 +135,7 @@ bool ParseLocaleTime(std::string_view text, std::string& out) {
   // An "AM"/"PM" suffix (any case, blank optional) selects the 12-hour clock.
   int half = 0;  // 0 none, 1 AM, 2 PM
   if (s.size() >= 2) {
-    std::string tail = s.substr(s.size() - 2);
-    for (char& c : tail) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    std::string tail = AsciiUpperCopy(std::string_view(s).substr(s.size() - 2));
     if (tail == "AM" || tail == "PM") {
       half = tail == "AM" ? 1 : 2;
       s = Trim(std::string_view(s).substr(0, s.size() - 2));

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/OleDate.h"
+#include "base/OleDate.h"
 
 namespace zep {
 

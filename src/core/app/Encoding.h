@@ -1,15 +1,3 @@
 #pragma once
-// Conversions between the program's internal UTF-8 text and the byte forms it exchanges:
-// Windows-1252 (files, clipboard, device, CSV) and UTF-16LE (settings, passwords).
-#include <string>
-#include <string_view>
-
-namespace zep {
-
-std::string Win1252ToUtf8(std::string_view bytes);
-// Characters that Windows-1252 cannot hold become '?'.
-std::string Utf8ToWin1252(std::string_view text);
-std::u16string Utf8ToUtf16(std::string_view text);
-std::string Utf16ToUtf8(std::u16string_view text);
-
-}  // namespace zep
+// Moved to the base layer; this include keeps code written against the old place building.
+#include "base/Encoding.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/Prompts.h"
-#include "app/TextHelpers.h"
+#include "base/TextHelpers.h"
 
 namespace zep {
 

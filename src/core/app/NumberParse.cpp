@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "app/TextHelpers.h"
+#include "base/TextHelpers.h"
 
 namespace zep {
 namespace {

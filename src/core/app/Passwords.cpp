@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "app/Encoding.h"
+#include "base/Encoding.h"
 #include "app/Settings.h"
 
 namespace zep {

@@ -12,7 +12,7 @@
 #include <map>
 #include <mutex>
 
-#include "app/Encoding.h"
+#include "base/Encoding.h"
 
 namespace zep {
 namespace {

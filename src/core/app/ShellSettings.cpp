@@ -1,7 +1,7 @@
 #include "app/ShellSettings.h"
 
 #include "app/Settings.h"
-#include "app/TextHelpers.h"
+#include "base/TextHelpers.h"
 
 namespace zep {
 

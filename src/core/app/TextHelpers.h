@@ -1,19 +1,3 @@
 #pragma once
-#include <string>
-#include <string_view>
-#include <vector>
-
-namespace zep {
-
-// Every separator character ends a field; a trailing separator adds an empty field; "" gives none.
-std::vector<std::string> SplitFields(std::string_view text, std::string_view separators);
-
-std::string_view TrimView(std::string_view text);
-std::string Trim(std::string_view text);
-
-// A control character (below 0x20, or DEL) anywhere in the text.
-bool HasControlChars(std::string_view text);
-// The text with control characters shown as \xNN (and "\" as "\\"), safe to print on a terminal.
-std::string EscapeControlChars(std::string_view text);
-
-}  // namespace zep
+// Moved to the base layer; this include keeps code written against the old place building.
+#include "base/TextHelpers.h"

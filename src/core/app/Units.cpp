@@ -2,14 +2,12 @@
 
 #include <cmath>
 
+#include "app/AppStrings.h"
 #include "app/Strings.h"
-#include "app/TextHelpers.h"
+#include "base/TextHelpers.h"
 
 namespace zep {
 namespace {
-
-constexpr int kUnitDisplayNamesString = 501;
-constexpr int kUnitQuantityNamesString = 502;
 
 // 10 log10(x), computed the way the stored values were made.
 double TenLog10(double x) { return std::log(x) * kDbFactor; }
@@ -30,8 +28,8 @@ int UnitCode(std::string_view keyword) {
   return -1;
 }
 
-std::string UnitDisplayName(int code) { return NthField(kUnitDisplayNamesString, code); }
-std::string UnitQuantityName(int code) { return NthField(kUnitQuantityNamesString, code); }
+std::string UnitDisplayName(int code) { return NthField(str::kUnitNames, code); }
+std::string UnitQuantityName(int code) { return NthField(str::kQuantityNames, code); }
 
 double ToLinear(double value, std::string_view k) {
   if (k == "%") return value * 0.01;

@@ -4,6 +4,7 @@
 
 #include "app/NumberText.h"
 #include "app/Units.h"
+#include "base/Text.h"
 
 namespace zep {
 namespace {
@@ -16,14 +17,6 @@ bool Contains(std::string_view text, std::string_view part) { return text.find(p
 // "^2" -> "²" and "u" -> "µ", the display spelling of a unit keyword.
 std::string DisplayUnit(std::string_view unit) {
   return ReplaceAll(ReplaceAll(std::string(unit), "^2", kSquared), "u", kMicro);
-}
-
-// Byte offsets at which the UTF-8 characters of `text` start.
-std::vector<std::size_t> CharStarts(std::string_view text) {
-  std::vector<std::size_t> starts;
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
-  return starts;
 }
 
 }  // namespace
@@ -140,7 +133,7 @@ std::string ShortFileName(std::string_view path, int limit) {
   std::size_t slash = path.find_last_of("/\\");
   std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   if (limit <= 0) return std::string(name);
-  std::vector<std::size_t> starts = CharStarts(name);
+  std::vector<std::size_t> starts = Utf8CharStarts(name);
   const std::size_t count = starts.size();
   const auto lim = static_cast<std::size_t>(limit);
   if (count < lim + 3) return std::string(name);

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/Encoding.h"
-#include "app/TextHelpers.h"
+#include "base/Encoding.h"
+#include "base/TextHelpers.h"
 
 namespace zep {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/OleDate.h"
+#include "base/OleDate.h"
 #include "app/Strings.h"
 #include "config/Archive.h"
 #include "config/ConfigNumbers.h"

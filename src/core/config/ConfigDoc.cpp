@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "app/Strings.h"
-#include "app/TextHelpers.h"
+#include "base/TextHelpers.h"
 #include "config/ItemHelpers.h"
 
 namespace zep {

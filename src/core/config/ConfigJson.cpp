@@ -6,7 +6,7 @@
 #include <set>
 
 #include "app/Strings.h"
-#include "app/TextHelpers.h"
+#include "base/TextHelpers.h"
 #include "config/CableItem.h"
 #include "config/CellNameTableItem.h"
 #include "config/ServiceTableItem.h"

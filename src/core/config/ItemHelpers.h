@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/ConfigItem.h"
+#include "base/Text.h"
 
 namespace zep::itemdetail {
 
@@ -78,15 +79,6 @@ std::string FormatFixedMessage(std::string_view name, std::initializer_list<doub
 std::string Message(std::string_view name);
 
 // The first `length` characters of a UTF-8 text.
-inline std::string CutToLength(const std::string& text, size_t length) {
-  size_t chars = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-      if (chars == length) return text.substr(0, i);
-      ++chars;
-    }
-  }
-  return text;
-}
+inline std::string CutToLength(const std::string& text, size_t length) { return Utf8Prefix(text, length); }
 
 }  // namespace zep::itemdetail

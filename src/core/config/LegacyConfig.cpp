@@ -4,9 +4,9 @@
 #include <cstring>
 #include <limits>
 
-#include "app/Encoding.h"
-#include "app/OleDate.h"
-#include "app/TextHelpers.h"
+#include "base/Encoding.h"
+#include "base/OleDate.h"
+#include "base/TextHelpers.h"
 #include "config/CableItem.h"
 #include "config/CellNameTableItem.h"
 #include "config/ConfigNumbers.h"

@@ -5,26 +5,16 @@
 #include <cstdio>
 #include <limits>
 
-#include "app/Encoding.h"
 #include "app/NumberText.h"
 #include "app/Strings.h"
-#include "app/TextHelpers.h"
+#include "base/Encoding.h"
+#include "base/Text.h"
+#include "base/TextHelpers.h"
 #include "config/Archive.h"
 #include "config/ConfigNumbers.h"
 
 namespace zep {
 namespace {
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // Three fields of exactly 8 characters ("DD.MM.YY", "HH:MM:SS"); a zero field is written "00".
 bool ReadTriple(std::string_view text, char separator, int out[3]) {
@@ -71,12 +61,7 @@ std::vector<std::string> CPropertyInfo::DisplayList() const {
   return SplitFields(LoadString(displayListName), ",");
 }
 
-size_t TextLength(std::string_view utf8) {
-  size_t n = 0;
-  for (char c : utf8)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
-}
+size_t TextLength(std::string_view utf8) { return Utf8Length(utf8); }
 
 std::string ScrambleText(std::string_view bytes) {
   std::string out(bytes);

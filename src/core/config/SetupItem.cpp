@@ -1,6 +1,6 @@
 #include "config/SetupItem.h"
 
-#include "app/Encoding.h"
+#include "base/Encoding.h"
 #include "config/Archive.h"
 
 namespace zep {

@@ -1,6 +1,6 @@
 #pragma once
 // Measurement setups: created by the device, kept with their text as the device describes them.
-#include "app/OleDate.h"
+#include "base/OleDate.h"
 #include "config/ConfigItem.h"
 
 namespace zep {

@@ -10,36 +10,14 @@
 #include <locale>
 #include <set>
 
-#include "app/Encoding.h"
 #include "app/Strings.h"
-#include "app/TextHelpers.h"
+#include "base/Encoding.h"
+#include "base/Text.h"
+#include "base/TextHelpers.h"
 #include "config/ConfigNumbers.h"
 
 namespace zep {
 namespace {
-
-bool IsValidUtf8(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    auto c = static_cast<unsigned char>(s[i]);
-    size_t extra;
-    if (c < 0x80)
-      extra = 0;
-    else if (c >= 0xC2 && c <= 0xDF)
-      extra = 1;
-    else if (c >= 0xE0 && c <= 0xEF)
-      extra = 2;
-    else if (c >= 0xF0 && c <= 0xF4)
-      extra = 3;
-    else
-      return false;
-    if (extra > s.size() - i - 1) return false;
-    for (size_t k = 1; k <= extra; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += extra + 1;
-  }
-  return true;
-}
 
 // Collects lines as they arrive, with the skip rule for long lines and the line limit.
 class LineCollector {
@@ -73,10 +51,7 @@ class LineCollector {
     std::string line;
     line.swap(current_);
     if (!IsValidUtf8(line)) line = Win1252ToUtf8(line);
-    size_t chars = 0;
-    for (char ch : line)
-      if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++chars;
-    if (chars >= kImportMaxLineLength) return;
+    if (Utf8Length(line) >= kImportMaxLineLength) return;
     if (!Full()) lines_.push_back(std::move(line));
   }
 
@@ -87,15 +62,6 @@ class LineCollector {
   bool afterCr_ = false;
 };
 
-bool EqualsNoCaseAt(std::string_view text, size_t pos, std::string_view unit) {
-  for (size_t i = 0; i < unit.size(); ++i) {
-    char a = text[pos + i], b = unit[i];
-    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-    if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
-    if (a != b) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -225,7 +191,7 @@ std::optional<double> ParseImportNumber(std::string_view token, std::string_view
   double factor = 1;
   if (!unit.empty() && text.size() >= unit.size()) {
     for (size_t pos = 0; pos + unit.size() <= text.size(); ++pos) {
-      if (!EqualsNoCaseAt(text, pos, unit)) continue;
+      if (!EqualsNoCase(std::string_view(text).substr(pos, unit.size()), unit)) continue;
       text.erase(pos, unit.size());
       static const struct {
         std::string_view prefix;

@@ -1,14 +1,15 @@
 #include "datalog/DatasetData.h"
 
+#include <charconv>
+
 #include "app/Strings.h"
+#include "app/Units.h"
+#include "base/Text.h"
 #include "datalog/DatasetHeader.h"
 #include "datalog/ExportFormat.h"
 #include "datalog/ExportText.h"
 #include "datalog/RecordFields.h"
 #include "datalog/RecordSink.h"
-#include "app/Units.h"
-
-#include <charconv>
 
 namespace zep {
 
@@ -102,10 +103,7 @@ namespace {
 bool ReadText(FieldReader& in, std::size_t maxLength, std::string& out) {
   std::string_view f;
   if (!in.Next(f)) return false;
-  std::size_t chars = 0;
-  for (char c : f)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++chars;
-  if (chars > maxLength) return false;
+  if (Utf8Length(f) > maxLength) return false;
   out.assign(f);
   return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // One sub-dataset record: the settings in force and the measured values, one class per dataset type.
-#include "app/OleDate.h"
+#include "base/OleDate.h"
 #include "datalog/DatasetSetting.h"
 #include "datalog/DatasetSettingTable.h"
 
@@ -42,6 +42,9 @@ class CDatasetData {
   // Display rows of the value pages: the settings of the newest layout, the values and the fixed
   // rows of the type section.
   virtual int RowCount() const = 0;
+  // Measured values the record holds (spectrum points, table rows, list entries, the value and
+  // its history), for summaries.
+  virtual std::size_t ValueCount() const = 0;
   virtual bool AnyValueAbove(double limit) const = 0;
   virtual int GetType() const = 0;
   virtual bool HasHistory() const { return false; }
@@ -85,6 +88,7 @@ class CSpecData : public CDatasetData {
 
   std::unique_ptr<CDatasetData> Clone() const override { return std::make_unique<CSpecData>(*this); }
   int RowCount() const override;
+  std::size_t ValueCount() const override { return values.size(); }
   bool AnyValueAbove(double limit) const override;
   int GetType() const override { return dstype::kSpec; }
   void AcceptLegacyField(const DatasetSetting& value, int titleId) override;
@@ -115,6 +119,7 @@ class CTabData : public CDatasetData {
 
   std::unique_ptr<CDatasetData> Clone() const override { return std::make_unique<CTabData>(*this); }
   int RowCount() const override;
+  std::size_t ValueCount() const override { return rows.size(); }
   bool AnyValueAbove(double limit) const override;
   int GetType() const override { return dstype::kTab; }
   void AcceptLegacyField(const DatasetSetting& value, int titleId) override;
@@ -139,6 +144,7 @@ class CListData : public CDatasetData {
 
   std::unique_ptr<CDatasetData> Clone() const override { return std::make_unique<CListData>(*this); }
   int RowCount() const override;
+  std::size_t ValueCount() const override { return entries.size(); }
   bool AnyValueAbove(double limit) const override;
   int GetType() const override { return dstype::kList; }
   void WriteValues(RecordSink& sink, const ExportFormatParameters& params) const override;
@@ -159,6 +165,7 @@ class CValData : public CDatasetData {
 
   std::unique_ptr<CDatasetData> Clone() const override { return std::make_unique<CValData>(*this); }
   int RowCount() const override;
+  std::size_t ValueCount() const override { return 1 + history.size(); }
   bool AnyValueAbove(double limit) const override;
   int GetType() const override { return dstype::kVal; }
   bool HasHistory() const override { return true; }
@@ -192,6 +199,7 @@ class CUtabData : public CDatasetData {
 
   std::unique_ptr<CDatasetData> Clone() const override { return std::make_unique<CUtabData>(*this); }
   int RowCount() const override;
+  std::size_t ValueCount() const override { return rows.size(); }
   bool AnyValueAbove(double limit) const override;
   int GetType() const override { return dstype::kUtab; }
   bool HasHistory() const override { return true; }

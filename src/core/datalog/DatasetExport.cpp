@@ -1,5 +1,16 @@
 #include "datalog/DatasetExport.h"
 
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <system_error>
+#include <vector>
+
+#include "app/AppStrings.h"
 #include "app/Dispatcher.h"
 #include "app/OutputFile.h"
 #include "app/Prompts.h"
@@ -8,16 +19,6 @@
 #include "datalog/DatasetStore.h"
 #include "datalog/ExportRecord.h"
 #include "datalog/XlsxRecord.h"
-
-#include <xlsxwriter.h>
-
-#include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <mutex>
-#include <system_error>
-#include <unistd.h>
-#include <vector>
 
 namespace zep {
 
@@ -127,7 +128,7 @@ class CsvOutput : public Output {
   bool Fail() {
     if (!failed_) {
       failed_ = true;
-      host_.ShowMessage(Substitute(LoadString(335), {ShortFileName(path_, 30)}), mb::kOk | mb::kIconStop);
+      host_.ShowMessage(Substitute(LoadString(str::kWriteFailed), {ShortFileName(path_, 30)}), mb::kOk | mb::kIconStop);
     }
     return false;
   }
@@ -407,7 +408,7 @@ bool ExportWorker::Start(const CDatasetTree& store, const ExportFormatParameters
         if (RunExport(*tree, params, path, *host)) host->Notify({exportcode::kDone, 0, {}});
       } catch (...) {
         // Nothing crosses the thread boundary: out of memory and the like end the run with message 6.
-        host->ShowMessage(LoadString(6), mb::kOk | mb::kIconStop);
+        host->ShowMessage(LoadString(str::kInternalError), mb::kOk | mb::kIconStop);
         host->Notify({exportcode::kFailed, 0, {}});
       }
       running->store(false);

@@ -1,9 +1,9 @@
 #pragma once
 // What a stored dataset is: type, store mode, date, time, comment and sub-dataset count, as the device
 // lists it before any record is read, plus the selection flags of its sub-datasets.
-#include "app/OleDate.h"
+#include "base/OleDate.h"
 #include "datalog/DatasetSetting.h"
-#include "dataset_view/DisplaySettings.h"
+#include "datalog/DisplaySettings.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,11 @@
 #include "datalog/DatasetReadout.h"
 
+#include "app/AppStrings.h"
 #include "app/Prompts.h"
 #include "app/Strings.h"
-#include "datalog/RecordFields.h"
+#include "datalog/DatalogStrings.h"
 #include "datalog/DatasetStore.h"
+#include "datalog/RecordFields.h"
 #include "link/CommandLink.h"
 #include "link/DeviceInfo.h"
 #include "link/Session.h"
@@ -12,7 +14,7 @@ namespace zep {
 
 bool ConfirmReplaceLoadedDatasets(const CDatasetTree& store, Prompts& prompts) {
   if (!store.HasDatasets()) return true;
-  return prompts.ShowMessage(LoadString(463), mb::kYesNo | mb::kIconQuestion) == id::kYes;
+  return prompts.ShowMessage(LoadString(str::kReplaceLoadedDatasets), mb::kYesNo | mb::kIconQuestion) == id::kYes;
 }
 
 ReadoutDevice ReadoutDeviceFrom(const DeviceInfo& info) {
@@ -25,6 +27,13 @@ ReadoutDevice ReadoutDeviceFrom(const DeviceInfo& info) {
 bool CDatasetReadout::RequestOnSession(Session& session, CDatasetTree& store, Prompts& prompts,
                                        DatasetSelectionPrompt& selection, ViewNotify changed,
                                        std::function<void(std::shared_ptr<CDatasetReadout>)> started) {
+  RegisterOnSession(session, store, prompts, selection, std::move(changed), std::move(started));
+  return session.RequestAction(action::kReadout);
+}
+
+void CDatasetReadout::RegisterOnSession(Session& session, CDatasetTree& store, Prompts& prompts,
+                                        DatasetSelectionPrompt& selection, ViewNotify changed,
+                                        std::function<void(std::shared_ptr<CDatasetReadout>)> started) {
   Session* s = &session;
   CDatasetTree* tree = &store;
   Prompts* p = &prompts;
@@ -33,7 +42,6 @@ bool CDatasetReadout::RequestOnSession(Session& session, CDatasetTree& store, Pr
     auto readout = Begin(s->link(), *tree, ReadoutDeviceFrom(s->deviceInfo()), *p, *sel, changed);
     if (started) started(readout);
   });
-  return session.RequestAction(action::kReadout);
 }
 
 bool CDatasetReadout::Entry::Selected() const { return header->AnySelected(); }
@@ -62,7 +70,7 @@ std::shared_ptr<CDatasetReadout> CDatasetReadout::Begin(CommandLink& link, CData
 
 void CDatasetReadout::Fail() {
   End();
-  prompts_.ShowMessage(LoadString(6), mb::kOk | mb::kIconStop);
+  prompts_.ShowMessage(LoadString(str::kInternalError), mb::kOk | mb::kIconStop);
 }
 
 void CDatasetReadout::OnReply(const CommandRequest& command, int) {
@@ -71,7 +79,7 @@ void CDatasetReadout::OnReply(const CommandRequest& command, int) {
     if (!ParseIntField(command.reply, n) || n < 0) return Fail();
     if (n == 0) {
       End();
-      prompts_.ShowMessage(LoadString(187), mb::kOk | mb::kIconInformation);
+      prompts_.ShowMessage(LoadString(str::kNoDatasetsOnDevice), mb::kOk | mb::kIconInformation);
       return;
     }
     datasetCount_ = n;
@@ -147,7 +155,8 @@ void CDatasetReadout::BeginDataPhase() {
 void CDatasetReadout::RequestData() {
   std::string p = std::to_string(deviceIndex_);
   if (newGeneration_) {
-    p += "," + std::to_string(subIndex_);
+    p += ',';
+    p += std::to_string(subIndex_);
     Enqueue(kw::kDlData, p, true, 2);
   } else {
     Enqueue(kw::kDlData, p, true, 2);

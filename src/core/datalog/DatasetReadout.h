@@ -67,6 +67,10 @@ class CDatasetReadout : public DeviceOperation {
   static bool RequestOnSession(Session& session, CDatasetTree& store, Prompts& prompts,
                                DatasetSelectionPrompt& selection, ViewNotify changed,
                                std::function<void(std::shared_ptr<CDatasetReadout>)> started = {});
+  // The registration alone, for a caller that requests the action itself.
+  static void RegisterOnSession(Session& session, CDatasetTree& store, Prompts& prompts,
+                                DatasetSelectionPrompt& selection, ViewNotify changed,
+                                std::function<void(std::shared_ptr<CDatasetReadout>)> started = {});
 
   void OnReply(const CommandRequest& command, int result) override;
   void OnFinished() override;

@@ -1,9 +1,10 @@
 #include "datalog/DatasetSelectionModel.h"
 
-#include "app/Strings.h"
-#include "datalog/DatasetHeader.h"
-
 #include <algorithm>
+
+#include "app/Strings.h"
+#include "datalog/DatalogStrings.h"
+#include "datalog/DatasetHeader.h"
 
 namespace zep {
 
@@ -12,7 +13,7 @@ void DatasetSelectionModel::SetRows(std::vector<CDatasetHeader*> rows) {
   Changed();
 }
 
-std::string DatasetSelectionModel::ColumnTitle(int column) { return LoadString(166 + column); }
+std::string DatasetSelectionModel::ColumnTitle(int column) { return LoadString(str::kSelectionFirstColumn + column); }
 
 std::string DatasetSelectionModel::Text(std::size_t row, int column) const {
   const CDatasetHeader& h = *rows_[row];

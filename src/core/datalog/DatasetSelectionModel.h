@@ -2,7 +2,7 @@
 // The rows of the "Select Datasets" grid: one per dataset header, with a check box that is checked
 // when all its sub-datasets are selected, indeterminate when some are and unchecked when none are.
 // The read-out and the export's dataset page both show it; the front end binds it to its grid.
-#include "app/OleDate.h"
+#include "base/OleDate.h"
 
 #include <cstddef>
 #include <functional>

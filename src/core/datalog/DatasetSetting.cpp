@@ -1,11 +1,12 @@
 #include "datalog/DatasetSetting.h"
 
+#include <cstdio>
+
 #include "app/NumberText.h"
 #include "app/Strings.h"
-#include "app/TextHelpers.h"
+#include "base/Text.h"
+#include "base/TextHelpers.h"
 #include "datalog/RecordFields.h"
-
-#include <cstdio>
 
 namespace zep {
 
@@ -21,24 +22,6 @@ std::vector<std::string> SplitKeywords(std::string_view list) {
     start = end + 1;
   }
   return out;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
-
-std::size_t Utf8Length(std::string_view text) {
-  std::size_t n = 0;
-  for (char c : text)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
 }
 
 // "DD.MM.YY" / "HH:MM:SS": exactly 8 characters, three decimal fields; a zero must be written "00".
@@ -149,7 +132,7 @@ bool DatasetSetting::SetFromText(std::string_view text) {
     case SettingKind::Choice: {
       std::string_view t = TrimView(text);
       for (std::size_t i = 0; i < info_->keywords.size(); ++i) {
-        if (EqualNoCase(t, info_->keywords[i])) {
+        if (EqualsNoCase(t, info_->keywords[i])) {
           a_ = static_cast<int>(i);
           return true;
         }

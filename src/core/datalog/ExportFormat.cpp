@@ -1,11 +1,12 @@
 #include "datalog/ExportFormat.h"
 
-#include "app/Strings.h"
-
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <locale>
+
+#include "app/AppStrings.h"
+#include "app/Strings.h"
 
 namespace zep {
 
@@ -24,11 +25,11 @@ std::string ExportFormatParameters::DatePattern() const {
     for (int i = 0; i < 6; ++i)
       if (dateFormat == kDateNames[i]) return kDatePatterns[i];
   }
-  return LoadString(725);
+  return LoadString(str::kDatePattern);
 }
 
 std::string ExportFormatParameters::TimePattern() const {
-  return useDefaultDateTime ? LoadString(726) : std::string("%H:%M:%S");
+  return useDefaultDateTime ? LoadString(str::kTimePattern) : std::string("%H:%M:%S");
 }
 
 void KeepDecimalApartFromSeparator(ExportFormatParameters& p) {
@@ -36,7 +37,7 @@ void KeepDecimalApartFromSeparator(ExportFormatParameters& p) {
   for (const char* d : {",", "."}) {
     if (p.Separator() != d) {
       p.useSystemDecimalPoint = false;
-      p.decimalPoint = d;
+      p.decimalPoint.assign(d, std::strlen(d));
       return;
     }
   }
@@ -47,7 +48,7 @@ void KeepSeparatorApartFromDecimal(ExportFormatParameters& p) {
   for (const char* s : {",", ";", "\t"}) {
     if (p.DecimalSymbol() != s) {
       p.useSystemSeparator = false;
-      p.columnSeparator = s;
+      p.columnSeparator.assign(s, std::strlen(s));
       return;
     }
   }

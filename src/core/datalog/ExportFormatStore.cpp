@@ -1,3 +1,4 @@
+#include "app/AppStrings.h"
 #include "app/Settings.h"
 #include "app/Strings.h"
 #include "datalog/ExportFormat.h"
@@ -12,8 +13,8 @@ ExportFormatParameters LoadExportFormat() {
   ExportFormatParameters p;
   p.systemDecimalPoint = LocaleDecimalSymbol();
   p.systemListSeparator = LocaleListSeparator();
-  p.defaultDateFormat = LoadString(727);
-  p.defaultTimeFormat = LoadString(728);
+  p.defaultDateFormat = LoadString(str::kDefaultDateFormat);
+  p.defaultTimeFormat = LoadString(str::kDefaultTimeFormat);
   p.exportToExcel = GetSettingInt(kSection, "Export To Excel", 0) == 1;
   p.multipleFiles = GetSettingInt(kSection, "Multiple Files", 0) == 1;
 

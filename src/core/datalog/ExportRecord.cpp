@@ -1,6 +1,6 @@
 #include "datalog/ExportRecord.h"
 
-#include "app/Encoding.h"
+#include "base/Encoding.h"
 #include "app/Strings.h"
 #include "datalog/DatasetData.h"
 #include "datalog/ExportFormat.h"

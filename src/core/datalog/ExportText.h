@@ -1,7 +1,7 @@
 #pragma once
 // Export texts of values: numbers in the export form (locale-free, with the chosen decimal symbol),
 // dates and times by pattern.
-#include "app/OleDate.h"
+#include "base/OleDate.h"
 
 #include <string>
 #include <string_view>

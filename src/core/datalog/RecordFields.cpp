@@ -1,10 +1,11 @@
 #include "datalog/RecordFields.h"
 
-#include "app/TextHelpers.h"
-
 #include <array>
 #include <charconv>
 #include <cmath>
+
+#include "base/Text.h"
+#include "base/TextHelpers.h"
 
 namespace zep {
 
@@ -134,19 +135,6 @@ bool FieldReader::Int(int& value) {
 
 bool FieldReader::Count(int& value) { return Int(value) && value >= 0; }
 
-namespace {
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
-}  // namespace
-
 bool FieldReader::Choice(std::string_view keywords, int& index) {
   std::string_view f;
   if (!Next(f)) return false;
@@ -156,7 +144,7 @@ bool FieldReader::Choice(std::string_view keywords, int& index) {
   while (start <= keywords.size()) {
     std::size_t end = keywords.find(',', start);
     if (end == std::string_view::npos) end = keywords.size();
-    if (EqualNoCase(f, keywords.substr(start, end - start))) {
+    if (EqualsNoCase(f, keywords.substr(start, end - start))) {
       index = i;
       return true;
     }

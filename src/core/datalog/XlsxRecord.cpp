@@ -1,21 +1,13 @@
 #include "datalog/XlsxRecord.h"
 
+#include <charconv>
+
 #include "app/Strings.h"
+#include "base/Text.h"
 #include "datalog/DatasetData.h"
 #include "datalog/ExportRecord.h"
 
-#include <charconv>
-
 namespace zep {
-
-namespace {
-std::size_t Chars(std::string_view text) {
-  std::size_t n = 0;
-  for (char c : text)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
-}
-}  // namespace
 
 void XlsxSink::Note(std::size_t chars) {
   if (widths_.size() <= col_) widths_.resize(col_ + 1u, 0);
@@ -27,7 +19,7 @@ void XlsxSink::TextCell(std::string_view text, lxw_format* format) {
     buf_.assign(text);
     lxw_error e = worksheet_write_string(sheet_, row_, col_, buf_.c_str(), format);
     if (e != LXW_NO_ERROR && error_ == LXW_NO_ERROR) error_ = e;
-    Note(Chars(text));
+    Note(Utf8Length(text));
   }
   ++col_;
 }

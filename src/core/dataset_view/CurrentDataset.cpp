@@ -4,7 +4,7 @@
 #include "app/Units.h"
 #include "app/ValueFormat.h"
 #include "datalog/DatasetStore.h"
-#include "dataset_view/DisplaySettings.h"
+#include "datalog/DisplaySettings.h"
 
 #include <new>
 

@@ -10,16 +10,16 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/Encoding.h"
+#include "app/AppStrings.h"
 #include "app/Strings.h"
-#include "app/TextHelpers.h"
 #include "app/ValueFormat.h"
+#include "base/Encoding.h"
+#include "base/TextHelpers.h"
 
 namespace zep {
 
 namespace {
 
-constexpr int kMessageWriteFailed = 335;
 constexpr int kShortPathLength = 30;
 constexpr char kFirmwarePrefix[] = "ZEP-FW ";
 constexpr char kHexSuffix[] = " (H)";
@@ -127,7 +127,7 @@ bool SaveDiagnosticsFile(const std::string& path, const DiagnosticsList& list, s
 }
 
 std::string SaveFailedMessage(const std::string& path) {
-  return Substitute(LoadString(kMessageWriteFailed), {ShortFileName(path, kShortPathLength)});
+  return Substitute(LoadString(str::kWriteFailed), {ShortFileName(path, kShortPathLength)});
 }
 
 }  // namespace zep

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/OleDate.h"
+#include "base/OleDate.h"
 #include "link/DeviceInfo.h"
 
 namespace zep {

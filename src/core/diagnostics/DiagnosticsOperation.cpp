@@ -1,14 +1,11 @@
 #include "diagnostics/DiagnosticsOperation.h"
 
 #include "app/Strings.h"
+#include "diagnostics/DiagnosticsStrings.h"
 #include "link/Keywords.h"
 
 namespace zep {
 
-namespace {
-constexpr int kMessageFirmwareTooOld = 797;
-constexpr int kMessageParseFailed = 29;
-}  // namespace
 
 DiagnosticsOperation::DiagnosticsOperation(Session& session, ResultHandler onResult)
     : session_(session), onResult_(std::move(onResult)) {}
@@ -20,7 +17,7 @@ void DiagnosticsOperation::OnReply(const CommandRequest& command, int) {
   DiagnosticsList list;
   std::string suggestedName;
   if (!ParseDiagnostics(command.reply, session_.deviceInfo(), list, suggestedName)) {
-    session_.prompts().ShowMessage(LoadString(kMessageParseFailed), mb::kOk | mb::kIconStop);
+    session_.prompts().ShowMessage(LoadString(str::kDiagnosticsParseFailed), mb::kOk | mb::kIconStop);
     return;
   }
   if (onResult_) onResult_(list, suggestedName);
@@ -30,7 +27,7 @@ void RegisterDiagnosticsAction(Session& session, DiagnosticsOperation::ResultHan
   session.RegisterAction(action::kDiagnostics, [&session, onResult] {
     if (!session.deviceInfo().HasFirmwareAtLeast(1, 5)) {
       session.Disconnect();
-      session.prompts().ShowMessage(LoadString(kMessageFirmwareTooOld), mb::kOk | mb::kIconStop);
+      session.prompts().ShowMessage(LoadString(str::kDiagnosticsNeedFirmware), mb::kOk | mb::kIconStop);
       return;
     }
     auto operation = std::make_shared<DiagnosticsOperation>(session, onResult);

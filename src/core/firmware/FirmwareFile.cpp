@@ -1,13 +1,15 @@
 #include "firmware/FirmwareFile.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "app/Strings.h"
-#include "app/TextHelpers.h"
+#include "base/Text.h"
+#include "base/TextHelpers.h"
 #include "firmware/FirmwareMessages.h"
 
 namespace zep {
@@ -17,10 +19,7 @@ std::string LowerBaseName(std::string_view path) {
   std::string_view name = TrimView(path);
   const auto slash = name.find_last_of('/');
   if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
-  std::string lower(name);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower;
+  return AsciiLowerCopy(name);
 }
 
 bool EndsWith(const std::string& name, std::string_view suffix) {

@@ -5,7 +5,7 @@
 #include "app/Dispatcher.h"
 #include "app/Prompts.h"
 #include "app/Strings.h"
-#include "app/TextHelpers.h"
+#include "base/TextHelpers.h"
 #include "firmware/FirmwareFile.h"
 #include "firmware/FirmwareMessages.h"
 #include "firmware/ProgrammingProgress.h"

@@ -2,8 +2,9 @@
 
 #include <charconv>
 
-#include "app/Encoding.h"
-#include "app/TextHelpers.h"
+#include "base/Encoding.h"
+#include "base/Text.h"
+#include "base/TextHelpers.h"
 #include "link/Keywords.h"
 
 namespace zep {
@@ -11,10 +12,7 @@ namespace zep {
 namespace {
 
 std::string NormalisedName(std::string_view name) {
-  std::string out = Trim(name);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
+  return AsciiUpperCopy(Trim(name));
 }
 
 }  // namespace

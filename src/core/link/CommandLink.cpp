@@ -31,11 +31,25 @@ bool CommandLink::Start() {
 }
 
 void CommandLink::Post(std::function<void(CommandLink&)> task) {
+  undelivered_->fetch_add(1);
+  PostCounted(std::move(task));
+}
+
+void CommandLink::PostCounted(std::function<void(CommandLink&)> task) {
   std::weak_ptr<CommandLink*> alive = alive_;
-  dispatcher_.Post([alive, task = std::move(task)] {
+  dispatcher_.Post([alive, undelivered = undelivered_, task = std::move(task)] {
     auto self = alive.lock();
     if (self && *self) task(**self);
+    undelivered->fetch_sub(1);
   });
+}
+
+bool CommandLink::IsIdle() const {
+  {
+    std::lock_guard lock(mutex_);
+    if (!queue_.empty() || busy_) return false;
+  }
+  return undelivered_->load() == 0;
 }
 
 void CommandLink::Enqueue(CommandRequest command) {
@@ -98,15 +112,18 @@ void CommandLink::WorkerLoop() {
     // Handed over whole (the worker keeps no reference, so the operation is only ever released on
     // the front-end thread), and dropped there when a flush came in between.
     auto done = std::make_shared<CommandRequest>(std::move(command));
-    Post([done = std::move(done), result, epoch](CommandLink& link) {
-      if (epoch != link.epoch_.load()) return;
-      if (link.notify_.result) link.notify_.result(*done, result);
-    });
+    // The result is counted as undelivered before the busy flag drops and posted after it, so that
+    // IsIdle never sees a gap, and the front end wakes for the result when the link is idle.
+    undelivered_->fetch_add(1);
     {
       std::lock_guard lock(mutex_);
       busy_ = false;
     }
     idleWake_.notify_all();
+    PostCounted([done = std::move(done), result, epoch](CommandLink& link) {
+      if (epoch != link.epoch_.load()) return;
+      if (link.notify_.result) link.notify_.result(*done, result);
+    });
   }
 }
 

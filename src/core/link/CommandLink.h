@@ -57,17 +57,22 @@ class CommandLink {
   SerialPort& port() { return port_; }
   Dispatcher& dispatcher() { return dispatcher_; }
   bool IsStarted() const { return worker_.joinable(); }
+  // Nothing queued, no command running, and every notification of the worker delivered: what the
+  // commands so far cause has happened. Front-end thread.
+  bool IsIdle() const;
 
  private:
   void WorkerLoop();
   void Post(std::function<void(CommandLink&)> task);
+  // Posts a task already counted in undelivered_.
+  void PostCounted(std::function<void(CommandLink&)> task);
   void PostIdleAndReset();
 
   SerialPort& port_;
   Dispatcher& dispatcher_;
   LinkNotifications notify_;
 
-  std::mutex mutex_;                  // queue_, busy_, stop_
+  mutable std::mutex mutex_;          // queue_, busy_, stop_
   std::condition_variable wake_;      // worker: work or stop
   std::condition_variable idleWake_;  // Flush: the worker finished its command
   std::deque<CommandRequest> queue_;
@@ -80,6 +85,8 @@ class CommandLink {
   std::atomic<int> total_{0};
   std::atomic<int> remaining_{0};
   std::shared_ptr<DeviceOperation> operation_;  // front-end thread only
+  // Tasks posted to the dispatcher and not yet run.
+  std::shared_ptr<std::atomic<int>> undelivered_ = std::make_shared<std::atomic<int>>(0);
   // Posted tasks check this, so that a destroyed link is never touched.
   std::shared_ptr<CommandLink*> alive_;
 };

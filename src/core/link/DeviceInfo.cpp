@@ -1,7 +1,7 @@
 #include "link/DeviceInfo.h"
 
 #include "app/DateText.h"
-#include "app/TextHelpers.h"
+#include "base/TextHelpers.h"
 
 namespace zep {
 

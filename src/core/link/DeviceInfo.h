@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/OleDate.h"
+#include "base/OleDate.h"
 
 namespace zep {
 

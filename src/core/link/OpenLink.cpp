@@ -3,14 +3,12 @@
 #include "app/Strings.h"
 #include "link/Command.h"
 #include "link/Keywords.h"
+#include "link/LinkStrings.h"
 #include "link/PortList.h"
 
 namespace zep {
 
 namespace {
-
-constexpr int kMessageHighBaudRefused = 682;
-constexpr int kMessageNoPortFound = 791;
 
 // The rate switch is written without an error check: the device answers at the new rate.
 int SendBaud(SerialPort& port, const char* rate) {
@@ -53,7 +51,7 @@ bool OpenLink(SerialPort& port, CommParameters& params, const OpenLinkEnvironmen
     int opened = OpenWithBaudSwitch(port, params);
     if (opened == kOpenOk) return true;
     if (opened == kOpenHighBaudRefused)
-      Show(env, LoadString(kMessageHighBaudRefused));
+      Show(env, LoadString(str::kHighBaudRefused));
     else
       Show(env, OpenFailureMessage(PortPath(params), port.lastOpenError()));
     return false;
@@ -89,7 +87,7 @@ bool OpenLink(SerialPort& port, CommParameters& params, const OpenLinkEnvironmen
       }
     }
   }
-  Show(env, LoadString(kMessageNoPortFound));
+  Show(env, LoadString(str::kNoPortFound));
   return false;
 }
 

@@ -11,12 +11,11 @@
 #include <system_error>
 
 #include "app/Strings.h"
+#include "link/LinkStrings.h"
 
 namespace zep {
 
 namespace {
-
-constexpr int kMessageOpenFailed = 265;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -103,7 +102,7 @@ std::string OpenFailureMessage(const std::string& path, int error) {
     if (::stat(path.c_str(), &info) == 0) group = GroupName(info.st_gid);
     return Substitute(LoadString("port_permission"), {path, group, group});
   }
-  return LoadString(kMessageOpenFailed);
+  return LoadString(str::kPortOpenFailed);
 }
 
 }  // namespace zep

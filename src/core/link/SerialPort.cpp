@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "link/WireTrace.h"
+
 namespace zep {
 
 namespace {
@@ -24,7 +26,14 @@ int SerialPort::Open(const CommParameters& params) {
   input_.clear();
   inputPos_ = 0;
   lastOpenError_ = 0;
-  return DeviceOpen(path_, params.highBaudRate);
+  const int result = DeviceOpen(path_, params.highBaudRate);
+  if (WireTrace::Active()) {
+    const std::string rate = std::to_string(params.highBaudRate ? kBaudHigh : kBaudLow);
+    WireTrace::Event(path_, result == kOpenOk ? "open " + rate + " baud"
+                            : result == kOpenHighBaudRefused ? "open refused " + rate + " baud"
+                                                               : "open failed");
+  }
+  return result;
 }
 
 void SerialPort::Close() {
@@ -32,6 +41,7 @@ void SerialPort::Close() {
   DeviceDrainOutput();
   Pause(kCloseWaitMs);
   DeviceClose();
+  WireTrace::Event(path_, "close");
   input_.clear();
   inputPos_ = 0;
 }
@@ -42,6 +52,7 @@ int SerialPort::Write(std::string_view bytes) {
     result = kResultTimeout;
   } else {
     long written = DeviceWrite(bytes.data(), bytes.size(), timeoutMs_);
+    if (written > 0) WireTrace::Record(TraceDirection::Written, path_, bytes.data(), static_cast<std::size_t>(written));
     if (written < 0)
       result = kResultIoFailure;
     else if (static_cast<std::size_t>(written) < bytes.size())
@@ -54,6 +65,7 @@ int SerialPort::Write(std::string_view bytes) {
 int SerialPort::PurgeAndWrite(const void* bytes, std::size_t count) {
   if (PurgeInput() != kResultOk || !DeviceDiscardOutput()) return kResultTimeout;
   long written = DeviceWrite(bytes, count, timeoutMs_);
+  if (written > 0) WireTrace::Record(TraceDirection::Written, path_, bytes, static_cast<std::size_t>(written));
   if (written < 0) return kResultIoFailure;
   if (static_cast<std::size_t>(written) < count) return kResultTimeout;
   return kResultOk;
@@ -77,6 +89,7 @@ int SerialPort::NextByte(unsigned char& byte, int timeoutMs) {
     }
     input_.resize(static_cast<std::size_t>(got));
     inputPos_ = 0;
+    WireTrace::Record(TraceDirection::Read, path_, input_.data(), input_.size());
   }
   byte = input_[inputPos_++];
   return 1;

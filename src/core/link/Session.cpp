@@ -6,16 +6,12 @@
 #include "app/Strings.h"
 #include "link/Command.h"
 #include "link/Keywords.h"
+#include "link/LinkStrings.h"
 #include "link/OpenLink.h"
 
 namespace zep {
 
 namespace {
-
-constexpr int kMessageLinkLost = 266;
-constexpr int kMessageFirmwareTooOld = 267;
-constexpr int kMessageRemoteSwitchedOff = 268;
-constexpr int kMessageConnectFailed = 678;
 
 class BusyScope {
  public:
@@ -161,7 +157,7 @@ void Session::OnApplicationTimer() {
     case ConnectionState::Connecting:
       if (--connectCountdown_ <= 0) {
         Disconnect();
-        Message(LoadString(kMessageConnectFailed), mb::kOk | mb::kIconStop);
+        Message(LoadString(str::kConnectFailed), mb::kOk | mb::kIconStop);
         return;
       }
       break;
@@ -196,7 +192,7 @@ void Session::OnResult(const CommandRequest& command, int result) {
     link_.Flush();
     Notify([](SessionObserver& o) { o.BroadcastUpdate(UpdateHint::ConnectionEnded); });
     Disconnect();
-    ShowLinkError(command, LoadString(kMessageLinkLost));
+    ShowLinkError(command, LoadString(str::kLinkLost));
   }
 }
 
@@ -224,7 +220,7 @@ void Session::OnSessionResult(const CommandRequest& command, int result) {
     if (result == kResultOk && command.reply != kw::kOn) {
       Disconnect();
       sequenceInProgress_ = false;
-      Message(LoadString(kMessageRemoteSwitchedOff), mb::kOk | mb::kIconExclamation);
+      Message(LoadString(str::kRemoteSwitchedOff), mb::kOk | mb::kIconExclamation);
     }
     return;
   }
@@ -256,7 +252,7 @@ void Session::OnSessionResult(const CommandRequest& command, int result) {
     } else if (deviceInfo_.IsFirmwareTooOld()) {
       Disconnect();
       sequenceInProgress_ = false;
-      Message(LoadString(kMessageFirmwareTooOld), mb::kOk | mb::kIconExclamation);
+      Message(LoadString(str::kFirmwareTooOld), mb::kOk | mb::kIconExclamation);
     } else {
       Enqueue(kw::kDeviceId);
     }

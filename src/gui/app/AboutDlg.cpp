@@ -21,7 +21,8 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   picture->setAlignment(Qt::AlignCenter);
   layout->addWidget(picture);
   for (const QString& line : {Text("AboutDlgProgram"), Text("AboutDlgMaker"),
-                              Qs(Substitute(LoadString("AboutDlgVersion"), {ProgramVersionText()}))}) {
+                              Qs(Substitute(LoadString("AboutDlgVersion"), {ProgramVersionText()})),
+                              Text("AboutDlgLicence")}) {
     auto* label = new QLabel(line, this);
     label->setAlignment(Qt::AlignCenter);
     layout->addWidget(label);

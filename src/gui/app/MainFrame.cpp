@@ -348,8 +348,9 @@ void CMainFrame::RestoreDefaultView() {
       if (pane->isFloating()) pane->setFloating(false);
       pane->show();
     }
-  } else if (mode == kModeReadOutData && splitter_) {
-    SetLeftColumn(*splitter_, splitter_->width());
+  } else if (mode == kModeReadOutData) {
+    // One read of the guarded pointer: the splitter may have gone with its view.
+    if (QSplitter* splitter = splitter_.data()) SetLeftColumn(*splitter, splitter->width());
   }
 }
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,11 +11,16 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <charconv>
+#include <filesystem>
 
+#include "app/AppStrings.h"
 #include "app/GuiText.h"
+#include "app/MessageHook.h"
+#include "app/Strings.h"
 #include "link/CommParameters.h"
 #include "link/PortList.h"
 #include "link/SerialPort.h"
+#include "link/WireTrace.h"
 
 namespace zep::gui {
 namespace {
@@ -23,6 +29,13 @@ constexpr int kFallbackPortCount = 16;
 constexpr const char* kSerialPrefix = "/dev/ttyS";
 constexpr const char* kHighBaud = "230400";
 constexpr const char* kLowBaud = "115200";
+
+// "~/..." for a path in the home folder, as a user knows it.
+QString HomeShortened(const std::string& path) {
+  const QString text = Qs(path);
+  const QString home = QDir::homePath() + QLatin1Char('/');
+  return text.startsWith(home) ? QStringLiteral("~/") + text.mid(home.size()) : text;
+}
 
 }  // namespace
 
@@ -59,6 +72,10 @@ CCommDlg::CCommDlg(QWidget* parent, std::vector<std::string> ports) : QDialog(pa
   baudLabel_ = new QLabel(Text("CommDlgBaud"), group_);
   baudLabel_->setBuddy(baud_);
   alwaysShow_ = new QCheckBox(Text("CommDlgAlwaysShow"), group_);
+  const bool tracing = WireTrace::Active();
+  trace_ = new QCheckBox(Text("CommDlgTrace").arg(HomeShortened(tracing ? WireTrace::Path() : WireTrace::DefaultPath())),
+                         this);
+  trace_->setChecked(tracing);
 
   for (const std::string& path : PortsToOffer(ports.empty() ? EnumerateSerialPorts() : std::move(ports)))
     port_->addItem(Qs(path));
@@ -88,6 +105,7 @@ CCommDlg::CCommDlg(QWidget* parent, std::vector<std::string> ports) : QDialog(pa
   layout->addWidget(automatic_);
   layout->addWidget(manual_);
   layout->addWidget(group_);
+  layout->addWidget(trace_);
   layout->addWidget(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -108,6 +126,18 @@ void CCommDlg::EnableManual(bool on) {
   if (!on) alwaysShow_->setChecked(false);
 }
 
+void CCommDlg::ApplyTrace(bool on) {
+  if (on == WireTrace::Active()) return;
+  if (!on) {
+    WireTrace::Stop();
+    return;
+  }
+  const std::string path = WireTrace::DefaultPath();
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  if (!WireTrace::Start(path)) ShowProgramMessage(Qs(Substitute(LoadString(str::kWriteFailed), {path})), mb::kOk | mb::kIconStop);
+}
+
 void CCommDlg::accept() {
   // The timing values are kept as stored.
   CommParameters params;
@@ -118,6 +148,7 @@ void CCommDlg::accept() {
   params.highBaudRate = baud_->currentText() == QLatin1String(kHighBaud);
   params.alwaysShowDialog = !params.automaticSearch && alwaysShow_->isChecked();
   SaveCommParameters(params);
+  ApplyTrace(trace_->isChecked());
   QDialog::accept();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // "Communication Settings": automatic port search, or a fixed port with its baud rate, and whether
 // the dialog comes before each connection. Timeout, wait time and repeat count stay as stored.
+// A check box turns the wire trace for support on or off for this run of the program.
 #include <QDialog>
 #include <string>
 #include <vector>
@@ -24,12 +25,14 @@ class CCommDlg : public QDialog {
   QComboBox* PortList() const { return port_; }
   QComboBox* BaudList() const { return baud_; }
   QCheckBox* AlwaysShowBox() const { return alwaysShow_; }
+  QCheckBox* TraceBox() const { return trace_; }
 
  public slots:
   void accept() override;
 
  private:
   void EnableManual(bool on);
+  void ApplyTrace(bool on);
 
   QRadioButton* automatic_ = nullptr;
   QRadioButton* manual_ = nullptr;
@@ -39,6 +42,7 @@ class CCommDlg : public QDialog {
   QComboBox* port_ = nullptr;
   QComboBox* baud_ = nullptr;
   QCheckBox* alwaysShow_ = nullptr;
+  QCheckBox* trace_ = nullptr;
 };
 
 // The ports the dialog offers: the machine's serial ports, or /dev/ttyS0 .. /dev/ttyS15 when it has none.

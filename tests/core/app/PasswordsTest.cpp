@@ -1,7 +1,7 @@
 #include "app/Passwords.h"
 
 #include "SettingsTestEnv.h"
-#include "app/Encoding.h"
+#include "base/Encoding.h"
 #include "app/Settings.h"
 
 namespace zep {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/TextHelpers.h"
+#include "base/TextHelpers.h"
 #include "config/CableItem.h"
 #include "config/CellNameTableItem.h"
 #include "config/ServiceTableItem.h"

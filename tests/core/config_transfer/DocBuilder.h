@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/TextHelpers.h"
+#include "base/TextHelpers.h"
 #include "config/ConfigDoc.h"
 
 namespace zep::test {

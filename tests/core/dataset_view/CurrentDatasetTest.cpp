@@ -1,7 +1,7 @@
 #include "app/Units.h"
 #include "datalog/DatasetStore.h"
 #include "dataset_view/CurrentDataset.h"
-#include "dataset_view/DisplaySettings.h"
+#include "datalog/DisplaySettings.h"
 #include "core/datalog/RecordText.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -48,7 +49,8 @@ class FirmwareTransferTest : public ::testing::Test {
   }
   void TearDown() override {
     transfer.Stop();
-    std::system(("rm -rf '" + dir_ + "'").c_str());
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
   }
 
   std::string File(const std::string& name, std::size_t bytes) {

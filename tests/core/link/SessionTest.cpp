@@ -65,21 +65,8 @@ class SessionTest : public ::testing::Test {
     session.OnApplicationTimer();
     Settle();
   }
-  // Runs the dispatcher until nothing new is written for a while (the fake device answers at once).
-  // Several quiet rounds in a row: on a loaded machine the worker may miss one round.
-  void Settle() {
-    constexpr int kQuietRounds = 4;
-    const auto deadline = std::chrono::steady_clock::now() + kWait;
-    std::size_t before = static_cast<std::size_t>(-1);
-    int quiet = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-      dispatcher.RunUntil([] { return false; }, 30ms);
-      std::size_t now = port.Written().size();
-      quiet = now == before ? quiet + 1 : 0;
-      if (quiet == kQuietRounds) return;
-      before = now;
-    }
-  }
+  // Runs the dispatcher until the link has done all it was given and delivered every result.
+  void Settle() { ASSERT_TRUE(dispatcher.RunUntil([this] { return session.link().IsIdle(); }, kWait)); }
   bool ConnectAndComplete() {
     if (!session.RequestAction(action::kIdentify)) return false;
     zep.TakeLog();

@@ -4,7 +4,7 @@
 
 #include "app/NumberParse.h"
 #include "app/Strings.h"
-#include "app/TextHelpers.h"
+#include "base/TextHelpers.h"
 #include "config/SetupItem.h"
 #include "config/transfer/SlotPlacement.h"
 #include "config/transfer/TransferKeywords.h"

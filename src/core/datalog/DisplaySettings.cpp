@@ -1,4 +1,4 @@
-#include "dataset_view/DisplaySettings.h"
+#include "datalog/DisplaySettings.h"
 
 #include "datalog/DatasetSettingTable.h"
 

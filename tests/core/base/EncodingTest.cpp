@@ -1,4 +1,4 @@
-#include "app/Encoding.h"
+#include "base/Encoding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,9 @@
+#pragma once
+// Numbers of the measurement data's entries in the string table (resources/strings/datalog.tsv).
+namespace zep::str {
+
+inline constexpr int kSelectionFirstColumn = 166;  // "Index"; the other column titles follow
+inline constexpr int kNoDatasetsOnDevice = 187;
+inline constexpr int kReplaceLoadedDatasets = 463;
+
+}  // namespace zep::str

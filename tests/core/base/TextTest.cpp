@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "base/Text.h"
+
+namespace zep {
+namespace {
+
+TEST(Utf8, LengthAndPrefixCountCharactersNotBytes) {
+  const std::string text = "d\xC2\xB5V/m \xE2\x82\xAC\xF0\x9F\x93\xA1";  // "dµV/m €📡"
+  EXPECT_EQ(Utf8Length(text), 8u);
+  EXPECT_EQ(Utf8Prefix(text, 2), "d\xC2\xB5");
+  EXPECT_EQ(Utf8Prefix(text, 7), "d\xC2\xB5V/m \xE2\x82\xAC");
+  EXPECT_EQ(Utf8Prefix(text, 99), text);
+  EXPECT_EQ(Utf8Prefix(text, 0), "");
+  EXPECT_EQ(Utf8CharStarts("a\xC2\xB5" "b"), (std::vector<std::size_t>{0, 1, 3}));
+}
+
+TEST(Utf8, Validity) {
+  struct Case {
+    const char* bytes;
+    bool valid;
+  } cases[] = {
+      {"plain", true},          {"\xC2\xB5", true},         {"\xE2\x82\xAC", true},
+      {"\xF4\x8F\xBF\xBF", true},  // U+10FFFF
+      {"\xB5", false},             // Windows-1252 micro sign
+      {"\xC2", false},             // cut short
+      {"\xC0\xAF", false},         // overlong
+      {"\xE0\x80\xAF", false},     // overlong
+      {"\xED\xA0\x80", false},     // surrogate
+      {"\xF4\x90\x80\x80", false}, // beyond U+10FFFF
+      {"\xE2\x28\xA1", false},     // bad continuation
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.bytes;
+}
+
+TEST(AsciiCase, ComparesAndFoldsAsciiOnly) {
+  EXPECT_TRUE(EqualsNoCase("dBuV/m", "DBUV/M"));
+  EXPECT_FALSE(EqualsNoCase("dBuV", "dBuV/m"));
+  EXPECT_FALSE(EqualsNoCase("\xC3\xA4", "\xC3\x84"));  // ä and Ä: not ASCII, not folded
+  EXPECT_TRUE(StartsWithNoCase("ZEP-FW 1.5", "zep-"));
+  EXPECT_FALSE(StartsWithNoCase("ZE", "zep"));
+  EXPECT_TRUE(EndsWithNoCase("update.BIN", ".bin"));
+  EXPECT_FALSE(EndsWithNoCase("bin", ".bin"));
+  EXPECT_EQ(AsciiUpperCopy("am \xC3\xA4"), "AM \xC3\xA4");
+  EXPECT_EQ(AsciiLowerCopy("Gain"), "gain");
+}
+
+}  // namespace
+}  // namespace zep
