@@ -47,7 +47,7 @@ CConfTableImportDlg::CConfTableImportDlg(const CTableItem& item, int table, std:
   auto addField = [&](int line, const QString& labelText, QWidget* field) {
     auto* label = new QLabel(labelText, this);
     label->setBuddy(field);
-    field->setAccessibleName(FieldAccessibleName(labelText));
+    field->setAccessibleName(AccessibleText(labelText));
     form->addWidget(label, line, 0);
     form->addWidget(field, line, 1, Qt::AlignLeft);
   };
@@ -89,7 +89,7 @@ CConfTableImportDlg::CConfTableImportDlg(const CTableItem& item, int table, std:
   ok_ = buttons->addButton(Text("ButtonOk"), QDialogButtonBox::AcceptRole);
   ok_->setDefault(true);
   QPushButton* cancel = buttons->addButton(Text("ButtonCancel"), QDialogButtonBox::RejectRole);
-  for (QPushButton* b : {ok_, cancel}) b->setAccessibleName(FieldAccessibleName(b->text()));
+  for (QPushButton* b : {ok_, cancel}) b->setAccessibleName(AccessibleText(b->text()));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

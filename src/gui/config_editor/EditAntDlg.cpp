@@ -54,7 +54,7 @@ void CEditAntDlg::ShowForm() {
   inputTypeLabel_->setEnabled(!current);
   const QString label = Text(current ? "rows.ConversionLabel" : GainForm() ? "rows.GainLabel" : "rows.AntFactorLabel");
   valueLabel_->setText(label);
-  value_->setAccessibleName(FieldAccessibleName(label));
+  value_->setAccessibleName(AccessibleText(label));
   valueUnit_->setText(Qs(antenna_.FactorUnit(inputType_->currentIndex())));
 }
 

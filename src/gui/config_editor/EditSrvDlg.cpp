@@ -33,11 +33,11 @@ CEditSrvDlg::CEditSrvDlg(CServiceTableItem& table, int row, QWidget* parent)
   channel_ = NewEdit(0, true);
   channel_->setParent(group);
   assign_ = new QPushButton(Text("rows.Assign"), group);
-  assign_->setAccessibleName(FieldAccessibleName(assign_->text()));
+  assign_->setAccessibleName(AccessibleText(assign_->text()));
   assign_->setAutoDefault(false);
   auto* channelLabel = new QLabel(Text("rows.Channel"), group);
   channelLabel->setBuddy(channel_);
-  channel_->setAccessibleName(FieldAccessibleName(channelLabel->text()));
+  channel_->setAccessibleName(AccessibleText(channelLabel->text()));
   auto* groupLayout = new QGridLayout(group);
   groupLayout->addWidget(channelLabel, 0, 0);
   groupLayout->addWidget(channel_, 0, 1);
