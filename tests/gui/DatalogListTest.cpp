@@ -96,7 +96,7 @@ class DatalogListTest : public QObject {
     QVERIFY(w.pages->Tabs()->isHidden());
 
     m.Expand(1);
-    grid->selectRow(3);  // the third sub-dataset of the SPEC dataset
+    grid->selectRow(3);  // the third sub-dataset of the spectrum dataset
     const CurrentDataset& current = w.doc.Current();
     QCOMPARE(current.GetState(), CurrentDataset::kPicked);
     QCOMPARE(current.SubIndex(), 2);

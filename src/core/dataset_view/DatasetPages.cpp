@@ -45,7 +45,7 @@ void AddLines(FixedPageTable& table, const std::vector<std::vector<std::string>>
   for (std::size_t i = 0; i < count && i < lines.size(); ++i) table.AddTexts(lines[i]);
 }
 
-// The SPEC values page: the fixed head lines and one line per spectrum value, made when shown.
+// The values page of a spectrum dataset: the fixed head lines and one line per spectrum value, made when shown.
 class SpecValuesTable : public PageTable {
  public:
   SpecValuesTable(const CSpecData& spec, const ExportFormatParameters& params)
