@@ -2,8 +2,8 @@
 
 #include "config/CableItem.h"
 #include "config/ConfigDoc.h"
-#include "config/UnmappableTexts.h"
 #include "config/StandardItem.h"
+#include "config/UnmappableTexts.h"
 
 namespace zep {
 namespace {
