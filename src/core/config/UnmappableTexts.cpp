@@ -34,6 +34,14 @@ std::string UnmappableTextWarning(const UnmappableText& text) {
   return Substitute(LoadString(str::kUnmappableText), {EscapeControlChars(text.text), text.characters});
 }
 
+std::string UnmappableTextsWarning(const CAbstractConfigDoc& doc) {
+  constexpr std::size_t kShown = 3;  // a message box, not a list
+  const std::vector<UnmappableText> found = CollectUnmappableTexts(doc);
+  std::string warning;
+  for (std::size_t i = 0; i < found.size() && i < kShown; ++i) warning += (i ? "\n" : "") + UnmappableTextWarning(found[i]);
+  return warning;
+}
+
 std::string RefuseUnmappableText(std::string_view text) {
   const std::string characters = UnmappableInWin1252(text);
   if (characters.empty()) return {};

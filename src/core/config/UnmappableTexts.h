@@ -18,6 +18,8 @@ struct UnmappableText {
 std::vector<UnmappableText> CollectUnmappableTexts(const CAbstractConfigDoc& doc);
 // The warning that names one such text and its characters.
 std::string UnmappableTextWarning(const UnmappableText& text);
+// The warnings of the first few such texts of `doc`, one a line; empty when there are none.
+std::string UnmappableTextsWarning(const CAbstractConfigDoc& doc);
 // The message refusing a typed text with such characters; empty when the text can be stored.
 std::string RefuseUnmappableText(std::string_view text);
 

@@ -105,12 +105,8 @@ bool ConfigDocument::DoSaveAs() {
 
 bool ConfigDocument::SaveTo(const QString& path) {
   // The file holds Windows-1252: say which texts lose characters before they turn into "?".
-  const std::vector<UnmappableText> unmappable = CollectUnmappableTexts(*core_);
-  if (!unmappable.empty()) {
-    std::string warning;
-    for (size_t i = 0; i < unmappable.size() && i < 3; ++i) warning += (i ? "\n" : "") + UnmappableTextWarning(unmappable[i]);
+  if (const std::string warning = UnmappableTextsWarning(*core_); !warning.empty())
     ShowProgramMessage(Qs(warning), mb::kOk | mb::kIconExclamation);
-  }
   try {
     SaveConfigFile(*core_, Ss(QFileInfo(path).absoluteFilePath()));
   } catch (const ArchiveError& error) {

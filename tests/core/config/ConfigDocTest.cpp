@@ -151,6 +151,8 @@ TEST(ConfigDocTest, CollectsTextsThatBecomeQuestionMarks) {
   EXPECT_EQ(found[0].characters, "\xCE\xA9");
   const std::string warning = UnmappableTextWarning(found[0]);
   EXPECT_NE(warning.find("\"USR \xCE\xA9 Limits\""), std::string::npos) << warning;
+  EXPECT_EQ(UnmappableTextsWarning(doc), warning);
+  EXPECT_EQ(UnmappableTextsWarning(CConfigDoc()), "");
 }
 
 TEST(ConfigDocTest, DeleteContentsResetsVersionAndReadOnly) {
