@@ -145,7 +145,7 @@ bool DatasetSetting::SetFromText(std::string_view text) {
       int v[3];
       if (!ParseThreeFields(text, '.', zero, v)) return false;
       if (v[1] < 1 || v[1] > 12 || v[2] > 99) return false;
-      if (v[0] < 1 || v[0] > DaysInMonth(2000 + v[2], v[1])) return false;
+      if (v[0] < 1 || v[0] > DaysInMonth(CalendarYear(v[2]), v[1])) return false;
       SetParts(v[0], v[1], v[2]);
       return true;
     }
