@@ -121,7 +121,7 @@ void BM_SpectrumPlotFirstPaint(benchmark::State& state) {
   App();
   zep::CurrentDataset& current = BigSpectrum();
   for (auto _ : state) {
-    zep::gui::CPlotPage page(current);
+    zep::gui::PlotPage page(current);
     page.resize(900, 600);
     page.Update(zep::UpdateHint::CurrentDatasetChanged);
     benchmark::DoNotOptimize(page.grab());

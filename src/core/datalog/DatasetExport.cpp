@@ -32,7 +32,7 @@ void ExportSelectionContext::ApplySelection(CDatasetTree& store) const {
     bool any = false;
     for (std::size_t j = 0; j < dev->DatasetCount() && !any; ++j)
       any = dev->DatasetAt(j)->Header() && dev->DatasetAt(j)->Header()->AnySelected();
-    dev->CDatasetNodeBase::SetFlag(any);
+    dev->DatasetNodeBase::SetFlag(any);
   }
 }
 

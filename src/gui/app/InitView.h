@@ -4,7 +4,7 @@
 namespace zep::gui {
 
 // The view while no mode is chosen: the workspace colour and nothing else.
-class CInitView : public CZEPTSView {
+class CInitView : public ZEPTSView {
   Q_OBJECT
  public:
   explicit CInitView(QWidget* parent = nullptr);

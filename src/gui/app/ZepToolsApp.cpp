@@ -243,10 +243,10 @@ CZEPTSDoc* CZEPTOOLSApp::OpenDocumentFile(CZEPTSDocTemplate& docTemplate, const 
 
   if (newView) frame_->SetTitleAndMenu(appMode_);
   if (QWidget* area = frame_->View()) {
-    std::vector<CZEPTSView*> views;
-    if (auto* v = qobject_cast<CZEPTSView*>(area)) views.push_back(v);
-    for (CZEPTSView* v : area->findChildren<CZEPTSView*>()) views.push_back(v);
-    for (CZEPTSView* v : views) v->OnInitialUpdate();
+    std::vector<ZEPTSView*> views;
+    if (auto* v = qobject_cast<ZEPTSView*>(area)) views.push_back(v);
+    for (ZEPTSView* v : area->findChildren<ZEPTSView*>()) views.push_back(v);
+    for (ZEPTSView* v : views) v->OnInitialUpdate();
   }
   frame_->ActivateFrame();
   if (appMode_ == kModeDeviceConfiguration) BroadcastUpdate(UpdateHint::DocumentOpened, doc);

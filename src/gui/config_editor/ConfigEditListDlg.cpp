@@ -87,7 +87,7 @@ CConfigEditListDlg::CConfigEditListDlg(CConfigItem& item, int table, bool editab
   grid_->setObjectName(QStringLiteral("rows"));
   grid_->setModel(model_);
   grid_->setAccessibleName(title());
-  grid_->setItemDelegate(new CZEPTSGridDelegate(grid_));
+  grid_->setItemDelegate(new ZEPTSGridDelegate(grid_));
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);

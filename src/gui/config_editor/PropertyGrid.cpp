@@ -18,7 +18,7 @@ QDate DateOf(const CProperty& property) {
 }
 }  // namespace
 
-QValidator::State CNameValidator::validate(QString& input, int& pos) const {
+QValidator::State NameValidator::validate(QString& input, int& pos) const {
   (void)pos;
   for (QChar c : input)
     if (c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
@@ -120,7 +120,7 @@ QWidget* PropertyCellDelegate::createEditor(QWidget* parent, const QStyleOptionV
     case PropertyCell::Mnol: {
       auto* edit = new QLineEdit(parent);
       edit->setAccessibleName(caption);
-      if (r.cell != PropertyCell::Mnol) edit->setValidator(new CNameValidator(r.maxLength, edit));
+      if (r.cell != PropertyCell::Mnol) edit->setValidator(new NameValidator(r.maxLength, edit));
       return edit;
     }
     case PropertyCell::Choice: {

@@ -58,20 +58,20 @@ TEST(DatasetStore, TraversalIsBreadthFirstAndCanSkipOrStop) {
   auto* b = tree.AddDevice(std::make_unique<CDevice>("B"));
   auto* a1 = AddDataset(a, "1,SPEC,MAN,07.03.07,14:05:30,a1");
   auto* b1 = AddDataset(b, "1,SPEC,MAN,07.03.07,14:05:30,b1");
-  std::vector<CDatasetNodeBase*> seen;
-  tree.Traverse([&](CDatasetNodeBase& n) {
+  std::vector<DatasetNodeBase*> seen;
+  tree.Traverse([&](DatasetNodeBase& n) {
     seen.push_back(&n);
     return VisitResult::Continue;
   });
-  EXPECT_EQ(seen, (std::vector<CDatasetNodeBase*>{&tree, a, b, a1, b1}));
+  EXPECT_EQ(seen, (std::vector<DatasetNodeBase*>{&tree, a, b, a1, b1}));
   seen.clear();
-  tree.Traverse([&](CDatasetNodeBase& n) {
+  tree.Traverse([&](DatasetNodeBase& n) {
     seen.push_back(&n);
     return &n == a ? VisitResult::SkipChildren : VisitResult::Continue;
   });
-  EXPECT_EQ(seen, (std::vector<CDatasetNodeBase*>{&tree, a, b, b1}));
+  EXPECT_EQ(seen, (std::vector<DatasetNodeBase*>{&tree, a, b, b1}));
   seen.clear();
-  tree.Traverse([&](CDatasetNodeBase& n) {
+  tree.Traverse([&](DatasetNodeBase& n) {
     seen.push_back(&n);
     return &n == a ? VisitResult::Stop : VisitResult::Continue;
   });
