@@ -13,7 +13,7 @@
 #include <string>
 
 #include "datalog/DatasetListModel.h"
-#include "datalog/DatasetStore.h"
+#include "datalog/DatasetTree.h"
 #include "dataset_view/ContentPages.h"
 #include "dataset_view/CurrentDataset.h"
 #include "dataset_view/DatasetListRows.h"

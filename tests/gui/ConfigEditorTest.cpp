@@ -27,7 +27,7 @@
 #include "config_editor/PropertyGrid.h"
 #include "link/DeviceLink.h"
 #include "widgets/DateSelectionDlg.h"
-#include "widgets/GridCells.h"
+#include "widgets/ZEPTSGridDelegate.h"
 
 using namespace zep;
 using namespace zep::gui;

@@ -16,7 +16,7 @@
 #include "app/Prompts.h"
 #include "app/Strings.h"
 #include "app/ValueFormat.h"
-#include "datalog/DatasetStore.h"
+#include "datalog/DatasetTree.h"
 #include "datalog/ExportRecord.h"
 #include "datalog/XlsxRecord.h"
 

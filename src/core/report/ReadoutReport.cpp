@@ -2,7 +2,7 @@
 
 #include "app/Strings.h"
 #include "app/Version.h"
-#include "datalog/DatasetStore.h"
+#include "datalog/DatasetTree.h"
 
 namespace zep {
 

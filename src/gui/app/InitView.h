@@ -1,5 +1,5 @@
 #pragma once
-#include "app/Document.h"
+#include "app/ZEPTSDoc.h"
 
 namespace zep::gui {
 

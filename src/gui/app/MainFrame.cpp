@@ -17,7 +17,7 @@
 #include "app/AppMode.h"
 #include "app/Accelerators.h"
 #include "app/CommandIds.h"
-#include "app/Document.h"
+#include "app/ZEPTSDoc.h"
 #include "app/EditPasswordDlg.h"
 #include "app/GuiText.h"
 #include "app/Icons.h"

@@ -16,7 +16,7 @@
 #include "config/ConfigNumbers.h"
 #include "config/RowListText.h"
 #include "config_editor/RowEditing.h"
-#include "widgets/GridCells.h"
+#include "widgets/ZEPTSGridDelegate.h"
 
 namespace zep::gui {
 

@@ -22,7 +22,7 @@
 #include "config/Archive.h"
 #include "config_editor/ConfFileTypeSelectionDlg.h"
 #include "config_editor/ConfigDocuments.h"
-#include "config_editor/ConfigUndo.h"
+#include "config_editor/TableChangeCommand.h"
 #include "config_editor/ItemClipboard.h"
 #include "config_editor/TransferDialogs.h"
 #include "link/DeviceLink.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/Document.h"
+#include "app/ZEPTSDoc.h"
 #include "config/ConfigDoc.h"
 #include "config_editor/ConfigEditTableDlg.h"
 #include "config_editor/ConfigurationModeTabDlg.h"

@@ -3,13 +3,13 @@
 #include <QDialog>
 
 #include "datalog/DatasetExport.h"
-#include "datalog/DatasetStore.h"
-#include "datalog/ExportWizardDatasetPage.h"
-#include "datalog/ExportWizardDevicePage.h"
-#include "datalog/ExportWizardFilePage.h"
-#include "datalog/ExportWizardFileTypePage.h"
-#include "datalog/ExportWizardFormatPage.h"
-#include "datalog/ExportWizardProgressPage.h"
+#include "datalog/DatasetTree.h"
+#include "datalog/DatasetSelectionPage.h"
+#include "datalog/DeviceSelectionPage.h"
+#include "datalog/ExportFilePage.h"
+#include "datalog/FileTypePage.h"
+#include "datalog/ExportFormatPage.h"
+#include "datalog/DatasetExportProgressPage.h"
 #include "widgets/FinishPage.h"
 #include "widgets/GenericWizardDlg.h"
 

@@ -1,8 +1,8 @@
 #include "firmware/FirmwareWizard.h"
 
-#include "firmware/FirmwareFilePage.h"
+#include "firmware/FirmwarePage2.h"
 #include "firmware/FirmwareTextPages.h"
-#include "firmware/FirmwareTransferPage.h"
+#include "firmware/FirmwarePage3.h"
 #include "widgets/FinishPage.h"
 #include "widgets/GenericWizardDlg.h"
 

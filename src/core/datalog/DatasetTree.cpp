@@ -1,4 +1,4 @@
-#include "datalog/DatasetStore.h"
+#include "datalog/DatasetTree.h"
 
 #include <deque>
 

@@ -1,4 +1,4 @@
-#include "config_editor/ConfigUndo.h"
+#include "config_editor/TableChangeCommand.h"
 
 #include "app/GuiText.h"
 #include "app/MessageHook.h"

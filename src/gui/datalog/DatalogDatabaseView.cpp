@@ -1,4 +1,4 @@
-#include "datalog/DatabaseView.h"
+#include "datalog/DatalogDatabaseView.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -1,11 +1,11 @@
-#include "datalog/DatasetView.h"
+#include "datalog/DatalogDatasetView.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "app/CommandIds.h"
 #include "app/GuiText.h"
-#include "datalog/DatabaseView.h"
+#include "datalog/DatalogDatabaseView.h"
 #include "datalog/DatalogDoc.h"
 #include "dataset_view/MainDlg.h"
 #include "dataset_view/PlotPage.h"

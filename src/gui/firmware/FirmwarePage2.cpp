@@ -1,4 +1,4 @@
-#include "firmware/FirmwareFilePage.h"
+#include "firmware/FirmwarePage2.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

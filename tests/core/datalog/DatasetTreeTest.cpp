@@ -1,4 +1,4 @@
-#include "datalog/DatasetStore.h"
+#include "datalog/DatasetTree.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,14 @@ CDatasetNode* AddDataset(CDeviceNode* dev, const char* info) {
   return node;
 }
 
-TEST(DatasetStore, ClearingAnEmptyTreeLeavesItEmpty) {
+TEST(DatasetTree, ClearingAnEmptyTreeLeavesItEmpty) {
   CDatasetTree tree;
   tree.Clear();
   EXPECT_EQ(tree.DeviceCount(), 0u);
   EXPECT_FALSE(tree.HasDatasets());
 }
 
-TEST(DatasetStore, DatasetFlagSelectsEverySubDataset) {
+TEST(DatasetTree, DatasetFlagSelectsEverySubDataset) {
   CDatasetTree tree;
   auto* dev = tree.AddDevice(std::make_unique<CDevice>("A2"));
   auto* ds = AddDataset(dev, "3,SPEC,MAN,07.03.07,14:05:30,c");
@@ -33,7 +33,7 @@ TEST(DatasetStore, DatasetFlagSelectsEverySubDataset) {
   EXPECT_TRUE(ds->Header()->AllSelected());
 }
 
-TEST(DatasetStore, RemoveFlaggedRemovesDevicesThenDatasets) {
+TEST(DatasetTree, RemoveFlaggedRemovesDevicesThenDatasets) {
   CDatasetTree tree;
   auto* a = tree.AddDevice(std::make_unique<CDevice>("A"));
   auto* b = tree.AddDevice(std::make_unique<CDevice>("B"));
@@ -52,7 +52,7 @@ TEST(DatasetStore, RemoveFlaggedRemovesDevicesThenDatasets) {
   EXPECT_EQ(tree.FindDevice("b"), nullptr);
 }
 
-TEST(DatasetStore, TraversalIsBreadthFirstAndCanSkipOrStop) {
+TEST(DatasetTree, TraversalIsBreadthFirstAndCanSkipOrStop) {
   CDatasetTree tree;
   auto* a = tree.AddDevice(std::make_unique<CDevice>("A"));
   auto* b = tree.AddDevice(std::make_unique<CDevice>("B"));
@@ -78,7 +78,7 @@ TEST(DatasetStore, TraversalIsBreadthFirstAndCanSkipOrStop) {
   EXPECT_EQ(seen.size(), 2u);
 }
 
-TEST(DatasetStore, DataObjectsByIndex) {
+TEST(DatasetTree, DataObjectsByIndex) {
   CDatasetTree tree;
   auto* ds = AddDataset(tree.AddDevice(std::make_unique<CDevice>("A")), "2,VAL,MAN,07.03.07,14:05:30,c");
   ds->AddData(CreateDatasetData(dstype::kVal));

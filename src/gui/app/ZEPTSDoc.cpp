@@ -1,4 +1,4 @@
-#include "app/Document.h"
+#include "app/ZEPTSDoc.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "widgets/GridCells.h"
+#include "widgets/ZEPTSGridDelegate.h"
 
 #include <QPainter>
 
