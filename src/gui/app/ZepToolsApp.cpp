@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "app/AppMode.h"
+#include "app/AppStrings.h"
 #include "app/CommandIds.h"
 #include "app/GuiText.h"
 #include "app/InitView.h"
@@ -194,17 +195,17 @@ CZEPTSDoc* CZEPTOOLSApp::OpenDocumentFile(CZEPTSDocTemplate& docTemplate, const 
 
   if (!path.isEmpty()) {
     if (appMode_ != kModeNone && appMode_ != docTemplate.Mode()) {
-      ShowProgramMessage(17, mb::kIconStop);
+      ShowProgramMessage(str::kCannotOpenFile, mb::kIconStop);
       return nullptr;
     }
     const QFileInfo info(path);
+    const std::string shortName = ShortFileName(Ss(path), kShortNameLimit);
     if (!info.exists()) {
-      ShowProgramMessage(Qs(Substitute(LoadString(194), {ShortFileName(Ss(path), kShortNameLimit)})), mb::kIconStop);
+      ShowProgramMessage(Qs(Substitute(LoadString(str::kFileNotFound), {shortName})), mb::kIconStop);
       return nullptr;
     }
     if (info.size() == 0) {
-      ShowProgramMessage(Qs(Substitute(LoadString(195), {ShortFileName(Ss(path), kShortNameLimit)})),
-                         mb::kIconExclamation);
+      ShowProgramMessage(Qs(Substitute(LoadString(str::kFileWithoutData), {shortName})), mb::kIconExclamation);
       return nullptr;
     }
     if (appMode_ == kModeNone) appMode_ = docTemplate.Mode();

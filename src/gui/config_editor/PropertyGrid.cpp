@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "app/DateText.h"
+#include "app/GuiStrings.h"
 #include "app/GuiText.h"
 #include "widgets/DateSelectionDlg.h"
 
@@ -178,7 +179,7 @@ DateCellEditor::DateCellEditor(const QString& text, const QDate& preset, const Q
   auto* button = new QToolButton(this);
   button->setObjectName(QStringLiteral("dateButton"));
   button->setText(QStringLiteral("..."));
-  button->setAccessibleName(Text(275));
+  button->setAccessibleName(Text(str::kSelectDate));
   button->setFocusPolicy(Qt::StrongFocus);
   connect(button, &QToolButton::clicked, this, &DateCellEditor::OpenDialog);
   auto* layout = new QHBoxLayout(this);

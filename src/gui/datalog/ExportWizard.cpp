@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "app/GuiStrings.h"
 #include "datalog/DatasetExport.h"
 #include "datalog/DatasetTree.h"
 #include "datalog/DatasetSelectionPage.h"
@@ -32,7 +33,7 @@ int RunExportWizard(QWidget* parent, CDatasetTree& store, Dispatcher& dispatcher
   CFinishPage finishPage;
 
   CGenericWizardDlg wizard(parent);
-  wizard.SetTitle(323);
+  wizard.SetTitle(str::kExportDatasetsTitle);
   wizard.AddPage(&devicePage, 230, 9);
   wizard.AddPage(&datasetPage, 10, 11);
   wizard.AddPage(&fileTypePage, 325, 326);
