@@ -13,7 +13,8 @@ std::string Trim(std::string_view text);
 
 // A control character (below 0x20, or DEL) anywhere in the text.
 bool HasControlChars(std::string_view text);
-// The text with control characters shown as \xNN (and "\" as "\\"), safe to print on a terminal.
+// The text with control characters shown as \xNN (C1 ones as \u00NN, "\" as "\\"), safe to print
+// on a terminal.
 std::string EscapeControlChars(std::string_view text);
 
 }  // namespace zep

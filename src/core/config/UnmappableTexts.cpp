@@ -31,7 +31,7 @@ std::vector<UnmappableText> CollectUnmappableTexts(const CAbstractConfigDoc& doc
 }
 
 std::string UnmappableTextWarning(const UnmappableText& text) {
-  return Substitute(LoadString(str::kUnmappableText), {EscapeControlChars(text.text), text.characters});
+  return Substitute(LoadString(str::kUnmappableText), {EscapeControlChars(text.text), EscapeControlChars(text.characters)});
 }
 
 std::string UnmappableTextsWarning(const CAbstractConfigDoc& doc) {

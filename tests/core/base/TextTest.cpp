@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Text.h"
+#include "base/TextHelpers.h"
 
 namespace zep {
 namespace {
@@ -43,6 +44,22 @@ TEST(AsciiCase, ComparesAndFoldsAsciiOnly) {
   EXPECT_FALSE(EndsWithNoCase("bin", ".bin"));
   EXPECT_EQ(AsciiUpperCopy("am \xC3\xA4"), "AM \xC3\xA4");
   EXPECT_EQ(AsciiLowerCopy("Gain"), "gain");
+}
+
+TEST(EscapeControlChars, ShowsEveryTerminalControlAndKeepsOtherText) {
+  struct Case {
+    std::string in;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"plain \xC2\xB5V/m", "plain \xC2\xB5V/m"},     // printable UTF-8 stays
+      {"a\nb\x1B[2J\x7F", "a\\x0Ab\\x1B[2J\\x7F"},  // C0 and DEL
+      {std::string("n\0ul", 4), "n\\x00ul"},
+      {"csi\xC2\x9B" "2J", "csi\\u009B2J"},             // C1 in UTF-8
+      {"back\\slash", "back\\\\slash"},
+      {"cut\xC2", "cut\xC2"},                              // a lone lead byte is left alone
+  };
+  for (const Case& c : cases) EXPECT_EQ(EscapeControlChars(c.in), c.out) << c.in;
 }
 
 }  // namespace
