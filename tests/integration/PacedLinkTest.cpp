@@ -2,6 +2,8 @@
 // only at the line's rate, as on a real serial line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,9 @@
 #include "link/Keywords.h"
 #include "link/OpenLink.h"
 #include "link/PosixSerialPort.h"
+#include "link/Session.h"
+#include "app/Dispatcher.h"
+#include "app/Prompts.h"
 
 namespace {
 
@@ -51,6 +56,81 @@ TEST(PacedLink, ReplyTimeoutStartsOnceALongCommandHasLeftThePort) {
     EXPECT_TRUE(readBack.reply + "\r" == record.substr(2)) << readBack.reply.size();
     port.Close();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PacedLink, AutomaticSearchProbesArriveOneAtATime) {
+  // Every probe is a few bytes (under 1 ms of line time) and every port is closed after the line
+  // drained, so a probe never waits behind an earlier one and is answered well inside 500 ms.
+  // The device refuses 230400: the probes at that rate go unanswered before the one at 115200.
+  SimTempDir dir;
+  const std::string log = dir.File("device.log");
+  SimProcess device({"--serial", "PACED-1", "--baud-pacing", "--refuse-high-baud", "--log", log});
+  auto run = linktest::RunZep(dir, {"info"}, device.portPath());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(linktest::Contains(run.out, "PACED-1")) << run.out;
+  device.Stop();
+  const std::vector<std::string> commands = linktest::LoggedCommands(log);
+  const std::vector<std::string> head(commands.begin(), commands.begin() + std::min<std::size_t>(commands.size(), 3));
+  EXPECT_EQ(head, (std::vector<std::string>{"BAUD HIGH", "REMOTE?", "REMOTE ON"}));
+  // At the wrong rate: ";BAUD LOW;", the probe and its repeat, ";BAUD LOW;" again, each on its own.
+  std::istringstream lines(ReadWholeFile(log));
+  std::vector<int> noise;
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("! ignored ", 0) == 0) noise.push_back(std::stoi(line.substr(10)));
+  EXPECT_EQ(noise, (std::vector<int>{10, 8, 8, 10}));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace zep;
+
+class Messages : public Prompts {
+ public:
+  int ShowMessage(const std::string& text, unsigned) override {
+    texts.push_back(text);
+    return id::kOk;
+  }
+  int AskReplaceFile(const std::string&) override { return id::kNo; }
+  std::vector<std::string> texts;
+};
+
+TEST(PacedLink, KeepAliveNeverQueuesASecondQueryBehindAnUnansweredOne) {
+  // The 1 s timer ticks while the first "REMOTE?" waits 1.5 s for its reply; a new one is only
+  // sent once the last one has its result, so nothing piles up on the line.
+  SimTempDir dir;
+  const std::string log = dir.File("sim.log");
+  SimProcess sim({"--baud-pacing", "--no-answer", "REMOTE?:1", "--log", log});
+  QueueDispatcher dispatcher;
+  Messages prompts;
+  PosixSerialPort port;
+  Session session(port, dispatcher, prompts);
+  CommParameters params;
+  params.automaticSearch = false;
+  params.alwaysShowDialog = false;
+  params.portName = sim.portPath();
+  params.timeout = 1500;
+  params.repeatCount = 0;
+  session.hooks().loadParameters = [params](CommParameters& p) { p = params; };
+  session.hooks().saveParameters = [](const CommParameters&) {};
+  ASSERT_TRUE(session.Start());
+  ASSERT_TRUE(session.RequestAction(action::kIdentify));
+  ASSERT_TRUE(dispatcher.RunUntil([&] { return session.state() == ConnectionState::Connected; }, 30s));
+  ASSERT_TRUE(dispatcher.RunUntil([&] { return session.state() == ConnectionState::Disconnected; }, 30s));
+  session.Stop();
+  sim.Stop();
+  EXPECT_EQ(prompts.texts.size(), 1u);  // the link is lost after the one timeout
+  const std::vector<std::string> commands = linktest::LoggedCommands(log);
+  const auto stop = std::find(commands.begin(), commands.end(), "MEAS_RUN STOP");
+  ASSERT_NE(stop, commands.end());
+  EXPECT_EQ(std::vector<std::string>(stop + 1, commands.end()),
+            (std::vector<std::string>{"ERROR?", "REMOTE?", "MEAS_RUN START", "REMOTE OFF", "BAUD LOW"}));
 }
 
 }  // namespace
