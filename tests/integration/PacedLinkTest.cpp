@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -131,6 +132,25 @@ TEST(PacedLink, KeepAliveNeverQueuesASecondQueryBehindAnUnansweredOne) {
   ASSERT_NE(stop, commands.end());
   EXPECT_EQ(std::vector<std::string>(stop + 1, commands.end()),
             (std::vector<std::string>{"ERROR?", "REMOTE?", "MEAS_RUN START", "REMOTE OFF", "BAUD LOW"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PacedLink, CancelBurstReachesTheLoaderAfterThePortIsClosed) {
+  // At 9600 baud the first 1 KB block takes 1.07 s, far beyond the sender's answer wait, and the
+  // 1024 CAN bytes behind it another 1.07 s: zep has closed the port and ended long before the
+  // line has carried them. The loader still gets the whole burst and drops the transfer.
+  SimTempDir dir;
+  const std::string log = dir.File("sim.log");
+  SimProcess sim({"--bootloader", "--baud-pacing", "--line-baud", "9600", "--log", log});
+  const std::string image = dir.File("fw.bin");
+  std::ofstream(image, std::ios::binary) << std::string(3000, '\x5a');
+  const auto run = linktest::RunZep(dir, {"firmware", image, "--port", sim.portPath(), "--yes"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(linktest::Contains(run.err, "Unable to receive response from device.")) << run.err;
+  EXPECT_TRUE(WaitForLog(log, "transfer cancelled by the sender")) << ReadWholeFile(log);
 }
 
 }  // namespace
