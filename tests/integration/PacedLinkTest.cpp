@@ -10,20 +10,21 @@
 
 #include "LinkTestUtil.h"
 #include "SimProcess.h"
+#include "app/Dispatcher.h"
+#include "app/Prompts.h"
 #include "link/Command.h"
 #include "link/Keywords.h"
 #include "link/OpenLink.h"
 #include "link/PosixSerialPort.h"
 #include "link/Session.h"
-#include "app/Dispatcher.h"
-#include "app/Prompts.h"
 
 namespace {
 
+using namespace std::chrono_literals;
 using namespace zep;
 
-// A cable record with the most points the device takes: about 4.4 KB, 380 ms of line time at
-// 115200 baud and 190 ms at 230400.
+// A cable record with the most points the device takes: about 4.8 KB, 420 ms of line time at
+// 115200 baud and 210 ms at 230400.
 std::string LongCableRecord() {
   constexpr int kPoints = 200;
   std::string record = "1,C,Cable,,,,,01.01.20,100 kHz,3 GHz," + std::to_string(kPoints) + "\r";
@@ -59,9 +60,6 @@ TEST(PacedLink, ReplyTimeoutStartsOnceALongCommandHasLeftThePort) {
   }
 }
 
-}  // namespace
-
-namespace {
 
 TEST(PacedLink, AutomaticSearchProbesArriveOneAtATime) {
   // Every probe is a few bytes (under 1 ms of line time) and every port is closed after the line
@@ -85,12 +83,6 @@ TEST(PacedLink, AutomaticSearchProbesArriveOneAtATime) {
   EXPECT_EQ(noise, (std::vector<int>{10, 8, 8, 10}));
 }
 
-}  // namespace
-
-namespace {
-
-using namespace std::chrono_literals;
-using namespace zep;
 
 class Messages : public Prompts {
  public:
@@ -134,14 +126,12 @@ TEST(PacedLink, KeepAliveNeverQueuesASecondQueryBehindAnUnansweredOne) {
             (std::vector<std::string>{"ERROR?", "REMOTE?", "MEAS_RUN START", "REMOTE OFF", "BAUD LOW"}));
 }
 
-}  // namespace
-
-namespace {
 
 TEST(PacedLink, CancelBurstReachesTheLoaderAfterThePortIsClosed) {
-  // At 9600 baud the first 1 KB block takes 1.07 s, far beyond the sender's answer wait, and the
-  // 1024 CAN bytes behind it another 1.07 s: zep has closed the port and ended long before the
-  // line has carried them. The loader still gets the whole burst and drops the transfer.
+  // At 9600 baud the first 1 KB block takes 1.07 s, far beyond the sender's answer wait. The
+  // unsent rest of the block is dropped and the 1024 CAN bytes take another 1.07 s: zep has closed
+  // the port and ended while most of them are still queued. The loader still gets them after the
+  // broken packet and drops the transfer.
   SimTempDir dir;
   const std::string log = dir.File("sim.log");
   SimProcess sim({"--bootloader", "--baud-pacing", "--line-baud", "9600", "--log", log});
