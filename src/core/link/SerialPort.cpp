@@ -12,13 +12,14 @@ namespace zep {
 namespace {
 using Clock = std::chrono::steady_clock;
 constexpr std::size_t kReadChunk = 4096;
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Ten bits a byte on the wire: start, eight data, stop.
 Clock::duration LineTime(std::size_t bytes, int baud) {
   return std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(10'000'000'000LL / baud)) *
          static_cast<Clock::rep>(bytes);
 }
-constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 // A timeout stretched by `extraMs`, kept within int for any stored timeout.
 int Stretched(int timeoutMs, long long extraMs) {
   const long long total = static_cast<long long>(timeoutMs) + extraMs;
