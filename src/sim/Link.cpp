@@ -56,7 +56,7 @@ std::size_t Link::AllowedNow(TimePoint now) const {
     // Everything the line could have carried since it was last free, and at least one byte.
     TimePoint base = std::max(lineFreeAt_, now - kPacingSlackMs);
     if (base > now) return 0;
-    auto fits = static_cast<std::size_t>((now - base) / ByteTime(baud_));
+    auto fits = static_cast<std::size_t>((now - base) / ByteTime(PacedBaud()));
     return std::min(pending, std::max<std::size_t>(fits, 1));
   }
   return pending;
@@ -94,7 +94,7 @@ void Link::Flush(TimePoint now) {
     if (options_.slowByteGapMs > 0) {
       lineFreeAt_ = now + Milliseconds(options_.slowByteGapMs);
     } else if (options_.baudPacing) {
-      lineFreeAt_ = std::max(lineFreeAt_, now - kPacingSlackMs) + ByteTime(baud_) * static_cast<Clock::rep>(written);
+      lineFreeAt_ = std::max(lineFreeAt_, now - kPacingSlackMs) + ByteTime(PacedBaud()) * static_cast<Clock::rep>(written);
     }
     if (options_.dropAfterBytes >= 0 && totalSent_ >= options_.dropAfterBytes) {
       Die();
@@ -116,7 +116,7 @@ std::size_t Link::InputAllowed(TimePoint now) {
   }
   const TimePoint base = std::max(*inputClock_, now - kInputSlackMs);
   if (base > now) return 0;
-  return static_cast<std::size_t>((now - base) / ByteTime(baud_));
+  return static_cast<std::size_t>((now - base) / ByteTime(PacedBaud()));
 }
 
 void Link::InputTaken(std::size_t got, std::size_t wanted) {
@@ -126,14 +126,14 @@ void Link::InputTaken(std::size_t got, std::size_t wanted) {
     return;
   }
   const TimePoint base = std::max(*inputClock_, Clock::now() - kInputSlackMs);
-  inputClock_ = base + ByteTime(baud_) * static_cast<Clock::rep>(got);
+  inputClock_ = base + ByteTime(PacedBaud()) * static_cast<Clock::rep>(got);
 }
 
 std::optional<TimePoint> Link::NextReadTime(std::size_t waiting) const {
   if (!inputClock_) return std::nullopt;
   if (waiting == 0) return *inputClock_ + kPacingBatchMs;  // then the line turns out idle
-  const auto batchBytes = static_cast<std::size_t>(std::max<Clock::rep>(1, kPacingBatchMs / ByteTime(baud_)));
-  return *inputClock_ + ByteTime(baud_) * static_cast<Clock::rep>(std::min(waiting, batchBytes));
+  const auto batchBytes = static_cast<std::size_t>(std::max<Clock::rep>(1, kPacingBatchMs / ByteTime(PacedBaud())));
+  return *inputClock_ + ByteTime(PacedBaud()) * static_cast<Clock::rep>(std::min(waiting, batchBytes));
 }
 
 void Link::Die() {

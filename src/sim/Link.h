@@ -16,6 +16,7 @@ class CommandLog;
 
 struct LinkOptions {
   bool baudPacing = false;       // deliver no faster than the current baud rate (10 bits a byte)
+  int lineBaud = 0;              // paced at this rate instead, whatever rate the device runs at
   int slowByteGapMs = 0;         // at least this gap between two output bytes
   std::int64_t dropAfterBytes = -1;    // after this many output bytes the device goes dead
   bool dropHangsUp = false;      // ... and the pseudo-terminal is closed (the port vanishes)
@@ -58,6 +59,7 @@ class Link {
 
  private:
   std::size_t AllowedNow(TimePoint now) const;
+  int PacedBaud() const { return options_.lineBaud > 0 ? options_.lineBaud : baud_; }
   void Die();
 
   Pty& pty_;

@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
   int spectrumPoints = 0, datasetCount = -1;
   bool commaComment = false;
   std::vector<std::string> noAnswer, errors, corrupt;
+  int lineBaud = 0;
   int remoteOffAfter = -1, slowBytes = 0, dropAfter = -1, bootNak = 0, bootCancelAt = -1, bootDelay = 0;
   bool hangUp = false, refuseHighBaud = false, bootNoAnswer = false;
 
@@ -117,6 +118,9 @@ int main(int argc, char** argv) {
       ->capture_default_str()
       ->type_name("MS");
   app.add_flag("--baud-pacing", baudPacing, "deliver bytes no faster than the current baud rate");
+  app.add_option("--line-baud", lineBaud, "with --baud-pacing: the line carries BAUD whatever the device's rate")
+      ->check(CLI::Range(300, 4000000))
+      ->type_name("BAUD");
   app.add_flag("--strict-baud", strictBaud, "bytes the client sends at another baud rate are noise");
   app.add_flag("--silent", silent, "decoy: a port where nothing ever answers");
   app.add_flag("--garbage", garbage, "decoy: a port that answers noise");
@@ -249,6 +253,7 @@ int main(int argc, char** argv) {
 
   LinkOptions linkOptions;
   linkOptions.baudPacing = baudPacing;
+  linkOptions.lineBaud = lineBaud;
   linkOptions.slowByteGapMs = faults.slowByteGapMs;
   linkOptions.dropAfterBytes = faults.dropAfterBytes;
   linkOptions.dropHangsUp = faults.dropHangsUp;

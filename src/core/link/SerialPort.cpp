@@ -1,6 +1,8 @@
 #include "link/SerialPort.h"
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 #include "link/WireTrace.h"
@@ -8,8 +10,21 @@
 namespace zep {
 
 namespace {
+using Clock = std::chrono::steady_clock;
 constexpr std::size_t kReadChunk = 4096;
 constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Ten bits a byte on the wire: start, eight data, stop.
+Clock::duration LineTime(std::size_t bytes, int baud) {
+  return std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(10'000'000'000LL / baud)) *
+         static_cast<Clock::rep>(bytes);
+}
+
+// A timeout stretched by `extraMs`, kept within int for any stored timeout.
+int Stretched(int timeoutMs, long long extraMs) {
+  const long long total = static_cast<long long>(timeoutMs) + extraMs;
+  return total > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(total);
+}
 }  // namespace
 
 std::string PortPath(const CommParameters& params) {
@@ -26,6 +41,8 @@ int SerialPort::Open(const CommParameters& params) {
   input_.clear();
   inputPos_ = 0;
   lastOpenError_ = 0;
+  lineBaud_ = params.highBaudRate ? kBaudHigh : kBaudLow;
+  lineFreeAt_ = {};
   const int result = DeviceOpen(path_, params.highBaudRate);
   if (WireTrace::Active()) {
     const std::string rate = std::to_string(params.highBaudRate ? kBaudHigh : kBaudLow);
@@ -51,7 +68,7 @@ int SerialPort::Write(std::string_view bytes) {
   if (!DeviceIsOpen()) {
     result = kResultTimeout;
   } else {
-    long written = DeviceWrite(bytes.data(), bytes.size(), timeoutMs_);
+    long written = WriteCarried(bytes.data(), bytes.size());
     if (written > 0) WireTrace::Record(TraceDirection::Written, path_, bytes.data(), static_cast<std::size_t>(written));
     if (written < 0)
       result = kResultIoFailure;
@@ -64,11 +81,28 @@ int SerialPort::Write(std::string_view bytes) {
 
 int SerialPort::PurgeAndWrite(const void* bytes, std::size_t count) {
   if (PurgeInput() != kResultOk || !DeviceDiscardOutput()) return kResultTimeout;
-  long written = DeviceWrite(bytes, count, timeoutMs_);
+  lineFreeAt_ = {};
+  long written = WriteCarried(bytes, count);
   if (written > 0) WireTrace::Record(TraceDirection::Written, path_, bytes, static_cast<std::size_t>(written));
   if (written < 0) return kResultIoFailure;
   if (static_cast<std::size_t>(written) < count) return kResultTimeout;
   return kResultOk;
+}
+
+long SerialPort::WriteCarried(const void* bytes, std::size_t count) {
+  // The driver takes bytes only as fast as the line carries its queue away, so the write's
+  // timeout starts when the line would be done with them.
+  const auto start = Clock::now();
+  const auto carried = std::max(start, lineFreeAt_) + LineTime(count, lineBaud_);
+  const auto extraMs = std::chrono::ceil<std::chrono::milliseconds>(carried - start).count();
+  const long written = DeviceWrite(bytes, count, Stretched(timeoutMs_, extraMs));
+  if (written > 0) lineFreeAt_ = std::max(start, lineFreeAt_) + LineTime(static_cast<std::size_t>(written), lineBaud_);
+  return written;
+}
+
+int SerialPort::LineBusyMs() const {
+  const auto left = std::chrono::floor<std::chrono::milliseconds>(lineFreeAt_ - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
 }
 
 int SerialPort::PurgeInput() {
@@ -105,9 +139,12 @@ int SerialPort::ReadByte(unsigned char& byte, int timeoutMs) {
 int SerialPort::ReadUntil(std::string& out, int timeoutMs, std::string_view delimiters, bool keep) {
   out.clear();
   if (!DeviceIsOpen()) return kResultTimeout;
+  // No reply can come before the request has left.
+  int waitMs = Stretched(timeoutMs, LineBusyMs());
   while (true) {
     unsigned char byte = 0;
-    int got = NextByte(byte, timeoutMs);
+    int got = NextByte(byte, waitMs);
+    waitMs = timeoutMs;
     if (got < 0) return kResultIoFailure;
     if (got == 0) return kResultTimeout;
     char c = static_cast<char>(byte);

@@ -2,6 +2,7 @@
 // The byte-level link to the device. The line handling every port shares (pause after a write,
 // per-byte read timeout, delimiters, trimming) lives here; a subclass supplies the device itself:
 // PosixSerialPort for real ports and pseudo-terminals, a fake in the unit tests.
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -42,20 +43,25 @@ class SerialPort {
   bool IsOpen() const { return DeviceIsOpen(); }
 
   // Writes all bytes, then pauses waitAfterWrite ms (also after a failure). 0, -2, or -3 when
-  // fewer bytes went out or the port is not open.
+  // fewer bytes went out or the port is not open. The write may take timeoutMs longer than the
+  // line needs to carry the bytes still queued and these.
   int Write(std::string_view bytes);
   // Binary data: discards unread input and output the line has not sent yet, then writes without
   // the pause, so repeated writes never pile up behind a receiver that is not reading. -3 when
   // not open.
   int PurgeAndWrite(const void* bytes, std::size_t count);
   // Reads until one of `delimiters`; each byte must arrive within timeoutMs (-3 otherwise, -2 on
-  // a system failure). The delimiter is kept only with `keep`; white space at both ends is removed.
+  // a system failure), the first one within timeoutMs after the bytes written so far have left at
+  // the line's rate. The delimiter is kept only with `keep`; white space at both ends is removed.
   int ReadUntil(std::string& out, int timeoutMs, std::string_view delimiters, bool keep);
   // One byte within timeoutMs: 0, -2 or -3.
   int ReadByte(unsigned char& byte, int timeoutMs);
   // Drops unread input; written bytes are left to drain (never discarded: a lost ";REMOTE OFF"
   // would leave the device under remote control). 0, or -3 when not open or the driver refuses.
   int PurgeInput();
+  // Whole milliseconds until the bytes written so far have left the port at the line's rate (8N1,
+  // counted from the writes: a driver's queue length misses an adapter's own buffer); 0 when idle.
+  int LineBusyMs() const;
 
   const std::string& path() const { return path_; }
   int timeoutMs() const { return timeoutMs_; }
@@ -88,11 +94,16 @@ class SerialPort {
  private:
   // Next input byte: 1, 0 on timeout, -1 on failure.
   int NextByte(unsigned char& byte, int timeoutMs);
+  // Writes with the timeout stretched by the line time of what is queued and `count`; bytes
+  // written, or -1.
+  long WriteCarried(const void* bytes, std::size_t count);
 
   std::string path_;
   int timeoutMs_ = kDefaultTimeoutMs;
   int waitAfterWriteMs_ = kDefaultWaitAfterWriteMs;
   int repeatCount_ = kDefaultRepeatCount;
+  int lineBaud_ = kBaudLow;
+  std::chrono::steady_clock::time_point lineFreeAt_{};  // the written bytes have left by then
   std::vector<unsigned char> input_;  // read ahead from the device, consumed from inputPos_
   std::size_t inputPos_ = 0;
 };

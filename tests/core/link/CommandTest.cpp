@@ -137,7 +137,14 @@ TEST_F(CommandTest, ASilentDeviceIsAskedOncePlusRepeatCountTimes) {
     EXPECT_EQ(ExecuteWithRepeat(silent, c), kResultTimeout);
     // Each attempt ends after one timeout without a byte; no "ERROR?" after a read timeout.
     EXPECT_EQ(silent.Commands(), std::vector<std::string>(1 + repeatCount, "DEV_INFO?"));
-    EXPECT_EQ(silent.ReadTimeoutValues(), std::vector<int>(1 + repeatCount, 1234));
+    // Each wait is the timeout, plus the line time of the commands the fake's line never carries
+    // away (10 bytes, under 1 ms at 115200 baud, per attempt).
+    const std::vector<int> waits = silent.ReadTimeoutValues();
+    ASSERT_EQ(waits.size(), static_cast<std::size_t>(1 + repeatCount));
+    for (std::size_t i = 0; i < waits.size(); ++i) {
+      EXPECT_GE(waits[i], 1234);
+      EXPECT_LE(waits[i], 1234 + static_cast<int>(i));
+    }
   }
 }
 
