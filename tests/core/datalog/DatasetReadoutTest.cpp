@@ -71,15 +71,8 @@ class Readout : public ::testing::Test {
   // A dataset stored on the device.
   void Store(const std::string& type, const std::string& storeMode, const std::string& date, const std::string& time,
              const std::string& comment, int subs = 1, int points = 0) {
-    sim::DatasetSpec d;
-    d.type = type;
-    d.storeMode = storeMode;
-    d.date = date;
-    d.time = time;
-    d.comment = comment;
-    d.subs = subs;
-    d.points = points;
-    port.scenario.datasets.push_back(d);
+    port.scenario.datasets.push_back({.type = type, .storeMode = storeMode, .date = date, .time = time,
+                                      .comment = comment, .subs = subs, .points = points});
   }
 
   // Switches the device on with the stored datasets and the firmware of `device`, then reads.
