@@ -21,28 +21,18 @@
 namespace zep::test {
 
 // A scripted device: the setup-check and re-read replies come from `replies`, whatever was
-// stored; "noData" for everything else; settings always succeed unless listed in `errors`.
+// stored; "noData" for everything else; settings always succeed.
 class ScriptedConfigDevice {
  public:
   std::map<std::string, std::string> replies;  // "CT_ANT_DS? 1" -> record, "SU_CHECK? 2" -> reply
-  std::map<std::string, int> errors;           // "CT_CBL_DS" -> error code of that setting
   std::string mode = "SPECTRUM";
-  // Called with each command before it is answered (on the link's worker thread).
-  std::function<void(const std::string& command)> onCommand;
 
   std::string Answer(const std::string& command) {
     std::lock_guard lock(mutex_);
-    if (command == "ERROR?") {
-      int code = lastError_;
-      lastError_ = 0;
-      return std::to_string(code) + ";";
-    }
+    if (command == "ERROR?") return "0;";
     log_.push_back(command);
-    if (onCommand) onCommand(command);
     const std::string name = command.substr(0, command.find(' '));
     if (name.back() != '?') {
-      auto error = errors.find(name);
-      lastError_ = error == errors.end() ? 0 : error->second;
       if (name == "MODE" && command.size() > 5) mode = command.substr(5);
       return {};
     }
@@ -61,7 +51,6 @@ class ScriptedConfigDevice {
  private:
   std::mutex mutex_;
   std::vector<std::string> log_;
-  int lastError_ = 0;
 };
 
 class RecordingPrompts : public Prompts, public TransferPrompts {
