@@ -13,7 +13,7 @@
 #include <string>
 
 #include "datalog/DatasetListModel.h"
-#include "datalog/DatasetStore.h"
+#include "datalog/DatasetTree.h"
 #include "dataset_view/ContentPages.h"
 #include "dataset_view/CurrentDataset.h"
 #include "dataset_view/DatasetListRows.h"
@@ -121,7 +121,7 @@ void BM_SpectrumPlotFirstPaint(benchmark::State& state) {
   App();
   zep::CurrentDataset& current = BigSpectrum();
   for (auto _ : state) {
-    zep::gui::CPlotPage page(current);
+    zep::gui::PlotPage page(current);
     page.resize(900, 600);
     page.Update(zep::UpdateHint::CurrentDatasetChanged);
     benchmark::DoNotOptimize(page.grab());

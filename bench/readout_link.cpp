@@ -4,7 +4,7 @@
 #include "app/Dispatcher.h"
 #include "app/Prompts.h"
 #include "datalog/DatasetReadout.h"
-#include "datalog/DatasetStore.h"
+#include "datalog/DatasetTree.h"
 #include "link/PosixSerialPort.h"
 #include "link/Session.h"
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "datalog/DatasetStore.h"
+#include "datalog/DatasetTree.h"
 #include "report/ReadoutReport.h"
 #include "report/ReportScript.h"
 #include "report/render/ReportPainter.h"

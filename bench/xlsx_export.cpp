@@ -1,7 +1,7 @@
 // XLSX export of one million values (goal: under 5 s and 300 MB peak memory). Reports the peak
 // resident size of the process as a counter.
 #include "datalog/DatasetExport.h"
-#include "datalog/DatasetStore.h"
+#include "datalog/DatasetTree.h"
 
 #include <benchmark/benchmark.h>
 

@@ -15,7 +15,7 @@
 #include "app/Prompts.h"
 #include "app/Strings.h"
 #include "firmware/FirmwareFile.h"
-#include "firmware/FirmwareMessages.h"
+#include "firmware/FirmwareStrings.h"
 #include "firmware/FirmwareTransfer.h"
 #include "firmware/LoaderPorts.h"
 #include "link/CommParameters.h"
@@ -92,7 +92,7 @@ int RunFirmware(const std::string& file, const DeviceOptions& options, bool yes)
     return kExitFailure;
   }
   if (!succeeded) return kExitFailure;
-  std::cout << LoadString(kMsgFirmwareUpdated) << '\n';
+  std::cout << LoadString(str::kFirmwareUpdated) << '\n';
   return kExitOk;
 }
 

@@ -13,7 +13,7 @@
 #include "app/Strings.h"
 #include "datalog/DatasetExport.h"
 #include "datalog/DatasetReadout.h"
-#include "datalog/DatasetStore.h"
+#include "datalog/DatasetTree.h"
 #include "datalog/ExportFormat.h"
 #include "link/DeviceInfo.h"
 

@@ -19,7 +19,7 @@
 #include "app/Strings.h"
 #include "config/ConfigDoc.h"
 #include "config/ConfigFile.h"
-#include "datalog/DatasetStore.h"
+#include "datalog/DatasetTree.h"
 #include "link/DeviceInfo.h"
 #include "report/ConfigReport.h"
 #include "report/DatasetDetails.h"

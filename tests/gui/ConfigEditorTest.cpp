@@ -27,7 +27,7 @@
 #include "config_editor/PropertyGrid.h"
 #include "link/DeviceLink.h"
 #include "widgets/DateSelectionDlg.h"
-#include "widgets/GridCells.h"
+#include "widgets/ZEPTSGridDelegate.h"
 
 using namespace zep;
 using namespace zep::gui;
@@ -357,7 +357,7 @@ class ConfigEditorTest : public QObject {
   }
 
   void nameCellsKeepTheirRules() {
-    CNameValidator validator(10, nullptr);
+    NameValidator validator(10, nullptr);
     int pos = 0;
     const std::pair<QString, QValidator::State> cases[] = {
         {QStringLiteral("Loop"), QValidator::Acceptable},  {QStringLiteral("Lo,op"), QValidator::Invalid},
@@ -613,7 +613,7 @@ class ConfigEditorTest : public QObject {
     test::Fill(*w.Config(), TableKind::Antennas, std::move(items));
     test::ModalWatcher watcher;
     QStringList line;
-    watcher.Expect("zep::gui::CStatusErrorDlg", [&](QWidget* d) {
+    watcher.Expect("zep::gui::StatusErrorDlg", [&](QWidget* d) {
       auto* list = d->findChild<QTableWidget*>();
       for (int c = 0; list && c < list->columnCount(); ++c) line << list->item(0, c)->text();
       static_cast<QDialog*>(d)->accept();
@@ -642,7 +642,7 @@ class ConfigEditorTest : public QObject {
     header->setData(static_cast<int>(CellKind::Header), cellrole::kKind);
     model.setItem(0, 0, data);
     model.setItem(0, 1, header);
-    CZEPTSGridDelegate delegate;
+    ZEPTSGridDelegate delegate;
     auto paint = [&](int column) {
       QImage image(40, 20, QImage::Format_RGB32);
       image.fill(Qt::white);

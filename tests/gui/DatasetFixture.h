@@ -7,7 +7,7 @@
 
 #include "../core/datalog/RecordText.h"
 #include "datalog/DatalogViews.h"
-#include "datalog/DatasetStore.h"
+#include "datalog/DatasetTree.h"
 
 namespace zep::test {
 

@@ -224,7 +224,7 @@ class DatasetViewTest : public QObject {
   void plotFollowsTheDataset() {
     test::TempSettings settings;
     Shown s({"LIST", "30,3,-1,OK,OK,OK,-2,OK,OK,LOW,-3,OK,OK,OK", {{379, "dBuV"}}});
-    CPlotPage* plot = s.w.pages->PlotTab();
+    PlotPage* plot = s.w.pages->PlotTab();
     QVERIFY(plot);
     const PlotSeries& series = plot->Plot()->Series();
     QCOMPARE(series.kind, PlotKind::TimeSeries);

@@ -17,7 +17,7 @@
 #include "GuiTestSupport.h"
 #include "config/CableItem.h"
 #include "config/ConfigDoc.h"
-#include "datalog/DatasetStore.h"
+#include "datalog/DatasetTree.h"
 #include "report/ConfFileTypeSelectionRadioDlg.h"
 #include "report/ReportPrint.h"
 #include "report/render/QtReportMetrics.h"

@@ -75,7 +75,7 @@ class ScreenshotsTest : public QObject {
   }
 
   void aboutBox() {
-    CAboutDlg dialog;
+    AboutDlg dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     Save(dialog, QStringLiteral("about-box"));

@@ -28,40 +28,40 @@ std::string ArchiveCauseText(ArchiveCause cause) {
   return "unexpected file format";
 }
 
-CArchive::CArchive() : storing_(true) {}
-CArchive::CArchive(std::string_view bytes) : storing_(false), in_(bytes) {}
+Archive::Archive() : storing_(true) {}
+Archive::Archive(std::string_view bytes) : storing_(false), in_(bytes) {}
 
-void CArchive::Seek(size_t position) {
+void Archive::Seek(size_t position) {
   if (position > in_.size()) throw ArchiveError(ArchiveCause::EndOfFile, {});
   pos_ = position;
 }
 
-void CArchive::Need(size_t count) const {
+void Archive::Need(size_t count) const {
   if (count > in_.size() - pos_) throw ArchiveError(ArchiveCause::EndOfFile, {});
 }
 
-void CArchive::WriteByte(std::uint8_t v) { out_.push_back(static_cast<char>(v)); }
-void CArchive::WriteWord(std::uint16_t v) {
+void Archive::WriteByte(std::uint8_t v) { out_.push_back(static_cast<char>(v)); }
+void Archive::WriteWord(std::uint16_t v) {
   WriteByte(static_cast<std::uint8_t>(v & 0xFF));
   WriteByte(static_cast<std::uint8_t>(v >> 8));
 }
-void CArchive::WriteDword(std::uint32_t v) {
+void Archive::WriteDword(std::uint32_t v) {
   for (int i = 0; i < 4; ++i) WriteByte(static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF));
 }
-void CArchive::WriteDouble(double v) {
+void Archive::WriteDouble(double v) {
   std::uint64_t bits;
   std::memcpy(&bits, &v, sizeof bits);
   for (int i = 0; i < 8; ++i) WriteByte(static_cast<std::uint8_t>((bits >> (8 * i)) & 0xFF));
 }
-void CArchive::WriteFloat(float v) {
+void Archive::WriteFloat(float v) {
   std::uint32_t bits;
   std::memcpy(&bits, &v, sizeof bits);
   WriteDword(bits);
 }
-void CArchive::WriteBytes(std::string_view bytes) { out_.append(bytes); }
+void Archive::WriteBytes(std::string_view bytes) { out_.append(bytes); }
 
 namespace {
-void WritePrefix(CArchive& ar, size_t length) {
+void WritePrefix(Archive& ar, size_t length) {
   if (length < 0xFF) {
     ar.WriteByte(static_cast<std::uint8_t>(length));
   } else if (length < 0xFFFE) {
@@ -75,37 +75,37 @@ void WritePrefix(CArchive& ar, size_t length) {
 }
 }  // namespace
 
-void CArchive::WriteNString(std::string_view bytes) {
+void Archive::WriteNString(std::string_view bytes) {
   WritePrefix(*this, bytes.size());
   WriteBytes(bytes);
 }
 
-void CArchive::WriteWString(std::u16string_view text) {
+void Archive::WriteWString(std::u16string_view text) {
   WriteByte(0xFF);
   WriteWord(0xFFFE);
   WritePrefix(*this, text.size());
   for (char16_t unit : text) WriteWord(static_cast<std::uint16_t>(unit));
 }
 
-std::uint8_t CArchive::ReadByte() {
+std::uint8_t Archive::ReadByte() {
   Need(1);
   return static_cast<std::uint8_t>(in_[pos_++]);
 }
-std::uint16_t CArchive::ReadWord() {
+std::uint16_t Archive::ReadWord() {
   Need(2);
   std::uint16_t lo = static_cast<std::uint8_t>(in_[pos_]);
   std::uint16_t hi = static_cast<std::uint8_t>(in_[pos_ + 1]);
   pos_ += 2;
   return static_cast<std::uint16_t>(lo | (hi << 8));
 }
-std::uint32_t CArchive::ReadDword() {
+std::uint32_t Archive::ReadDword() {
   Need(4);
   std::uint32_t v = 0;
   for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(in_[pos_ + i])) << (8 * i);
   pos_ += 4;
   return v;
 }
-double CArchive::ReadDouble() {
+double Archive::ReadDouble() {
   Need(8);
   std::uint64_t bits = 0;
   for (int i = 0; i < 8; ++i) bits |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(in_[pos_ + i])) << (8 * i);
@@ -114,24 +114,24 @@ double CArchive::ReadDouble() {
   std::memcpy(&v, &bits, sizeof v);
   return v;
 }
-float CArchive::ReadFloat() {
+float Archive::ReadFloat() {
   std::uint32_t bits = ReadDword();
   float v;
   std::memcpy(&v, &bits, sizeof v);
   return v;
 }
-std::string CArchive::ReadBytes(size_t count) {
+std::string Archive::ReadBytes(size_t count) {
   Need(count);
   std::string bytes(in_.substr(pos_, count));
   pos_ += count;
   return bytes;
 }
-void CArchive::Skip(size_t count) {
+void Archive::Skip(size_t count) {
   Need(count);
   pos_ += count;
 }
 
-size_t CArchive::ReadLengthPrefix(bool* wide) {
+size_t Archive::ReadLengthPrefix(bool* wide) {
   *wide = false;
   for (;;) {
     std::uint8_t b = ReadByte();
@@ -149,7 +149,7 @@ size_t CArchive::ReadLengthPrefix(bool* wide) {
   }
 }
 
-std::string CArchive::ReadAnyString(bool* wasWide) {
+std::string Archive::ReadAnyString(bool* wasWide) {
   bool wide = false;
   size_t length = ReadLengthPrefix(&wide);
   if (wasWide) *wasWide = wide;
@@ -161,20 +161,20 @@ std::string CArchive::ReadAnyString(bool* wasWide) {
   return Utf16ToUtf8(units);
 }
 
-std::string CArchive::ReadNString() {
+std::string Archive::ReadNString() {
   bool wide = false;
   std::string text = ReadAnyString(&wide);
   if (wide) throw ArchiveError(ArchiveCause::Generic, "wide text where narrow text was expected");
   return text;
 }
 
-std::string CArchive::ReadWStringUtf8() {
+std::string Archive::ReadWStringUtf8() {
   bool wide = false;
   std::string text = ReadAnyString(&wide);
   return wide ? text : Win1252ToUtf8(text);
 }
 
-void CArchive::WriteCount(std::uint32_t count) {
+void Archive::WriteCount(std::uint32_t count) {
   if (count < 0xFFFF) {
     WriteWord(static_cast<std::uint16_t>(count));
   } else {
@@ -183,7 +183,7 @@ void CArchive::WriteCount(std::uint32_t count) {
   }
 }
 
-std::uint32_t CArchive::ReadCount() {
+std::uint32_t Archive::ReadCount() {
   std::uint16_t w = ReadWord();
   if (w != 0xFFFF) return w;
   return ReadDword();

@@ -35,12 +35,12 @@ class ArchiveError : public std::runtime_error {
 // Short English description of a cause (for messages and the command line).
 std::string ArchiveCauseText(ArchiveCause cause);
 
-class CArchive {
+class Archive {
  public:
   // An archive that writes into its own buffer.
-  CArchive();
+  Archive();
   // An archive that reads the given bytes (they must outlive the archive).
-  explicit CArchive(std::string_view bytes);
+  explicit Archive(std::string_view bytes);
 
   bool IsStoring() const { return storing_; }
   bool IsLoading() const { return !storing_; }

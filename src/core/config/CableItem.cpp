@@ -150,7 +150,7 @@ void CCableItem::SetPoints(std::vector<std::pair<double, double>> points) {
   SortRows(points_, [](const CCalibrationPoint& p) { return p.frequency.Value(); });
 }
 
-void CCableItem::SerializeReceiver(CArchive& ar) {
+void CCableItem::SerializeReceiver(Archive& ar) {
   for (CProperty* p : CCableItem::Properties()) p->Serialize(ar);
   if (ar.IsStoring()) {
     ar.WriteDword(static_cast<std::uint32_t>(points_.size()));
@@ -170,7 +170,7 @@ void CCableItem::SerializeReceiver(CArchive& ar) {
   }
 }
 
-void CCableItem::Serialize(CArchive& ar) { SerializeReceiver(ar); }
+void CCableItem::Serialize(Archive& ar) { SerializeReceiver(ar); }
 
 void CCableItem::WriteReceiverFields(std::string& record) const {
   auto props = const_cast<CCableItem*>(this)->CCableItem::Properties();
@@ -260,7 +260,7 @@ std::vector<CProperty*> CAntennaItem::Properties() {
   return props;
 }
 
-void CAntennaItem::Serialize(CArchive& ar) {
+void CAntennaItem::Serialize(Archive& ar) {
   SerializeReceiver(ar);
   property_.Serialize(ar);
   mnol_.Serialize(ar);

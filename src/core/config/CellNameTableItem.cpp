@@ -77,7 +77,7 @@ void CCellNameTableItem::SetRows(std::vector<CCellRow> rows) {
   SortRows(rows_, CodeKey);
 }
 
-void CCellNameTableItem::Serialize(CArchive& ar) {
+void CCellNameTableItem::Serialize(Archive& ar) {
   name_.Serialize(ar);
   longName_.Serialize(ar);
   if (ar.IsStoring()) {

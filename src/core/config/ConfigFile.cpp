@@ -25,7 +25,7 @@ std::uint8_t XorOf(std::string_view bytes) {
   throw ArchiveError(ArchiveCause::FileError, what + " \"" + path + "\": " + std::strerror(errno));
 }
 
-void ReadCurrentLayout(CArchive& ar, CAbstractConfigDoc& doc) {
+void ReadCurrentLayout(Archive& ar, CAbstractConfigDoc& doc) {
   const int limit = doc.GetMaxItemsPerTable();
   for (TableKind kind : kAllTableKinds) {
     auto count = static_cast<std::int32_t>(ar.ReadDword());
@@ -62,7 +62,7 @@ void UniqueNameLoader::Add(std::unique_ptr<CConfigItem> item) {
 }
 
 std::string WriteConfigBytes(const CAbstractConfigDoc& doc) {
-  CArchive ar;
+  Archive ar;
   ar.WriteDword(kConfigFormatVersion);
   for (TableKind kind : kAllTableKinds) {
     const auto& table = doc.GetTable(kind);
@@ -77,7 +77,7 @@ std::string WriteConfigBytes(const CAbstractConfigDoc& doc) {
 void ReadConfigBytes(CAbstractConfigDoc& doc, std::string_view bytes) {
   doc.DeleteContents();
   try {
-    CArchive ar(bytes);
+    Archive ar(bytes);
     std::uint32_t version = bytes.size() >= 4 ? ar.ReadDword() : 0;
     if (version < kLegacyVersionFirst || version > kVersionRangeLast) {
       version = kLegacyVersionNoCells;
@@ -197,14 +197,14 @@ void SaveConfigFile(CAbstractConfigDoc& doc, const std::string& path) {
 }
 
 std::string WriteClipboardBytes(const std::vector<const CConfigItem*>& items) {
-  CArchive ar;
+  Archive ar;
   ar.WriteDword(static_cast<std::uint32_t>(items.size()));
   for (const auto* item : items) const_cast<CConfigItem*>(item)->Serialize(ar);
   return ar.TakeBytes();
 }
 
 std::vector<std::unique_ptr<CConfigItem>> ReadClipboardBytes(TableKind kind, std::string_view bytes) {
-  CArchive ar(bytes);
+  Archive ar(bytes);
   std::uint32_t count = ar.ReadDword();
   std::vector<std::unique_ptr<CConfigItem>> items;
   for (std::uint32_t i = 0; i < count; ++i) {

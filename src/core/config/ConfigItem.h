@@ -9,7 +9,7 @@
 
 namespace zep {
 
-class CArchive;
+class Archive;
 
 // The six tables of a configuration document; the number is used in files, transfers, tabs and
 // clipboard formats.
@@ -62,7 +62,7 @@ class CConfigItem {
   // item may then hold part of the record).
   virtual bool ReadDeviceRecord(const std::vector<std::string>& tokens) = 0;
   // The file record (both directions); throws ArchiveError.
-  virtual void Serialize(CArchive& ar) = 0;
+  virtual void Serialize(Archive& ar) = 0;
   virtual std::string WriteDeviceRecord() const = 0;
   virtual void GetRowListLayout(bool& hasRowList, bool& hasSecondRowList) const = 0;
 

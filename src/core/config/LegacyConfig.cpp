@@ -33,7 +33,7 @@ void Store(CProperty& p, const std::string& text) {
 }
 
 // Element readers: each element starts with its caption.
-std::string ReadStringElement(CArchive& ar) {
+std::string ReadStringElement(Archive& ar) {
   ar.ReadAnyString();
   bool wide = false;
   std::string value = ar.ReadAnyString(&wide);
@@ -47,7 +47,7 @@ struct DateValue {
   DateTimeParts parts;
 };
 
-DateValue ReadDateElement(CArchive& ar) {
+DateValue ReadDateElement(Archive& ar) {
   ar.ReadAnyString();
   std::uint32_t status = ar.ReadDword();
   double days = ar.ReadDouble();
@@ -61,12 +61,12 @@ DateValue ReadDateElement(CArchive& ar) {
   return v;
 }
 
-std::uint32_t ReadEnumElement(CArchive& ar) {
+std::uint32_t ReadEnumElement(Archive& ar) {
   ar.ReadAnyString();
   return ar.ReadDword();
 }
 
-double ReadDoubleElement(CArchive& ar) {
+double ReadDoubleElement(Archive& ar) {
   ar.ReadAnyString();
   double v = ar.ReadDouble();
   ar.ReadDouble();
@@ -81,7 +81,7 @@ struct ListRecord {
 };
 
 // The used records of a list element; more used records than `maxRows` is refused.
-std::vector<ListRecord> ReadListElement(CArchive& ar, int maxRows) {
+std::vector<ListRecord> ReadListElement(Archive& ar, int maxRows) {
   ar.ReadAnyString();
   std::uint32_t count = ar.ReadDword();
   ar.ReadDword();
@@ -117,12 +117,12 @@ void StoreDate(CDateProperty& p, const DateValue& v) {
     Bad(ArchiveCause::BadIndex, "value of \"" + p.GetCaption() + "\" refused");
 }
 
-void ReadBase(CArchive& ar, CTableItem& item) {
+void ReadBase(Archive& ar, CTableItem& item) {
   Store(item.Name(), ReadStringElement(ar));
   Store(item.LongName(), ReadStringElement(ar));
 }
 
-void ReadReceiver(CArchive& ar, CCableItem& item) {
+void ReadReceiver(Archive& ar, CCableItem& item) {
   ReadBase(ar, item);
   Store(item.Manufacturer(), ReadStringElement(ar));
   Store(item.DeviceName(), ReadStringElement(ar));
@@ -141,7 +141,7 @@ void ReadReceiver(CArchive& ar, CCableItem& item) {
   item.SetPoints(std::move(points));
 }
 
-std::unique_ptr<CConfigItem> ReadSensor(CArchive& ar) {
+std::unique_ptr<CConfigItem> ReadSensor(Archive& ar) {
   auto item = std::make_unique<CAntennaItem>();
   ReadReceiver(ar, *item);
   if (!item->AntennaProperty().SetIndex(static_cast<int>(ReadEnumElement(ar) & 0x7FFFFFFF)))
@@ -152,13 +152,13 @@ std::unique_ptr<CConfigItem> ReadSensor(CArchive& ar) {
   return item;
 }
 
-std::unique_ptr<CConfigItem> ReadCable(CArchive& ar) {
+std::unique_ptr<CConfigItem> ReadCable(Archive& ar) {
   auto item = std::make_unique<CCableItem>();
   ReadReceiver(ar, *item);
   return item;
 }
 
-std::unique_ptr<CConfigItem> ReadStandard(CArchive& ar) {
+std::unique_ptr<CConfigItem> ReadStandard(Archive& ar) {
   auto item = std::make_unique<CStandardItem>();
   ReadBase(ar, *item);
   for (int t = 0; t < 2; ++t) {
@@ -169,7 +169,7 @@ std::unique_ptr<CConfigItem> ReadStandard(CArchive& ar) {
   return item;
 }
 
-std::unique_ptr<CConfigItem> ReadServiceTable(CArchive& ar) {
+std::unique_ptr<CConfigItem> ReadServiceTable(Archive& ar) {
   auto item = std::make_unique<CServiceTableItem>();
   ReadBase(ar, *item);
   std::vector<CServiceRow> rows;
@@ -181,7 +181,7 @@ std::unique_ptr<CConfigItem> ReadServiceTable(CArchive& ar) {
   return item;
 }
 
-std::unique_ptr<CConfigItem> ReadCellName(CArchive& ar) {
+std::unique_ptr<CConfigItem> ReadCellName(Archive& ar) {
   auto item = std::make_unique<CCellNameTableItem>();
   ReadBase(ar, *item);
   std::vector<CCellRow> rows;
@@ -196,7 +196,7 @@ std::unique_ptr<CConfigItem> ReadCellName(CArchive& ar) {
   return item;
 }
 
-std::unique_ptr<CConfigItem> ReadSetup(CArchive& ar) {
+std::unique_ptr<CConfigItem> ReadSetup(Archive& ar) {
   auto item = std::make_unique<CSetupItem>();
   Store(item->Name(), ReadStringElement(ar));
   StoreDate(item->Date(), ReadDateElement(ar));
@@ -209,12 +209,12 @@ std::unique_ptr<CConfigItem> ReadSetup(CArchive& ar) {
 struct LegacyBlock {
   TableKind kind;
   const char* className;
-  std::unique_ptr<CConfigItem> (*read)(CArchive&);
+  std::unique_ptr<CConfigItem> (*read)(Archive&);
 };
 
 class ObjectReader {
  public:
-  ObjectReader(CArchive& ar, CAbstractConfigDoc& doc) : ar_(ar), doc_(doc) {}
+  ObjectReader(Archive& ar, CAbstractConfigDoc& doc) : ar_(ar), doc_(doc) {}
 
   void ReadList(const LegacyBlock& block) {
     std::uint32_t count = ar_.ReadCount();
@@ -267,7 +267,7 @@ class ObjectReader {
     Bad(ArchiveCause::BadIndex, "unknown class index");
   }
 
-  CArchive& ar_;
+  Archive& ar_;
   CAbstractConfigDoc& doc_;
   std::uint32_t nextIndex_ = 1;
   std::vector<std::pair<std::uint32_t, std::string>> entries_;
@@ -275,7 +275,7 @@ class ObjectReader {
 
 }  // namespace
 
-void ReadLegacyLayout(CArchive& ar, CAbstractConfigDoc& doc, bool withCellNames) {
+void ReadLegacyLayout(Archive& ar, CAbstractConfigDoc& doc, bool withCellNames) {
   static const LegacyBlock kBlocks[] = {
       {TableKind::Antennas, "CZEPSensorObject", ReadSensor},
       {TableKind::Cables, "CZEPCable", ReadCable},

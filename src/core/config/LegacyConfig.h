@@ -25,12 +25,12 @@ class UniqueNameLoader {
 
 // The legacy object layout: five object lists (six with cell name tables) in the order antennas,
 // cables, service tables, standards, [cell name tables,] setups. Throws ArchiveError.
-void ReadLegacyLayout(CArchive& ar, CAbstractConfigDoc& doc, bool withCellNames);
+void ReadLegacyLayout(Archive& ar, CAbstractConfigDoc& doc, bool withCellNames);
 
 // Writing the legacy layout exists only for tests and fuzz seeds (the program never writes it).
 namespace legacy {
 struct Writer {
-  CArchive ar;
+  Archive ar;
   std::vector<std::string> classes;  // index of each class written, in the running index
   std::uint32_t nextIndex = 1;
   std::vector<std::pair<std::string, std::uint32_t>> classIndex;

@@ -42,7 +42,7 @@ std::string TwoDigits(int a, int b, int c, char separator) {
   return buf;
 }
 
-void SerializeVersion(CArchive& ar) {
+void SerializeVersion(Archive& ar) {
   if (ar.IsStoring())
     ar.WriteDword(1);
   else
@@ -88,7 +88,7 @@ bool CTextProperty::SetFromText(std::string_view text) {
   return true;
 }
 
-void CTextProperty::Serialize(CArchive& ar) {
+void CTextProperty::Serialize(Archive& ar) {
   SerializeVersion(ar);
   if (ar.IsStoring()) {
     ar.WriteNString(ScrambleText(Utf8ToWin1252(value_)));
@@ -113,7 +113,7 @@ bool CFrequencyProperty::SetFromText(std::string_view text) {
 
 std::string CFrequencyProperty::ToText() const { return FormatG(value_); }
 
-void CFrequencyProperty::Serialize(CArchive& ar) {
+void CFrequencyProperty::Serialize(Archive& ar) {
   if (ar.IsStoring())
     ar.WriteDouble(value_);
   else
@@ -146,7 +146,7 @@ bool CRealProperty::SetFromText(std::string_view text) {
 
 std::string CRealProperty::ToText() const { return FormatG(static_cast<double>(value_)); }
 
-void CRealProperty::Serialize(CArchive& ar) {
+void CRealProperty::Serialize(Archive& ar) {
   if (ar.IsStoring())
     ar.WriteFloat(value_);
   else
@@ -190,7 +190,7 @@ std::string CChoiceProperty::DisplayText() const {
   return shown[static_cast<size_t>(index_)];
 }
 
-void CChoiceProperty::Serialize(CArchive& ar) {
+void CChoiceProperty::Serialize(Archive& ar) {
   SerializeVersion(ar);
   if (ar.IsStoring()) {
     ar.WriteDword(static_cast<std::uint32_t>(index_));
@@ -217,7 +217,7 @@ bool CIntegerProperty::SetFromText(std::string_view text) {
 
 std::string CIntegerProperty::ToText() const { return std::to_string(value_); }
 
-void CIntegerProperty::Serialize(CArchive& ar) {
+void CIntegerProperty::Serialize(Archive& ar) {
   if (ar.IsStoring())
     ar.WriteWord(static_cast<std::uint16_t>(value_));
   else
@@ -247,7 +247,7 @@ bool CDateProperty::SetFromText(std::string_view text) {
 
 std::string CDateProperty::ToText() const { return TwoDigits(day_, month_, year_, '.'); }
 
-void CDateProperty::Serialize(CArchive& ar) {
+void CDateProperty::Serialize(Archive& ar) {
   SerializeVersion(ar);
   if (ar.IsStoring()) {
     ar.WriteDword(static_cast<std::uint32_t>(day_));
@@ -284,7 +284,7 @@ bool CTimeProperty::SetFromText(std::string_view text) {
 
 std::string CTimeProperty::ToText() const { return TwoDigits(hour_, minute_, second_, ':'); }
 
-void CTimeProperty::Serialize(CArchive& ar) {
+void CTimeProperty::Serialize(Archive& ar) {
   SerializeVersion(ar);
   if (ar.IsStoring()) {
     ar.WriteDword(static_cast<std::uint32_t>(hour_));

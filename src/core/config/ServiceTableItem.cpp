@@ -95,7 +95,7 @@ void CServiceTableItem::SetRows(std::vector<CServiceRow> rows) {
   SortRows(rows_, LowerKey);
 }
 
-void CServiceTableItem::Serialize(CArchive& ar) {
+void CServiceTableItem::Serialize(Archive& ar) {
   name_.Serialize(ar);
   longName_.Serialize(ar);
   if (ar.IsStoring()) {

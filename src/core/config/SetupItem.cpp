@@ -29,7 +29,7 @@ OleDate CSetupItem::DateTime() const {
   return OleDate::FromParts(parts);
 }
 
-void CSetupItem::Serialize(CArchive& ar) {
+void CSetupItem::Serialize(Archive& ar) {
   name_.Serialize(ar);
   index_.Serialize(ar);
   date_.Serialize(ar);

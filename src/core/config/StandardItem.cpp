@@ -107,7 +107,7 @@ void CStandardItem::SetRows(int table, std::vector<CLimitRow> rows) {
   SortRows(RowsOf(table), FrequencyKey);
 }
 
-void CStandardItem::Serialize(CArchive& ar) {
+void CStandardItem::Serialize(Archive& ar) {
   name_.Serialize(ar);
   longName_.Serialize(ar);
   for (auto& rows : rows_) {

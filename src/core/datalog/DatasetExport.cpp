@@ -16,7 +16,7 @@
 #include "app/Prompts.h"
 #include "app/Strings.h"
 #include "app/ValueFormat.h"
-#include "datalog/DatasetStore.h"
+#include "datalog/DatasetTree.h"
 #include "datalog/ExportRecord.h"
 #include "datalog/XlsxRecord.h"
 
@@ -32,7 +32,7 @@ void ExportSelectionContext::ApplySelection(CDatasetTree& store) const {
     bool any = false;
     for (std::size_t j = 0; j < dev->DatasetCount() && !any; ++j)
       any = dev->DatasetAt(j)->Header() && dev->DatasetAt(j)->Header()->AnySelected();
-    dev->CDatasetNodeBase::SetFlag(any);
+    dev->DatasetNodeBase::SetFlag(any);
   }
 }
 

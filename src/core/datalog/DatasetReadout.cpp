@@ -4,7 +4,7 @@
 #include "app/Prompts.h"
 #include "app/Strings.h"
 #include "datalog/DatalogStrings.h"
-#include "datalog/DatasetStore.h"
+#include "datalog/DatasetTree.h"
 #include "datalog/RecordFields.h"
 #include "link/CommandLink.h"
 #include "link/DeviceInfo.h"

@@ -3,7 +3,7 @@
 #include "app/NumberText.h"
 #include "app/Units.h"
 #include "app/ValueFormat.h"
-#include "datalog/DatasetStore.h"
+#include "datalog/DatasetTree.h"
 #include "datalog/DisplaySettings.h"
 
 #include <new>

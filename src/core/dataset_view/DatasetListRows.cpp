@@ -1,7 +1,7 @@
 #include "dataset_view/DatasetListRows.h"
 
 #include "app/Strings.h"
-#include "datalog/DatasetStore.h"
+#include "datalog/DatasetTree.h"
 
 #include <algorithm>
 

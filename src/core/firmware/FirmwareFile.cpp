@@ -11,6 +11,7 @@
 #include "base/Text.h"
 #include "base/TextHelpers.h"
 #include "firmware/FirmwareMessages.h"
+#include "firmware/FirmwareStrings.h"
 
 namespace zep {
 namespace {
@@ -47,7 +48,7 @@ bool HasFirmwareExtension(std::string_view path) {
 }
 
 std::string CheckFirmwareFile(const std::string& path) {
-  if (!HasFirmwareExtension(path)) return LoadString(kMsgOnlyBinaryFiles);
+  if (!HasFirmwareExtension(path)) return LoadString(str::kOnlyBinaryFiles);
   FirmwareFile file;
   if (!file.Open(path)) return UnreadableFileMessage(path);
   if (file.Size() == 0) return EmptyFileMessage(path);

@@ -4,6 +4,7 @@
 
 #include "app/Strings.h"
 #include "app/ValueFormat.h"
+#include "firmware/FirmwareStrings.h"
 
 namespace zep {
 namespace {
@@ -31,7 +32,7 @@ std::string FillTwoDigits(std::string_view format, std::initializer_list<int> va
 }  // namespace
 
 std::string UnreadableFileMessage(std::string_view path) {
-  return Substitute(LoadString(kMsgUnreadableFile), {ShortFileName(path, kFileNameLimit)});
+  return Substitute(LoadString(str::kUnreadableFirmwareFile), {ShortFileName(path, kFileNameLimit)});
 }
 
 std::string EmptyFileMessage(std::string_view path) {

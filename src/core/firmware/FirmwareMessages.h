@@ -1,19 +1,9 @@
 #pragma once
-// Message numbers of the firmware update and the texts that name the file.
+// The firmware update's texts that name the file and show the transfer time.
 #include <string>
 #include <string_view>
 
 namespace zep {
-
-constexpr int kMsgFirmwareUpdated = 5;
-constexpr int kMsgInternalError = 6;
-constexpr int kMsgUnreadableFile = 7;
-constexpr int kMsgOnlyBinaryFiles = 8;
-constexpr int kMsgNoResponse = 184;
-constexpr int kMsgSendFailed = 199;
-constexpr int kMsgCannotOpenPort = 265;
-constexpr int kMsgNoLoaderAnswer = 679;
-constexpr int kMsgNoValidPort = 791;
 
 // "Unable to read binary file "%s"." with the shortened file name.
 std::string UnreadableFileMessage(std::string_view path);

@@ -2,12 +2,14 @@
 
 #include <system_error>
 
+#include "app/AppStrings.h"
 #include "app/Dispatcher.h"
 #include "app/Prompts.h"
 #include "app/Strings.h"
 #include "base/TextHelpers.h"
 #include "firmware/FirmwareFile.h"
 #include "firmware/FirmwareMessages.h"
+#include "firmware/FirmwareStrings.h"
 #include "firmware/ProgrammingProgress.h"
 #include "firmware/TransferEstimate.h"
 #include "firmware/XmodemPacket.h"
@@ -45,7 +47,7 @@ bool FirmwareTransfer::Start(const std::string& path, std::vector<std::unique_pt
     });
   } catch (const std::system_error&) {
     running_ = false;
-    prompts_.ShowMessage(LoadString(kMsgInternalError), kErrorMessage);
+    prompts_.ShowMessage(LoadString(str::kInternalError), kErrorMessage);
     Stop();
     return false;
   }
@@ -70,7 +72,7 @@ void FirmwareTransfer::Run() {
   }
   const char code = FirmwareFileTypeCode(path_);
   if (code == 0) {
-    FailWith(kMsgOnlyBinaryFiles);
+    FailWith(str::kOnlyBinaryFiles);
     return;
   }
   bool crcMode = false;
@@ -121,7 +123,7 @@ int FirmwareTransfer::WaitForLoader(char fileTypeCode, bool& crcMode) {
       Notify(FirmwareNotification::kCountdown, loaderWaitSeconds_ - secondsPosted);
     }
     if (secondsPosted >= loaderWaitSeconds_) {
-      const std::string message = LoadString(kMsgNoLoaderAnswer);
+      const std::string message = LoadString(str::kNoLoaderAnswer);
       dispatcher_.Post([alive = alive_, &prompts = prompts_, message] {
         if (*alive) prompts.ShowMessage(message, kErrorMessage);
       });
@@ -172,7 +174,7 @@ bool FirmwareTransfer::FollowProgramming(SerialPort& port) {
       return false;
     }
     if (got == 0) {
-      FailWith(kMsgNoResponse);
+      FailWith(str::kNoDeviceResponse);
       return false;
     }
     const std::string_view text = TrimView(line);

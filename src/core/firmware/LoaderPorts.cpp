@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "app/Strings.h"
-#include "firmware/FirmwareMessages.h"
+#include "firmware/FirmwareStrings.h"
+#include "link/LinkStrings.h"
 #include "link/PortList.h"
 #include "link/PosixSerialPort.h"
 #include "link/SerialPort.h"
@@ -35,7 +36,7 @@ std::string OpenLoaderPorts(const CommParameters& params, const std::vector<std:
     auto port = makePort();
     if (port->Open(loader) == kOpenOk) ports.push_back(std::move(port));
   }
-  return ports.empty() ? LoadString(kMsgNoValidPort) : std::string();
+  return ports.empty() ? LoadString(str::kNoPortFound) : std::string();
 }
 
 std::string OpenLoaderPorts(const CommParameters& params, std::vector<std::unique_ptr<SerialPort>>& ports) {

@@ -1,6 +1,6 @@
 #include "firmware/XmodemSender.h"
 
-#include "firmware/FirmwareMessages.h"
+#include "firmware/FirmwareStrings.h"
 #include "firmware/XmodemPacket.h"
 #include "link/ResultCodes.h"
 #include "link/SerialPort.h"
@@ -101,11 +101,11 @@ int XmodemFailureMessage(XmodemSender::Outcome outcome) {
   switch (outcome) {
     case XmodemSender::Outcome::kWriteFailed:
     case XmodemSender::Outcome::kRefused:
-      return kMsgSendFailed;
+      return str::kSendFailed;
     case XmodemSender::Outcome::kNoAnswer:
-      return kMsgNoResponse;
+      return str::kNoDeviceResponse;
     case XmodemSender::Outcome::kReadFailed:
-      return kMsgUnreadableFile;
+      return str::kUnreadableFirmwareFile;
     default:
       return 0;
   }

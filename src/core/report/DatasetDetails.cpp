@@ -6,7 +6,7 @@
 
 #include "app/Strings.h"
 #include "config/Property.h"
-#include "datalog/DatasetStore.h"
+#include "datalog/DatasetTree.h"
 #include "datalog/ExportFormat.h"
 #include "datalog/ExportRecord.h"
 

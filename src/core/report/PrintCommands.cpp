@@ -1,6 +1,6 @@
 #include "report/PrintCommands.h"
 
-#include "datalog/DatasetStore.h"
+#include "datalog/DatasetTree.h"
 
 namespace zep {
 

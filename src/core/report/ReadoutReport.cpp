@@ -2,21 +2,24 @@
 
 #include "app/Strings.h"
 #include "app/Version.h"
-#include "datalog/DatasetStore.h"
+#include "datalog/DatalogStrings.h"
+#include "datalog/DatasetTree.h"
+#include "link/LinkStrings.h"
+#include "report/ReportStrings.h"
 
 namespace zep {
 
-std::string ReadoutReportTitle() { return LoadString(622); }
+std::string ReadoutReportTitle() { return LoadString(str::kReadoutReportTitle); }
 
 void WriteReadoutReport(const CDatasetTree& store, const ReadoutReportDevice& device, ReportWriter& out) {
-  out.TextLine(rfont::kCaption, LoadString(623));
+  out.TextLine(rfont::kCaption, LoadString(str::kReadoutGeneralCaption));
   out.DefineTable({{"", 30, 0}, {"", 40, 0}}, rfont::kText, rfont::kText);
   const std::pair<int, std::string> general[] = {
-      {234, device.deviceType},
-      {235, device.serialNumber},
-      {236, LoadString("report.FirmwarePrefix") + device.firmwareVersion},
-      {237, device.calibrationDate},
-      {611, ProgramVersionText()},
+      {str::kDeviceType, device.deviceType},
+      {str::kSerialNumber, device.serialNumber},
+      {str::kFirmwareVersion, LoadString("report.FirmwarePrefix") + device.firmwareVersion},
+      {str::kCalibrationDate, device.calibrationDate},
+      {str::kProgramVersionLabel, ProgramVersionText()},
   };
   for (const auto& [id, value] : general) {
     out.WriteCell(0, LoadString(id) + ":");
@@ -26,15 +29,15 @@ void WriteReadoutReport(const CDatasetTree& store, const ReadoutReportDevice& de
   out.NextRow();
   out.HorizontalLine();
   out.NextRow();
-  out.TextLine(rfont::kCaption, LoadString(624));
+  out.TextLine(rfont::kCaption, LoadString(str::kReadoutDatasetsCaption));
   out.NextRow();
-  out.DefineTable({{LoadString(166), 6, 2},
-                   {LoadString(167), 8, 2},
+  out.DefineTable({{LoadString(str::kSelectionFirstColumn), 6, 2},
+                   {LoadString(str::kColumnSub), 8, 2},
                    {LoadString("report.Num"), 8, 2},
-                   {LoadString(168), 15, 1},
-                   {LoadString(169), 15, 0},
-                   {LoadString(170), 28, 0},
-                   {LoadString(171), 30, 0}},
+                   {LoadString(str::kColumnType), 15, 1},
+                   {LoadString(str::kColumnStore), 15, 0},
+                   {LoadString(str::kColumnDateTime), 28, 0},
+                   {LoadString(str::kColumnComment), 30, 0}},
                   rfont::kText, rfont::kText);
   if (store.DeviceCount() == 0) return;
   const CDeviceNode& node = *store.DeviceAt(0);

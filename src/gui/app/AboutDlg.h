@@ -4,10 +4,10 @@
 namespace zep::gui {
 
 // "About ZEP-Tools": the logo, the program and its maker, and the version.
-class CAboutDlg : public QDialog {
+class AboutDlg : public QDialog {
   Q_OBJECT
  public:
-  explicit CAboutDlg(QWidget* parent = nullptr);
+  explicit AboutDlg(QWidget* parent = nullptr);
 };
 
 }  // namespace zep::gui

@@ -4,7 +4,7 @@
 
 namespace zep::gui {
 
-CInitView::CInitView(QWidget* parent) : CZEPTSView(parent) { setObjectName(QStringLiteral("initView")); }
+CInitView::CInitView(QWidget* parent) : ZEPTSView(parent) { setObjectName(QStringLiteral("initView")); }
 
 void CInitView::paintEvent(QPaintEvent* event) {
   (void)event;

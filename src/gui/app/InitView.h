@@ -1,10 +1,10 @@
 #pragma once
-#include "app/Document.h"
+#include "app/ZEPTSDoc.h"
 
 namespace zep::gui {
 
 // The view while no mode is chosen: the workspace colour and nothing else.
-class CInitView : public CZEPTSView {
+class CInitView : public ZEPTSView {
   Q_OBJECT
  public:
   explicit CInitView(QWidget* parent = nullptr);

@@ -17,7 +17,7 @@
 #include "app/AppMode.h"
 #include "app/Accelerators.h"
 #include "app/CommandIds.h"
-#include "app/Document.h"
+#include "app/ZEPTSDoc.h"
 #include "app/EditPasswordDlg.h"
 #include "app/GuiText.h"
 #include "app/Icons.h"
@@ -232,19 +232,19 @@ std::vector<CommandTarget*> CMainFrame::RouteTargets() const {
   auto add = [&targets](CommandTarget* t) {
     if (t && std::find(targets.begin(), targets.end(), t) == targets.end()) targets.push_back(t);
   };
-  std::vector<CZEPTSView*> views;
+  std::vector<ZEPTSView*> views;
   // The view that has the focus comes first, then every view of the view area.
   for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
-    if (auto* v = qobject_cast<CZEPTSView*>(w)) {
+    if (auto* v = qobject_cast<ZEPTSView*>(w)) {
       views.push_back(v);
       break;
     }
   if (QWidget* area = centralWidget()) {
-    if (auto* v = qobject_cast<CZEPTSView*>(area)) views.push_back(v);
-    for (CZEPTSView* v : area->findChildren<CZEPTSView*>()) views.push_back(v);
+    if (auto* v = qobject_cast<ZEPTSView*>(area)) views.push_back(v);
+    for (ZEPTSView* v : area->findChildren<ZEPTSView*>()) views.push_back(v);
   }
-  for (CZEPTSView* v : views) add(v);
-  for (CZEPTSView* v : views) add(v->GetDocument());
+  for (ZEPTSView* v : views) add(v);
+  for (ZEPTSView* v : views) add(v->GetDocument());
   for (CommandTarget* t : extraTargets_) add(t);
   add(const_cast<CMainFrame*>(this));
   add(&app_);
@@ -324,7 +324,7 @@ bool CMainFrame::OnCommand(int id) {
     case cmd::kViewStatusBar: statusBar_->setVisible(statusBar_->isHidden()); return true;
     case cmd::kAppExit: close(); return true;
     case cmd::kAppAbout: {
-      CAboutDlg about(this);
+      AboutDlg about(this);
       about.exec();
       return true;
     }

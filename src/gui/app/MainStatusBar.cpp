@@ -6,6 +6,7 @@
 
 #include "app/GuiText.h"
 #include "app/Icons.h"
+#include "link/LinkStrings.h"
 
 namespace zep::gui {
 namespace {
@@ -63,10 +64,10 @@ MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent) {
 void MainStatusBar::ShowConnectionState(ConnectionDisplay state) {
   switch (state) {
     case ConnectionDisplay::Searching:
-      connectionText_->setText(Text(792));
+      connectionText_->setText(Text(str::kSearching));
       break;
     case ConnectionDisplay::Connecting: {
-      connectionText_->setText(Text(143));
+      connectionText_->setText(Text(str::kConnecting));
       // Each call swaps the pictures, so the picture blinks while the connect sequence runs.
       const bool connectedWasHidden = connectedPicture_->isHidden();
       connectedPicture_->setHidden(!connectedWasHidden);
@@ -74,12 +75,12 @@ void MainStatusBar::ShowConnectionState(ConnectionDisplay state) {
       break;
     }
     case ConnectionDisplay::Connected:
-      connectionText_->setText(Text(148));
+      connectionText_->setText(Text(str::kConnected));
       connectedPicture_->show();
       disconnectedPicture_->hide();
       break;
     case ConnectionDisplay::Disconnected:
-      connectionText_->setText(Text(149));
+      connectionText_->setText(Text(str::kDisconnected));
       connectedPicture_->hide();
       disconnectedPicture_->show();
       break;

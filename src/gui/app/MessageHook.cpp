@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 
+#include "app/AppStrings.h"
 #include "app/GuiText.h"
 #include "app/MessageDlg.h"
 #include "app/MessageRules.h"
@@ -10,8 +11,6 @@
 
 namespace zep::gui {
 namespace {
-
-constexpr int kCaptionStringId = 136;
 
 QWidget* Owner() {
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
@@ -40,7 +39,7 @@ int ShowProgramMessage(const QString& text, unsigned typeWord) {
   const MessagePlan plan = PlanProgramMessage(typeWord);
   if (!plan.show) return plan.result;
   NormalCursor cursor;
-  CMessageDlg dialog(text, Text(kCaptionStringId), plan.typeWord, Owner());
+  CMessageDlg dialog(text, Text(str::kAppName), plan.typeWord, Owner());
   return dialog.exec();
 }
 

@@ -8,13 +8,14 @@
 #include <QVBoxLayout>
 
 #include "app/AppMode.h"
+#include "app/AppStrings.h"
 #include "app/GuiText.h"
 #include "app/Icons.h"
 
 namespace zep::gui {
 
 CModeDlg::CModeDlg(int selectedMode, QWidget* parent) : QDialog(parent) {
-  setWindowTitle(Text(136));
+  setWindowTitle(Text(str::kAppName));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
   auto* picture = new QLabel(this);

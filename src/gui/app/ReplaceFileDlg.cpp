@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "app/AppStrings.h"
 #include "app/DialogUnits.h"
 #include "app/GuiText.h"
 #include "app/Prompts.h"
@@ -13,13 +14,12 @@
 namespace zep::gui {
 namespace {
 
-constexpr int kCaptionStringId = 136;
 constexpr int kShortNameLimit = 30;
 
 }  // namespace
 
 CReplaceFileDlg::CReplaceFileDlg(const QString& path, QWidget* parent) : QDialog(parent) {
-  setWindowTitle(gui::Text(kCaptionStringId));
+  setWindowTitle(gui::Text(str::kAppName));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   const DialogUnits du(font());
   const QSize size = du.Size(226, 57);

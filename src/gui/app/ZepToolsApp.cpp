@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "app/AppMode.h"
+#include "app/AppStrings.h"
 #include "app/CommandIds.h"
 #include "app/GuiText.h"
 #include "app/InitView.h"
@@ -194,17 +195,17 @@ CZEPTSDoc* CZEPTOOLSApp::OpenDocumentFile(CZEPTSDocTemplate& docTemplate, const 
 
   if (!path.isEmpty()) {
     if (appMode_ != kModeNone && appMode_ != docTemplate.Mode()) {
-      ShowProgramMessage(17, mb::kIconStop);
+      ShowProgramMessage(str::kCannotOpenFile, mb::kIconStop);
       return nullptr;
     }
     const QFileInfo info(path);
+    const std::string shortName = ShortFileName(Ss(path), kShortNameLimit);
     if (!info.exists()) {
-      ShowProgramMessage(Qs(Substitute(LoadString(194), {ShortFileName(Ss(path), kShortNameLimit)})), mb::kIconStop);
+      ShowProgramMessage(Qs(Substitute(LoadString(str::kFileNotFound), {shortName})), mb::kIconStop);
       return nullptr;
     }
     if (info.size() == 0) {
-      ShowProgramMessage(Qs(Substitute(LoadString(195), {ShortFileName(Ss(path), kShortNameLimit)})),
-                         mb::kIconExclamation);
+      ShowProgramMessage(Qs(Substitute(LoadString(str::kFileWithoutData), {shortName})), mb::kIconExclamation);
       return nullptr;
     }
     if (appMode_ == kModeNone) appMode_ = docTemplate.Mode();
@@ -243,10 +244,10 @@ CZEPTSDoc* CZEPTOOLSApp::OpenDocumentFile(CZEPTSDocTemplate& docTemplate, const 
 
   if (newView) frame_->SetTitleAndMenu(appMode_);
   if (QWidget* area = frame_->View()) {
-    std::vector<CZEPTSView*> views;
-    if (auto* v = qobject_cast<CZEPTSView*>(area)) views.push_back(v);
-    for (CZEPTSView* v : area->findChildren<CZEPTSView*>()) views.push_back(v);
-    for (CZEPTSView* v : views) v->OnInitialUpdate();
+    std::vector<ZEPTSView*> views;
+    if (auto* v = qobject_cast<ZEPTSView*>(area)) views.push_back(v);
+    for (ZEPTSView* v : area->findChildren<ZEPTSView*>()) views.push_back(v);
+    for (ZEPTSView* v : views) v->OnInitialUpdate();
   }
   frame_->ActivateFrame();
   if (appMode_ == kModeDeviceConfiguration) BroadcastUpdate(UpdateHint::DocumentOpened, doc);

@@ -9,7 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/CommandTarget.h"
-#include "app/DocTemplate.h"
+#include "app/ZEPTSDocTemplate.h"
 #include "app/MainFrame.h"
 #include "app/MessageHook.h"
 #include "app/QtDispatcher.h"

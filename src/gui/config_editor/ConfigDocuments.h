@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/Document.h"
+#include "app/ZEPTSDoc.h"
 #include "config/ConfigDoc.h"
 
 namespace zep::gui {

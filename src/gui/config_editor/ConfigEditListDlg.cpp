@@ -16,7 +16,7 @@
 #include "config/ConfigNumbers.h"
 #include "config/RowListText.h"
 #include "config_editor/RowEditing.h"
-#include "widgets/GridCells.h"
+#include "widgets/ZEPTSGridDelegate.h"
 
 namespace zep::gui {
 
@@ -87,7 +87,7 @@ CConfigEditListDlg::CConfigEditListDlg(CConfigItem& item, int table, bool editab
   grid_->setObjectName(QStringLiteral("rows"));
   grid_->setModel(model_);
   grid_->setAccessibleName(title());
-  grid_->setItemDelegate(new CZEPTSGridDelegate(grid_));
+  grid_->setItemDelegate(new ZEPTSGridDelegate(grid_));
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);

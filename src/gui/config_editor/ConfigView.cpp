@@ -22,7 +22,7 @@
 #include "config/Archive.h"
 #include "config_editor/ConfFileTypeSelectionDlg.h"
 #include "config_editor/ConfigDocuments.h"
-#include "config_editor/ConfigUndo.h"
+#include "config_editor/TableChangeCommand.h"
 #include "config_editor/ItemClipboard.h"
 #include "config_editor/TransferDialogs.h"
 #include "link/DeviceLink.h"
@@ -45,7 +45,7 @@ ConfigDocument* TemplateDocument(int index) {
 bool IsWritable(const ConfigDocument* doc) { return doc && !doc->Core().IsReadOnly(); }
 }  // namespace
 
-CConfigView::CConfigView(CMainFrame& frame, QWidget* parent) : CZEPTSView(parent), frame_(frame) {
+CConfigView::CConfigView(CMainFrame& frame, QWidget* parent) : ZEPTSView(parent), frame_(frame) {
   setObjectName(QStringLiteral("configView"));
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Base);
@@ -101,7 +101,7 @@ void CConfigView::OnInitialUpdate() {
       menu->insertAction(first, redo_);
       menu->insertSeparator(first);
     }
-  CZEPTSView::OnInitialUpdate();
+  ZEPTSView::OnInitialUpdate();
 }
 
 void CConfigView::Bind() {
@@ -192,7 +192,7 @@ bool CConfigView::IsBlockMovable(const CConfigurationModeTabDlg& pane, bool up) 
 
 // ---- hints ----
 
-void CConfigView::OnUpdate(CZEPTSView* sender, UpdateHint hint, void* object) {
+void CConfigView::OnUpdate(ZEPTSView* sender, UpdateHint hint, void* object) {
   (void)sender;
   CConfigurationModeTabDlg* pane = nullptr;
   if (object) {
@@ -392,7 +392,7 @@ bool CConfigView::Change(ConfigDocument& doc, TableKind kind, const std::functio
   TableSnapshot before = TakeTableSnapshot(core, kind);
   const std::vector<int> rowsBefore = selection();
   if (!change()) return false;
-  doc.UndoStack().push(new CTableChangeCommand(
+  doc.UndoStack().push(new TableChangeCommand(
       doc, std::move(before), TakeTableSnapshot(core, kind), rowsBefore, selection(),
       [this](ConfigDocument& d, TableKind k, const std::vector<int>& rows) { Reselect(d, k, rows); }));
   UpdateCaptions();

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/Document.h"
+#include "app/ZEPTSDoc.h"
 #include "config/ConfigDoc.h"
 #include "config_editor/ConfigEditTableDlg.h"
 #include "config_editor/ConfigurationModeTabDlg.h"
@@ -23,14 +23,14 @@ class CMainFrame;
 class ConfigDocument;
 class GuiTransferPrompts;
 
-class CConfigView : public CZEPTSView, public PaneHost, public ItemEditHost, public ConfigDocObserver {
+class CConfigView : public ZEPTSView, public PaneHost, public ItemEditHost, public ConfigDocObserver {
   Q_OBJECT
  public:
   CConfigView(CMainFrame& frame, QWidget* parent = nullptr);
   ~CConfigView() override;
 
   void OnInitialUpdate() override;
-  void OnUpdate(CZEPTSView* sender, UpdateHint hint, void* object) override;
+  void OnUpdate(ZEPTSView* sender, UpdateHint hint, void* object) override;
   bool OnCommand(int id) override;
   bool OnUpdateCommand(int id, CommandState& state) override;
 

@@ -19,7 +19,7 @@ constexpr std::string_view kViewingType = "Antenna Viewing Type";
 }  // namespace
 
 CEditAntDlg::CEditAntDlg(CAntennaItem& antenna, int row, QWidget* parent)
-    : CRowEditDlg(antenna, 0, row, parent), antenna_(antenna) {
+    : RowEditDlg(antenna, 0, row, parent), antenna_(antenna) {
   setWindowTitle(Text("rows.CalPointCaption"));
   frequency_ = NewEdit();
   unit_ = NewFrequencyUnitCombo(Text("rows.FrequencyUnit"));

@@ -5,7 +5,7 @@
 
 namespace zep::gui {
 
-class CEditAntDlg : public CRowEditDlg {
+class CEditAntDlg : public RowEditDlg {
   Q_OBJECT
  public:
   CEditAntDlg(CAntennaItem& antenna, int row, QWidget* parent = nullptr);

@@ -10,7 +10,7 @@
 namespace zep::gui {
 
 CEditCblDlg::CEditCblDlg(CCableItem& cable, int row, QWidget* parent)
-    : CRowEditDlg(cable, 0, row, parent), cable_(cable) {
+    : RowEditDlg(cable, 0, row, parent), cable_(cable) {
   setWindowTitle(Text("rows.CalPointCaption"));
   frequency_ = NewEdit();
   unit_ = NewFrequencyUnitCombo(Text("rows.FrequencyUnit"));

@@ -4,7 +4,7 @@
 
 namespace zep::gui {
 
-class CEditCblDlg : public CRowEditDlg {
+class CEditCblDlg : public RowEditDlg {
   Q_OBJECT
  public:
   CEditCblDlg(CCableItem& cable, int row, QWidget* parent = nullptr);

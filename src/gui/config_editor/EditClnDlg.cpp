@@ -14,7 +14,7 @@ constexpr int kCellNameLength = 15;
 }  // namespace
 
 CEditClnDlg::CEditClnDlg(CCellNameTableItem& table, int row, QWidget* parent)
-    : CRowEditDlg(table, 0, row, parent), cells_(table) {
+    : RowEditDlg(table, 0, row, parent), cells_(table) {
   setWindowTitle(Text("rows.CellCaption"));
   code_ = NewEdit(kCodeLength, true);
   name_ = NewEdit(kCellNameLength);

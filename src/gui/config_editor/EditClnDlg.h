@@ -4,7 +4,7 @@
 
 namespace zep::gui {
 
-class CEditClnDlg : public CRowEditDlg {
+class CEditClnDlg : public RowEditDlg {
   Q_OBJECT
  public:
   CEditClnDlg(CCellNameTableItem& table, int row, QWidget* parent = nullptr);

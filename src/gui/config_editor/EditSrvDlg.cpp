@@ -17,7 +17,7 @@ constexpr int kServiceNameLength = 15;
 }  // namespace
 
 CEditSrvDlg::CEditSrvDlg(CServiceTableItem& table, int row, QWidget* parent)
-    : CRowEditDlg(table, 0, row, parent), services_(table) {
+    : RowEditDlg(table, 0, row, parent), services_(table) {
   setWindowTitle(Text("rows.ServiceCaption"));
   lower_ = NewEdit();
   lowerUnit_ = NewFrequencyUnitCombo(Text("rows.LowerUnit"));

@@ -4,7 +4,7 @@
 
 namespace zep::gui {
 
-class CEditSrvDlg : public CRowEditDlg {
+class CEditSrvDlg : public RowEditDlg {
   Q_OBJECT
  public:
   CEditSrvDlg(CServiceTableItem& table, int row, QWidget* parent = nullptr);

@@ -9,7 +9,7 @@
 namespace zep::gui {
 
 CEditStnDlg::CEditStnDlg(CStandardItem& standard, int table, int row, QWidget* parent)
-    : CRowEditDlg(standard, table, row, parent), standard_(standard) {
+    : RowEditDlg(standard, table, row, parent), standard_(standard) {
   setWindowTitle(Text("rows.FieldCaption"));
   frequency_ = NewEdit();
   unit_ = NewFrequencyUnitCombo(Text("rows.FrequencyUnit"));

@@ -4,7 +4,7 @@
 
 namespace zep::gui {
 
-class CEditStnDlg : public CRowEditDlg {
+class CEditStnDlg : public RowEditDlg {
   Q_OBJECT
  public:
   CEditStnDlg(CStandardItem& standard, int table, int row, QWidget* parent = nullptr);

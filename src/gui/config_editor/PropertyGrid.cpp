@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "app/DateText.h"
+#include "app/GuiStrings.h"
 #include "app/GuiText.h"
 #include "widgets/DateSelectionDlg.h"
 
@@ -18,7 +19,7 @@ QDate DateOf(const CProperty& property) {
 }
 }  // namespace
 
-QValidator::State CNameValidator::validate(QString& input, int& pos) const {
+QValidator::State NameValidator::validate(QString& input, int& pos) const {
   (void)pos;
   for (QChar c : input)
     if (c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
@@ -120,7 +121,7 @@ QWidget* PropertyCellDelegate::createEditor(QWidget* parent, const QStyleOptionV
     case PropertyCell::Mnol: {
       auto* edit = new QLineEdit(parent);
       edit->setAccessibleName(caption);
-      if (r.cell != PropertyCell::Mnol) edit->setValidator(new CNameValidator(r.maxLength, edit));
+      if (r.cell != PropertyCell::Mnol) edit->setValidator(new NameValidator(r.maxLength, edit));
       return edit;
     }
     case PropertyCell::Choice: {
@@ -178,7 +179,7 @@ DateCellEditor::DateCellEditor(const QString& text, const QDate& preset, const Q
   auto* button = new QToolButton(this);
   button->setObjectName(QStringLiteral("dateButton"));
   button->setText(QStringLiteral("..."));
-  button->setAccessibleName(Text(275));
+  button->setAccessibleName(Text(str::kSelectDate));
   button->setFocusPolicy(Qt::StrongFocus);
   connect(button, &QToolButton::clicked, this, &DateCellEditor::OpenDialog);
   auto* layout = new QHBoxLayout(this);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "config/ConfigDoc.h"
-#include "widgets/GridCells.h"
+#include "widgets/ZEPTSGridDelegate.h"
 
 namespace zep::gui {
 
@@ -26,10 +26,10 @@ struct PropertyRow {
 
 // Name cells: no "," or ";" (nor line breaks), never more than the maximum length. A paste that
 // breaks a rule is refused as a whole.
-class CNameValidator : public QValidator {
+class NameValidator : public QValidator {
   Q_OBJECT
  public:
-  CNameValidator(int maxLength, QObject* parent) : QValidator(parent), maxLength_(maxLength) {}
+  NameValidator(int maxLength, QObject* parent) : QValidator(parent), maxLength_(maxLength) {}
   State validate(QString& input, int& pos) const override;
 
  private:
@@ -61,10 +61,10 @@ class PropertyGridModel : public QAbstractTableModel {
 };
 
 // Creates the editing cell of a value cell.
-class PropertyCellDelegate : public CZEPTSGridDelegate {
+class PropertyCellDelegate : public ZEPTSGridDelegate {
   Q_OBJECT
  public:
-  using CZEPTSGridDelegate::CZEPTSGridDelegate;
+  using ZEPTSGridDelegate::ZEPTSGridDelegate;
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;

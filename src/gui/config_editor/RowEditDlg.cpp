@@ -15,19 +15,19 @@
 
 namespace zep::gui {
 
-CRowEditDlg::CRowEditDlg(CTableItem& item, int table, int row, QWidget* parent)
+RowEditDlg::RowEditDlg(CTableItem& item, int table, int row, QWidget* parent)
     : QDialog(parent), item_(item), table_(table), row_(row < item.RowCount(table) ? row : -1) {
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 }
 
-void CRowEditDlg::Finish(QGridLayout* form) {
+void RowEditDlg::Finish(QGridLayout* form) {
   // Made after the fields, so that Tab reaches the buttons last.
   add_ = new QPushButton(Text("rows.Add"), this);
   edit_ = new QPushButton(Text("rows.Edit"), this);
   close_ = new QPushButton(Text("rows.Close"), this);
   for (QPushButton* b : {add_, edit_, close_}) b->setAccessibleName(AccessibleText(b->text()));
-  connect(add_, &QPushButton::clicked, this, &CRowEditDlg::AddRow);
-  connect(edit_, &QPushButton::clicked, this, &CRowEditDlg::EditRow);
+  connect(add_, &QPushButton::clicked, this, &RowEditDlg::AddRow);
+  connect(edit_, &QPushButton::clicked, this, &RowEditDlg::EditRow);
   connect(close_, &QPushButton::clicked, this, &QDialog::accept);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -44,7 +44,7 @@ void CRowEditDlg::Finish(QGridLayout* form) {
   UpdateButtons();
 }
 
-QLabel* CRowEditDlg::AddField(QGridLayout* form, int line, const QString& labelText, QWidget* field, QWidget* unit) {
+QLabel* RowEditDlg::AddField(QGridLayout* form, int line, const QString& labelText, QWidget* field, QWidget* unit) {
   auto* label = new QLabel(labelText, this);
   label->setBuddy(field);
   field->setAccessibleName(AccessibleText(labelText));
@@ -58,7 +58,7 @@ QLabel* CRowEditDlg::AddField(QGridLayout* form, int line, const QString& labelT
   return label;
 }
 
-QLineEdit* CRowEditDlg::NewEdit(int maxLength, bool digitsOnly) {
+QLineEdit* RowEditDlg::NewEdit(int maxLength, bool digitsOnly) {
   auto* edit = new QLineEdit(this);
   if (maxLength > 0) edit->setMaxLength(maxLength);
   if (digitsOnly) edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
@@ -66,42 +66,42 @@ QLineEdit* CRowEditDlg::NewEdit(int maxLength, bool digitsOnly) {
   return edit;
 }
 
-QComboBox* CRowEditDlg::NewUnitCombo(std::initializer_list<std::string_view> units, const QString& accessibleName) {
+QComboBox* RowEditDlg::NewUnitCombo(std::initializer_list<std::string_view> units, const QString& accessibleName) {
   auto* combo = new QComboBox(this);
   for (std::string_view unit : units) combo->addItem(Qs(unit));
   combo->setAccessibleName(accessibleName);
   return combo;
 }
 
-QComboBox* CRowEditDlg::NewFrequencyUnitCombo(const QString& accessibleName) {
+QComboBox* RowEditDlg::NewFrequencyUnitCombo(const QString& accessibleName) {
   return NewUnitCombo({FrequencyUnitName(0), FrequencyUnitName(1), FrequencyUnitName(2)}, accessibleName);
 }
 
-void CRowEditDlg::ShowFrequency(QLineEdit* edit, QComboBox* unit, double hz) {
+void RowEditDlg::ShowFrequency(QLineEdit* edit, QComboBox* unit, double hz) {
   edit->setText(Qs(FrequencyEditText(hz)));
   unit->setCurrentIndex(FrequencyUnitFor(hz));
 }
 
-FrequencyInput CRowEditDlg::ReadFrequency(const QLineEdit* edit, const QComboBox* unit) {
+FrequencyInput RowEditDlg::ReadFrequency(const QLineEdit* edit, const QComboBox* unit) {
   return {Ss(edit->text()), unit->currentIndex()};
 }
 
-int CRowEditDlg::Refuse(const RowCheck& message) {
+int RowEditDlg::Refuse(const RowCheck& message) {
   ShowProgramMessage(Qs(message), mb::kOk);
   return -1;
 }
 
-void CRowEditDlg::AddRow() {
+void RowEditDlg::AddRow() {
   if (item_.RowCount(table_) >= item_.GetMaxRows()) return;
   Stored(Store(-1));
 }
 
-void CRowEditDlg::EditRow() {
+void RowEditDlg::EditRow() {
   if (row_ < 0) return;
   Stored(Store(row_));
 }
 
-void CRowEditDlg::Stored(int index) {
+void RowEditDlg::Stored(int index) {
   if (index < 0) return;
   row_ = index;
   changed_ = true;
@@ -109,7 +109,7 @@ void CRowEditDlg::Stored(int index) {
   UpdateButtons();
 }
 
-void CRowEditDlg::UpdateButtons() {
+void RowEditDlg::UpdateButtons() {
   add_->setEnabled(item_.RowCount(table_) < item_.GetMaxRows());
   edit_->setEnabled(row_ >= 0);
   // Enter adds a new row until there is one to edit.

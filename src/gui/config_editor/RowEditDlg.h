@@ -16,7 +16,7 @@ class QPushButton;
 
 namespace zep::gui {
 
-class CRowEditDlg : public QDialog {
+class RowEditDlg : public QDialog {
   Q_OBJECT
  public:
   // Called after each stored row with the row's index (the item editor refreshes its list).
@@ -30,7 +30,7 @@ class CRowEditDlg : public QDialog {
   QPushButton* CloseButton() const { return close_; }
 
  protected:
-  CRowEditDlg(CTableItem& item, int table, int row, QWidget* parent);
+  RowEditDlg(CTableItem& item, int table, int row, QWidget* parent);
 
   // Checks the fields and stores them into the row `row` (-1: a new row). Answers the row's index
   // after sorting, or -1 after showing the broken rule.

@@ -20,7 +20,7 @@
 namespace zep::gui {
 namespace {
 
-std::unique_ptr<CRowEditDlg> MakeRowDialog(QWidget* parent, CConfigItem& item, int table, int row) {
+std::unique_ptr<RowEditDlg> MakeRowDialog(QWidget* parent, CConfigItem& item, int table, int row) {
   if (table < 0 || table >= item.RowTableCount()) return nullptr;
   switch (item.GetTableKind()) {
     case TableKind::Antennas: return std::make_unique<CEditAntDlg>(dynamic_cast<CAntennaItem&>(item), row, parent);
@@ -55,7 +55,7 @@ bool EditItemRows(QWidget* parent, CConfigItem& item, int table, int row) {
 }
 
 bool EditItemRows(QWidget* parent, CConfigItem& item, int table, int row, const std::function<void(int row)>& rowChanged) {
-  std::unique_ptr<CRowEditDlg> dialog = MakeRowDialog(parent, item, table, row);
+  std::unique_ptr<RowEditDlg> dialog = MakeRowDialog(parent, item, table, row);
   if (!dialog) return false;
   dialog->SetRowChanged(rowChanged);
   dialog->exec();

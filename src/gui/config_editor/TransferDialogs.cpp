@@ -18,7 +18,7 @@
 
 namespace zep::gui {
 
-CStatusErrorDlg::CStatusErrorDlg(const std::vector<StatusLine>& lines, QWidget* parent) : QDialog(parent) {
+StatusErrorDlg::StatusErrorDlg(const std::vector<StatusLine>& lines, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("statusError"));
   setWindowTitle(Text("transfer.StatusErrorCaption"));
   auto* text = new QLabel(Text("transfer.StatusErrorText"), this);
@@ -50,7 +50,7 @@ CStatusErrorDlg::CStatusErrorDlg(const std::vector<StatusLine>& lines, QWidget* 
   resize(560, 300);
 }
 
-CSetupErrorDlg::CSetupErrorDlg(SetupCheckDialogModel& model, QWidget* parent)
+SetupErrorDlg::SetupErrorDlg(SetupCheckDialogModel& model, QWidget* parent)
     : QDialog(parent), model_(model), action_(SetupAction::Ignore) {
   setObjectName(QStringLiteral("setupError"));
   setWindowTitle(Qs(model.Caption()));
@@ -93,20 +93,20 @@ CSetupErrorDlg::CSetupErrorDlg(SetupCheckDialogModel& model, QWidget* parent)
   UpdateStore();
 }
 
-void CSetupErrorDlg::UpdateStore() { store_->setEnabled(model_.CanStore()); }
+void SetupErrorDlg::UpdateStore() { store_->setEnabled(model_.CanStore()); }
 
-void CSetupErrorDlg::Finish(SetupAction action) {
+void SetupErrorDlg::Finish(SetupAction action) {
   action_ = action;
   accept();
 }
 
 void GuiTransferPrompts::ShowStatusError(const std::vector<StatusLine>& lines) {
-  CStatusErrorDlg dialog(lines, parent_);
+  StatusErrorDlg dialog(lines, parent_);
   dialog.exec();
 }
 
 SetupAction GuiTransferPrompts::ChooseSetupRepair(SetupCheckDialogModel& model) {
-  CSetupErrorDlg dialog(model, parent_);
+  SetupErrorDlg dialog(model, parent_);
   // Closing the dialog otherwise leaves the setup as it is on the device.
   if (dialog.exec() != QDialog::Accepted) return SetupAction::Ignore;
   return dialog.Action();

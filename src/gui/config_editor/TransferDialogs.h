@@ -17,16 +17,16 @@ class Session;
 
 namespace zep::gui {
 
-class CStatusErrorDlg : public QDialog {
+class StatusErrorDlg : public QDialog {
   Q_OBJECT
  public:
-  CStatusErrorDlg(const std::vector<StatusLine>& lines, QWidget* parent = nullptr);
+  StatusErrorDlg(const std::vector<StatusLine>& lines, QWidget* parent = nullptr);
 };
 
-class CSetupErrorDlg : public QDialog {
+class SetupErrorDlg : public QDialog {
   Q_OBJECT
  public:
-  CSetupErrorDlg(SetupCheckDialogModel& model, QWidget* parent = nullptr);
+  SetupErrorDlg(SetupCheckDialogModel& model, QWidget* parent = nullptr);
   SetupAction Action() const { return action_; }
   QComboBox* List(int group) const { return lists_[static_cast<size_t>(group)]; }
 

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 
 #include "app/AppMode.h"
+#include "app/AppStrings.h"
 #include "app/CommandIds.h"
 #include "app/GuiText.h"
 #include "app/MessageHook.h"
@@ -16,10 +17,6 @@
 #include "link/Session.h"
 
 namespace zep::gui {
-
-namespace {
-constexpr int kInternalErrorText = 6;
-}  // namespace
 
 CDatalogDoc::CDatalogDoc() : store_(std::make_unique<CDatasetTree>()) {}
 
@@ -51,7 +48,7 @@ void CDatalogDoc::SelectRow(const CDatasetNode* node, int subNumber) {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   const bool ok = node && current_.SelectRow(*node, subNumber);
   QGuiApplication::restoreOverrideCursor();
-  if (!ok) ShowProgramMessage(kInternalErrorText, mb::kOk | mb::kIconStop);
+  if (!ok) ShowProgramMessage(str::kInternalError, mb::kOk | mb::kIconStop);
   Broadcast(UpdateHint::CurrentDatasetChanged, nullptr);
 }
 

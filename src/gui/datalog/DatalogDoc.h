@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "app/UpdateHint.h"
-#include "app/Document.h"
+#include "app/ZEPTSDoc.h"
 #include "datalog/DatasetSelectionModel.h"
-#include "datalog/DatasetStore.h"
+#include "datalog/DatasetTree.h"
 #include "dataset_view/CurrentDataset.h"
 
 namespace zep {

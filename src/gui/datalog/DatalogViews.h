@@ -1,6 +1,6 @@
 #pragma once
 // The Read Out Data document and its two views: the dataset list on the left, the dataset pages on
 // the right.
-#include "datalog/DatabaseView.h"
+#include "datalog/DatalogDatabaseView.h"
 #include "datalog/DatalogDoc.h"
-#include "datalog/DatasetView.h"
+#include "datalog/DatalogDatasetView.h"

@@ -3,7 +3,7 @@
 #include <QColor>
 
 #include "app/GuiText.h"
-#include "datalog/DatasetStore.h"
+#include "datalog/DatasetTree.h"
 
 namespace zep::gui {
 

@@ -2,14 +2,15 @@
 
 #include <QDialog>
 
+#include "app/GuiStrings.h"
 #include "datalog/DatasetExport.h"
-#include "datalog/DatasetStore.h"
-#include "datalog/ExportWizardDatasetPage.h"
-#include "datalog/ExportWizardDevicePage.h"
-#include "datalog/ExportWizardFilePage.h"
-#include "datalog/ExportWizardFileTypePage.h"
-#include "datalog/ExportWizardFormatPage.h"
-#include "datalog/ExportWizardProgressPage.h"
+#include "datalog/DatasetTree.h"
+#include "datalog/DatasetSelectionPage.h"
+#include "datalog/DeviceSelectionPage.h"
+#include "datalog/ExportFilePage.h"
+#include "datalog/FileTypePage.h"
+#include "datalog/ExportFormatPage.h"
+#include "datalog/DatasetExportProgressPage.h"
 #include "widgets/FinishPage.h"
 #include "widgets/GenericWizardDlg.h"
 
@@ -32,7 +33,7 @@ int RunExportWizard(QWidget* parent, CDatasetTree& store, Dispatcher& dispatcher
   CFinishPage finishPage;
 
   CGenericWizardDlg wizard(parent);
-  wizard.SetTitle(323);
+  wizard.SetTitle(str::kExportDatasetsTitle);
   wizard.AddPage(&devicePage, 230, 9);
   wizard.AddPage(&datasetPage, 10, 11);
   wizard.AddPage(&fileTypePage, 325, 326);

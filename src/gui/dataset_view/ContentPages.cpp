@@ -4,6 +4,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "app/GuiStrings.h"
 #include "app/GuiText.h"
 #include "datalog/DatasetData.h"
 #include "datalog/ExportFormat.h"
@@ -94,7 +95,7 @@ void CEmbeddedDlg::FitColumns() {
 CGeneralDlg::CGeneralDlg(const CurrentDataset& current, QWidget* parent)
     : CEmbeddedDlg(current, PageKind::General, parent) {
   setObjectName(QStringLiteral("generalPage"));
-  grid_->setAccessibleName(Text(680));
+  grid_->setAccessibleName(Text(str::kDatasetConfigurationGrid));
 }
 
 std::unique_ptr<PageTable> CGeneralDlg::Build() { return BuildGeneralPage(current_, LoadExportFormat()); }
@@ -102,7 +103,7 @@ std::unique_ptr<PageTable> CGeneralDlg::Build() { return BuildGeneralPage(curren
 CValuesDlg::CValuesDlg(const CurrentDataset& current, QWidget* parent)
     : CEmbeddedDlg(current, PageKind::Values, parent) {
   setObjectName(QStringLiteral("valuesPage"));
-  grid_->setAccessibleName(Text(681));
+  grid_->setAccessibleName(Text(str::kDatasetValuesGrid));
 }
 
 std::unique_ptr<PageTable> CValuesDlg::Build() { return BuildValuesPage(current_, LoadExportFormat()); }
@@ -110,14 +111,14 @@ std::unique_ptr<PageTable> CValuesDlg::Build() { return BuildValuesPage(current_
 CSafetyDlg::CSafetyDlg(const CurrentDataset& current, QWidget* parent)
     : CEmbeddedDlg(current, PageKind::Safety, parent) {
   setObjectName(QStringLiteral("safetyPage"));
-  grid_->setAccessibleName(Text(681));
+  grid_->setAccessibleName(Text(str::kDatasetValuesGrid));
 }
 
 std::unique_ptr<PageTable> CSafetyDlg::Build() { return BuildSafetyPage(current_); }
 
 CLISTDlg::CLISTDlg(const CurrentDataset& current, QWidget* parent) : CEmbeddedDlg(current, PageKind::List, parent) {
   setObjectName(QStringLiteral("listPage"));
-  grid_->setAccessibleName(Text(681));
+  grid_->setAccessibleName(Text(str::kDatasetValuesGrid));
 }
 
 void CLISTDlg::AddLeftItems(InfoItemList& list) {
@@ -135,7 +136,7 @@ void CLISTDlg::AfterFill() {
 
 CUMTSDlg::CUMTSDlg(const CurrentDataset& current, QWidget* parent) : CEmbeddedDlg(current, PageKind::Umts, parent) {
   setObjectName(QStringLiteral("umtsPage"));
-  grid_->setAccessibleName(Text(681));
+  grid_->setAccessibleName(Text(str::kDatasetValuesGrid));
 }
 
 void CUMTSDlg::AddRightItems(InfoItemList& list) {

@@ -20,7 +20,7 @@ namespace {
 QString Plain(QString text) { return text.remove(QLatin1Char('&')); }
 }  // namespace
 
-CPlotPage::CPlotPage(const CurrentDataset& current, QWidget* parent)
+PlotPage::PlotPage(const CurrentDataset& current, QWidget* parent)
     : QWidget(parent),
       current_(current),
       plot_(new PlotWidget(this)),
@@ -42,18 +42,18 @@ CPlotPage::CPlotPage(const CurrentDataset& current, QWidget* parent)
   layout->addLayout(bar);
   layout->addWidget(plot_, 1);
   connect(reset_, &QPushButton::clicked, plot_, &PlotWidget::ResetView);
-  connect(save_, &QPushButton::clicked, this, &CPlotPage::OnSaveImage);
+  connect(save_, &QPushButton::clicked, this, &PlotPage::OnSaveImage);
   connect(plot_, &PlotWidget::readoutChanged, readout_, &QLabel::setText);
   setFocusProxy(plot_);
 }
 
-void CPlotPage::Update(UpdateHint hint) {
+void PlotPage::Update(UpdateHint hint) {
   if (hint != UpdateHint::CurrentDatasetChanged && hint != UpdateHint::OperationEnded) return;
   plot_->SetSeries(BuildPlotSeries(current_));
   readout_->clear();
 }
 
-bool CPlotPage::SaveImage(const QString& path) const {
+bool PlotPage::SaveImage(const QString& path) const {
   const QSize size = plot_->size();
   if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
     QSvgGenerator svg;
@@ -73,7 +73,7 @@ bool CPlotPage::SaveImage(const QString& path) const {
   return image.save(path, "PNG");
 }
 
-void CPlotPage::OnSaveImage() {
+void PlotPage::OnSaveImage() {
   QString selected;
   QString path = QFileDialog::getSaveFileName(this, Text("dsv.SaveImageTitle"), QString(), Text("dsv.ImageFilter"),
                                               &selected);

@@ -15,10 +15,10 @@ class CurrentDataset;
 
 namespace zep::gui {
 
-class CPlotPage : public QWidget {
+class PlotPage : public QWidget {
   Q_OBJECT
  public:
-  explicit CPlotPage(const CurrentDataset& current, QWidget* parent = nullptr);
+  explicit PlotPage(const CurrentDataset& current, QWidget* parent = nullptr);
   // Takes the plot of the current dataset when it changed or an operation ended.
   void Update(UpdateHint hint);
   PlotWidget* Plot() const { return plot_; }

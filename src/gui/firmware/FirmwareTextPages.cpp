@@ -19,7 +19,7 @@ QLabel* Paragraph(const char* name, QWidget* parent) {
 
 }  // namespace
 
-CFirmwareTextPage::CFirmwareTextPage(int templateId, const char* text, const char* note, int previous, int next,
+FirmwareTextPage::FirmwareTextPage(int templateId, const char* text, const char* note, int previous, int next,
                                      QWidget* parent)
     : CWizardPage(templateId, parent), previous_(previous), next_(next) {
   auto* layout = new QVBoxLayout(this);
@@ -30,9 +30,9 @@ CFirmwareTextPage::CFirmwareTextPage(int templateId, const char* text, const cha
 }
 
 CFirmwarePage0::CFirmwarePage0(QWidget* parent)
-    : CFirmwareTextPage(kTemplate, "firmware_warning_text", "firmware_warning_note", 0, 202, parent) {}
+    : FirmwareTextPage(kTemplate, "firmware_warning_text", "firmware_warning_note", 0, 202, parent) {}
 
 CFirmwarePage1::CFirmwarePage1(QWidget* parent)
-    : CFirmwareTextPage(kTemplate, "firmware_steps_text", "firmware_steps_note", 542, 548, parent) {}
+    : FirmwareTextPage(kTemplate, "firmware_steps_text", "firmware_steps_note", 542, 548, parent) {}
 
 }  // namespace zep::gui

@@ -5,10 +5,10 @@
 namespace zep::gui {
 
 // A page of two texts, the second set apart below the first.
-class CFirmwareTextPage : public CWizardPage {
+class FirmwareTextPage : public CWizardPage {
   Q_OBJECT
  public:
-  CFirmwareTextPage(int templateId, const char* text, const char* note, int previous, int next,
+  FirmwareTextPage(int templateId, const char* text, const char* note, int previous, int next,
                     QWidget* parent = nullptr);
   bool CanGoBack() const override { return previous_ != 0; }
   int PreviousPage() override { return previous_; }
@@ -19,14 +19,14 @@ class CFirmwareTextPage : public CWizardPage {
   int next_;
 };
 
-class CFirmwarePage0 : public CFirmwareTextPage {
+class CFirmwarePage0 : public FirmwareTextPage {
   Q_OBJECT
  public:
   static constexpr int kTemplate = 542;
   explicit CFirmwarePage0(QWidget* parent = nullptr);
 };
 
-class CFirmwarePage1 : public CFirmwareTextPage {
+class CFirmwarePage1 : public FirmwareTextPage {
   Q_OBJECT
  public:
   static constexpr int kTemplate = 202;

@@ -1,8 +1,9 @@
 #include "firmware/FirmwareWizard.h"
 
-#include "firmware/FirmwareFilePage.h"
+#include "app/GuiStrings.h"
+#include "firmware/FirmwarePage2.h"
 #include "firmware/FirmwareTextPages.h"
-#include "firmware/FirmwareTransferPage.h"
+#include "firmware/FirmwarePage3.h"
 #include "widgets/FinishPage.h"
 #include "widgets/GenericWizardDlg.h"
 
@@ -17,7 +18,7 @@ int RunFirmwareWizard(QWidget* parent, Dispatcher& dispatcher, Prompts& prompts,
   CFinishPage finish;
 
   CGenericWizardDlg wizard(parent);
-  wizard.SetTitle(173);
+  wizard.SetTitle(str::kUpdateFirmwareTitle);
   wizard.AddPage(&warning, 761, 762);
   wizard.AddPage(&steps, 174, 175);
   wizard.AddPage(&file, 179, 198);

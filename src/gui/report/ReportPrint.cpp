@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/GuiStrings.h"
 #include "app/GuiText.h"
 #include "app/MessageHook.h"
 #include "app/Strings.h"
@@ -48,7 +49,7 @@ bool Preview(QWidget* parent, const std::string& title, const ReportBody& body, 
     return false;
   }
   QPrintPreviewDialog dialog(&printer, parent);
-  dialog.setWindowTitle(TextAfterNewline(57609));
+  dialog.setWindowTitle(TextAfterNewline(str::kPrintPreview));
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                    [&](QPrinter* target) { PaintReport(target, title, body); });
   auto* bar = dialog.findChild<QToolBar*>();

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "app/DialogUnits.h"
+#include "app/GuiStrings.h"
 #include "app/GuiText.h"
 #include "app/Prompts.h"
 
@@ -13,12 +14,12 @@ namespace zep::gui {
 
 CDateSelectionDlg::CDateSelectionDlg(int day, int month, int year, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("dialog269"));
-  setWindowTitle(Text(275));
-  auto* label = new QLabel(Text(1064), this);
+  setWindowTitle(Text(str::kSelectDate));
+  auto* label = new QLabel(Text(str::kCalendarLabel), this);
   label->setObjectName(QStringLiteral("control1064"));
   calendar_ = new QCalendarWidget(this);
   calendar_->setObjectName(QStringLiteral("calendar"));
-  calendar_->setAccessibleName(Text(1064).remove(QLatin1Char('&')).remove(QLatin1Char(':')));
+  calendar_->setAccessibleName(Text(str::kCalendarLabel).remove(QLatin1Char('&')).remove(QLatin1Char(':')));
   label->setBuddy(calendar_);
   const QDate date(year, month, day);
   if (date.isValid()) {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/AppStrings.h"
 #include "app/GuiText.h"
 #include "app/MessageHook.h"
 #include "app/Prompts.h"
@@ -21,8 +22,6 @@ namespace {
 constexpr int kFileNameLabel = 732;
 constexpr int kFileNamesLabel = 733;
 constexpr int kOverwriteQuestion = 229;
-constexpr int kFileNotFound = 194;
-constexpr int kFileEmpty = 195;
 
 QString Fill(int messageId, const QString& name) { return Qs(Substitute(LoadString(messageId), {Ss(name)})); }
 
@@ -112,10 +111,10 @@ bool CFileSelectionPage::CheckName(QString& name) const {
         ShowProgramMessage(kOverwriteQuestion, mb::kYesNo | mb::kIconQuestion) != id::kYes)
       return false;
   } else if (!info.exists()) {
-    ShowProgramMessage(Fill(kFileNotFound, name), mb::kOk | mb::kIconStop);
+    ShowProgramMessage(Fill(str::kFileNotFound, name), mb::kOk | mb::kIconStop);
     return false;
   } else if (info.size() == 0) {
-    ShowProgramMessage(Fill(kFileEmpty, name), mb::kOk | mb::kIconStop);
+    ShowProgramMessage(Fill(str::kFileWithoutData, name), mb::kOk | mb::kIconStop);
     return false;
   }
   return true;

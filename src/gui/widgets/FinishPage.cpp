@@ -3,18 +3,19 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/GuiStrings.h"
 #include "app/GuiText.h"
 
 namespace zep::gui {
 
 CFinishPage::CFinishPage(QWidget* parent) : CWizardPage(kTemplate, parent) {
-  auto* text = new QLabel(Text(1032), this);
+  auto* text = new QLabel(Text(str::kWizardCloseHint), this);
   text->setWordWrap(true);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(text);
   layout->addStretch(1);
 }
 
-QString CFinishPage::NextText() const { return Text(176); }
+QString CFinishPage::NextText() const { return Text(str::kWizardFinish); }
 
 }  // namespace zep::gui

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/DialogUnits.h"
+#include "app/GuiStrings.h"
 #include "app/GuiText.h"
 #include "app/Icons.h"
 #include "widgets/WizardPage.h"
@@ -86,8 +87,8 @@ CGenericWizardDlg::CGenericWizardDlg(QWidget* parent) : QDialog(parent) {
   pageArea_ = new QStackedLayout(pageHost);
   pageArea_->setContentsMargins(0, 0, 0, 0);
 
-  back_ = WizardButton(Text(178), kBackId, du, this);
-  next_ = WizardButton(Text(177), kNextId, du, this);
+  back_ = WizardButton(Text(str::kWizardBack), kBackId, du, this);
+  next_ = WizardButton(Text(str::kWizardNext), kNextId, du, this);
   cancel_ = WizardButton(Text("wizardCancel"), kCancelId, du, this);
   next_->setDefault(true);
   connect(back_, &QPushButton::clicked, this, &CGenericWizardDlg::OnBack);

@@ -148,7 +148,7 @@ TEST(ConfigFileTest, TwentyOneAntennasOnlyInALibrary) {
 }
 
 TEST(ConfigFileTest, TooManyRowsAndNegativeCountsAreRefused) {
-  CArchive ar;
+  Archive ar;
   ar.WriteDword(kConfigFormatVersion);
   ar.WriteDword(0xFFFFFFFF);  // -1 antennas
   std::string bytes = ar.TakeBytes();

@@ -113,7 +113,7 @@ TEST(PropertyTest, CaptionsComeFromTheStringTable) {
 
 TEST(PropertyTest, TextRecordIsVersionLengthAndScrambledBytes) {
   CTextProperty p(&kText15, "AB");
-  CArchive out;
+  Archive out;
   p.Serialize(out);
   const std::string& b = out.Bytes();
   ASSERT_EQ(b.size(), 4u + 1u + 2u);
@@ -121,7 +121,7 @@ TEST(PropertyTest, TextRecordIsVersionLengthAndScrambledBytes) {
   EXPECT_EQ(b.substr(5), ScrambleText("AB"));
   EXPECT_NE(b.substr(5), "AB");
   CTextProperty back(&kText15);
-  CArchive in(b);
+  Archive in(b);
   back.Serialize(in);
   EXPECT_EQ(back.Value(), "AB");
 }
@@ -148,11 +148,11 @@ TEST(PropertyTest, RecordsOfEveryKindRoundTrip) {
   CTimeProperty tm(&kTime);
   tm.Set(23, 59, 58);
   std::vector<CProperty*> all{&t, &f, &r, &c, &i, &d, &tm};
-  CArchive out;
+  Archive out;
   for (auto* p : all) p->Serialize(out);
   // text 4+1+6 (Windows-1252), double 8, float 4, choice 8, word 2, date 16, time 16
   EXPECT_EQ(out.Bytes().size(), 11u + 8 + 4 + 8 + 2 + 16 + 16);
-  CArchive in(out.Bytes());
+  Archive in(out.Bytes());
   for (auto* p : all) {
     auto copy = p->Clone();
     auto fresh = std::unique_ptr<CProperty>(p->Clone());
@@ -164,11 +164,11 @@ TEST(PropertyTest, RecordsOfEveryKindRoundTrip) {
 }
 
 TEST(PropertyTest, RefusedRecordValueRaisesArchiveError) {
-  CArchive out;
+  Archive out;
   out.WriteDword(1);
   out.WriteDword(7);  // choice index outside the list
   CChoiceProperty c(&kChoice);
-  CArchive in(out.Bytes());
+  Archive in(out.Bytes());
   try {
     c.Serialize(in);
     FAIL();

@@ -2,7 +2,7 @@
 #include "app/Prompts.h"
 #include "core/link/SimPort.h"
 #include "datalog/DatasetReadout.h"
-#include "datalog/DatasetStore.h"
+#include "datalog/DatasetTree.h"
 #include "link/CommandLink.h"
 
 #include <gtest/gtest.h>

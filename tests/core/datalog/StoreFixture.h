@@ -1,6 +1,6 @@
 #pragma once
 // A dataset store filled from record texts, for the export tests.
-#include "datalog/DatasetStore.h"
+#include "datalog/DatasetTree.h"
 #include "RecordText.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "app/Units.h"
-#include "datalog/DatasetStore.h"
+#include "datalog/DatasetTree.h"
 #include "dataset_view/CurrentDataset.h"
 #include "datalog/DisplaySettings.h"
 #include "core/datalog/RecordText.h"

@@ -12,6 +12,7 @@
 
 #include "app/Strings.h"
 #include "firmware/FirmwareMessages.h"
+#include "firmware/FirmwareStrings.h"
 
 namespace zep {
 namespace {
@@ -78,7 +79,7 @@ TEST_F(FirmwareFileOnDisk, IsHeldExclusively) {
 
 TEST_F(FirmwareFileOnDisk, CheckNamesTheFault) {
   EXPECT_EQ(CheckFirmwareFile(Write("fw.bin", "abc")), "");
-  EXPECT_EQ(CheckFirmwareFile(Write("fw.txt", "abc")), LoadString(kMsgOnlyBinaryFiles));
+  EXPECT_EQ(CheckFirmwareFile(Write("fw.txt", "abc")), LoadString(str::kOnlyBinaryFiles));
   EXPECT_EQ(CheckFirmwareFile(dir_ + "/missing.bld"), "Unable to read binary file \"missing.bld\".");
   EXPECT_EQ(CheckFirmwareFile(Write("empty.bin", "")), "The binary file \"empty.bin\" is empty.");
   const std::string fifo = dir_ + "/pipe.bin";

@@ -7,7 +7,7 @@
 #include "ReportTestSupport.h"
 #include "core/datalog/RecordText.h"
 #include "datalog/DatasetData.h"
-#include "datalog/DatasetStore.h"
+#include "datalog/DatasetTree.h"
 
 namespace zep {
 namespace {

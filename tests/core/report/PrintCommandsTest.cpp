@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "datalog/DatasetStore.h"
+#include "datalog/DatasetTree.h"
 
 namespace zep {
 namespace {

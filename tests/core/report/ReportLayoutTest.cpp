@@ -12,7 +12,7 @@
 #include "config/ServiceTableItem.h"
 #include "config/SetupItem.h"
 #include "config/StandardItem.h"
-#include "datalog/DatasetStore.h"
+#include "datalog/DatasetTree.h"
 #include "report/ConfigReport.h"
 #include "report/ReadoutReport.h"
 #include "report/ReportScript.h"

@@ -1,4 +1,4 @@
-#include "datalog/ExportWizardDevicePage.h"
+#include "datalog/DeviceSelectionPage.h"
 
 #include <QGuiApplication>
 #include <QRadioButton>

@@ -1,4 +1,4 @@
-#include "datalog/ExportWizardFormatPage.h"
+#include "datalog/ExportFormatPage.h"
 
 #include <QComboBox>
 #include <QFormLayout>

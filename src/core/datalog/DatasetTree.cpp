@@ -1,29 +1,29 @@
-#include "datalog/DatasetStore.h"
+#include "datalog/DatasetTree.h"
 
 #include <deque>
 
 namespace zep {
 
-CDatasetNodeBase* CDatasetNodeBase::ChildAt(std::size_t index) const {
+DatasetNodeBase* DatasetNodeBase::ChildAt(std::size_t index) const {
   return index < children_.size() ? children_[index].get() : nullptr;
 }
 
-void CDatasetNodeBase::RemoveChildAt(std::size_t index) {
+void DatasetNodeBase::RemoveChildAt(std::size_t index) {
   if (index < children_.size()) children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-void CDatasetNodeBase::RemoveFlaggedChildren() {
+void DatasetNodeBase::RemoveFlaggedChildren() {
   for (std::size_t j = children_.size(); j-- > 0;)
     if (children_[j]->Flag()) RemoveChildAt(j);
 }
 
-CDatasetNodeBase* CDatasetNodeBase::AppendChild(std::unique_ptr<CDatasetNodeBase> child) {
+DatasetNodeBase* DatasetNodeBase::AppendChild(std::unique_ptr<DatasetNodeBase> child) {
   children_.push_back(std::move(child));
   return children_.back().get();
 }
 
 void CDatasetNode::SetFlag(bool flag) {
-  CDatasetNodeBase::SetFlag(flag);
+  DatasetNodeBase::SetFlag(flag);
   if (header_) header_->SelectAll(flag);
 }
 
@@ -44,9 +44,9 @@ CDeviceNode* CDatasetTree::FindDevice(const std::string& serialNumber) const {
 }
 
 void CDatasetTree::Traverse(const NodeVisitor& visitor) {
-  std::deque<CDatasetNodeBase*> queue{this};
+  std::deque<DatasetNodeBase*> queue{this};
   while (!queue.empty()) {
-    CDatasetNodeBase* node = queue.front();
+    DatasetNodeBase* node = queue.front();
     queue.pop_front();
     VisitResult r = node->Accept(visitor);
     if (r == VisitResult::Stop) return;
@@ -56,7 +56,7 @@ void CDatasetTree::Traverse(const NodeVisitor& visitor) {
 }
 
 void CDatasetTree::SetAllFlags(bool flag) {
-  Traverse([flag](CDatasetNodeBase& n) {
+  Traverse([flag](DatasetNodeBase& n) {
     n.SetFlag(flag);
     return VisitResult::Continue;
   });

@@ -1,4 +1,4 @@
-#include "firmware/FirmwareFilePage.h"
+#include "firmware/FirmwarePage2.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -15,7 +15,7 @@
 #include "app/Strings.h"
 #include "firmware/FirmwareFile.h"
 #include "firmware/FirmwareImageInfo.h"
-#include "firmware/FirmwareMessages.h"
+#include "firmware/FirmwareStrings.h"
 
 namespace zep::gui {
 namespace {
@@ -61,7 +61,7 @@ QString DescribeFirmwareFile(const QString& path) {
 }
 
 CFirmwarePage2::CFirmwarePage2(QWidget* parent) : CFileSelectionPage(kTemplate, parent) {
-  Configure({kInitialStepsPage, kTransferPage, true, false, false, {3, 4}, kMsgOnlyBinaryFiles, {}});
+  Configure({kInitialStepsPage, kTransferPage, true, false, false, {3, 4}, str::kOnlyBinaryFiles, {}});
   info_ = new QLabel(this);
   info_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
   info_->setAccessibleName(Text("firmwareFileInfoName"));

@@ -29,7 +29,7 @@ enum class CellKind {
 // Background of a disabled cell in a data row.
 constexpr unsigned kDisabledCellRgb = 0xF0F0F0;
 
-class CZEPTSGridDelegate : public QStyledItemDelegate {
+class ZEPTSGridDelegate : public QStyledItemDelegate {
   Q_OBJECT
  public:
   using QStyledItemDelegate::QStyledItemDelegate;

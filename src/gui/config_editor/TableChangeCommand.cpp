@@ -1,4 +1,4 @@
-#include "config_editor/ConfigUndo.h"
+#include "config_editor/TableChangeCommand.h"
 
 #include "app/GuiText.h"
 #include "app/MessageHook.h"
@@ -7,7 +7,7 @@
 
 namespace zep::gui {
 
-CTableChangeCommand::CTableChangeCommand(ConfigDocument& doc, TableSnapshot before, TableSnapshot after,
+TableChangeCommand::TableChangeCommand(ConfigDocument& doc, TableSnapshot before, TableSnapshot after,
                                          std::vector<int> rowsBefore, std::vector<int> rowsAfter, Reselect reselect)
     : doc_(doc),
       before_(std::move(before)),
@@ -16,9 +16,9 @@ CTableChangeCommand::CTableChangeCommand(ConfigDocument& doc, TableSnapshot befo
       rowsAfter_(std::move(rowsAfter)),
       reselect_(std::move(reselect)) {}
 
-void CTableChangeCommand::undo() { Apply(before_, rowsBefore_); }
+void TableChangeCommand::undo() { Apply(before_, rowsBefore_); }
 
-void CTableChangeCommand::redo() {
+void TableChangeCommand::redo() {
   if (done_) {
     done_ = false;
     return;
@@ -26,7 +26,7 @@ void CTableChangeCommand::redo() {
   Apply(after_, rowsAfter_);
 }
 
-void CTableChangeCommand::Apply(const TableSnapshot& snapshot, const std::vector<int>& rows) {
+void TableChangeCommand::Apply(const TableSnapshot& snapshot, const std::vector<int>& rows) {
   try {
     RestoreTableSnapshot(doc_.Core(), snapshot);
   } catch (const ArchiveError&) {

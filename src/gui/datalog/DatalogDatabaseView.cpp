@@ -1,4 +1,4 @@
-#include "datalog/DatabaseView.h"
+#include "datalog/DatalogDatabaseView.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -20,7 +20,7 @@ namespace {
 constexpr int kDatalogToolbar = 130;
 }  // namespace
 
-CDatalogDatabaseView::CDatalogDatabaseView(CMainFrame* frame, QWidget* parent) : CZEPTSView(parent), frame_(frame) {
+CDatalogDatabaseView::CDatalogDatabaseView(CMainFrame* frame, QWidget* parent) : ZEPTSView(parent), frame_(frame) {
   setObjectName(QStringLiteral("datalogDatabaseView"));
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Base);
@@ -66,7 +66,7 @@ void CDatalogDatabaseView::OnInitialUpdate() {
   FullFill();
 }
 
-void CDatalogDatabaseView::OnUpdate(CZEPTSView*, UpdateHint hint, void* object) {
+void CDatalogDatabaseView::OnUpdate(ZEPTSView*, UpdateHint hint, void* object) {
   CDatalogDoc* doc = Doc();
   if (!doc) return;
   Session* session = doc->ActiveSession();
@@ -170,7 +170,7 @@ bool CDatalogDatabaseView::eventFilter(QObject* watched, QEvent* event) {
     if (row >= 0 && (key == Qt::Key_Plus || key == Qt::Key_Right)) return model_->Expand(row) || key == Qt::Key_Plus;
     if (row >= 0 && (key == Qt::Key_Minus || key == Qt::Key_Left)) return model_->Collapse(row) || key == Qt::Key_Minus;
   }
-  return CZEPTSView::eventFilter(watched, event);
+  return ZEPTSView::eventFilter(watched, event);
 }
 
 bool CDatalogDatabaseView::PrintEnabled() const {

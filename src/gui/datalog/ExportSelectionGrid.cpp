@@ -1,4 +1,4 @@
-#include "datalog/ExportWizardGrid.h"
+#include "datalog/ExportSelectionGrid.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "datalog/ExportWizardDatasetPage.h"
+#include "datalog/DatasetSelectionPage.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -9,10 +9,10 @@
 #include <algorithm>
 
 #include "app/GuiText.h"
-#include "datalog/DatasetStore.h"
-#include "datalog/ExportWizardGrid.h"
+#include "datalog/DatasetTree.h"
+#include "datalog/ExportSelectionGrid.h"
 #include "datalog/ExportWizardSelectionModel.h"
-#include "datalog/ExportWizardSubDatasetDlg.h"
+#include "datalog/SubDatasetDlg.h"
 
 namespace zep::gui {
 

@@ -11,7 +11,7 @@
 
 namespace zep::gui {
 
-class CZEPTSView;
+class ZEPTSView;
 class CZEPTSDocTemplate;
 
 class CZEPTSDoc : public QObject, public CommandTarget {
@@ -40,30 +40,30 @@ class CZEPTSDoc : public QObject, public CommandTarget {
   CZEPTSDocTemplate* Template() const { return template_; }
   void SetTemplate(CZEPTSDocTemplate* t) { template_ = t; }
 
-  void AddView(CZEPTSView* view);
-  void RemoveView(CZEPTSView* view);
-  const std::vector<CZEPTSView*>& Views() const { return views_; }
+  void AddView(ZEPTSView* view);
+  void RemoveView(ZEPTSView* view);
+  const std::vector<ZEPTSView*>& Views() const { return views_; }
   // Tells every view but `sender` about a change.
-  void UpdateAllViews(CZEPTSView* sender, UpdateHint hint, void* object);
+  void UpdateAllViews(ZEPTSView* sender, UpdateHint hint, void* object);
 
  private:
   QString path_;
   bool modified_ = false;
   CZEPTSDocTemplate* template_ = nullptr;
-  std::vector<CZEPTSView*> views_;
+  std::vector<ZEPTSView*> views_;
 };
 
-class CZEPTSView : public QWidget, public CommandTarget {
+class ZEPTSView : public QWidget, public CommandTarget {
   Q_OBJECT
  public:
-  explicit CZEPTSView(QWidget* parent = nullptr) : QWidget(parent) {}
-  ~CZEPTSView() override;
+  explicit ZEPTSView(QWidget* parent = nullptr) : QWidget(parent) {}
+  ~ZEPTSView() override;
 
   void AttachDocument(CZEPTSDoc* doc);
   CZEPTSDoc* GetDocument() const { return doc_; }
   // First update after the view and its document are set up.
   virtual void OnInitialUpdate() { OnUpdate(nullptr, UpdateHint::None, nullptr); }
-  virtual void OnUpdate(CZEPTSView* sender, UpdateHint hint, void* object) {
+  virtual void OnUpdate(ZEPTSView* sender, UpdateHint hint, void* object) {
     (void)sender;
     (void)hint;
     (void)object;

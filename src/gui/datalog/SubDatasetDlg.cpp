@@ -1,4 +1,4 @@
-#include "datalog/ExportWizardSubDatasetDlg.h"
+#include "datalog/SubDatasetDlg.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -8,7 +8,7 @@
 
 #include "app/DialogUnits.h"
 #include "app/GuiText.h"
-#include "datalog/ExportWizardGrid.h"
+#include "datalog/ExportSelectionGrid.h"
 #include "datalog/ExportWizardSelectionModel.h"
 #include "widgets/WizardPage.h"
 

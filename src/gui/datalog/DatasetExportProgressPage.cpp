@@ -1,4 +1,4 @@
-#include "datalog/ExportWizardProgressPage.h"
+#include "datalog/DatasetExportProgressPage.h"
 
 #include <QDialog>
 #include <QGridLayout>

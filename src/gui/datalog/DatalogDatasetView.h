@@ -3,7 +3,7 @@
 // "Configuration", built anew whenever the dataset changes or a device operation ends.
 #include <QPointer>
 
-#include "app/Document.h"
+#include "app/ZEPTSDoc.h"
 
 class QTabWidget;
 
@@ -12,16 +12,16 @@ namespace zep::gui {
 class CDatalogDatabaseView;
 class CDatalogDoc;
 class CMainDlg;
-class CPlotPage;
+class PlotPage;
 
-class CDatalogDatasetView : public CZEPTSView {
+class CDatalogDatasetView : public ZEPTSView {
   Q_OBJECT
  public:
   explicit CDatalogDatasetView(QWidget* parent = nullptr);
   void SetDatabaseView(CDatalogDatabaseView* view) { databaseView_ = view; }
   CDatalogDatabaseView* DatabaseView() const { return databaseView_; }
 
-  void OnUpdate(CZEPTSView* sender, UpdateHint hint, void* object) override;
+  void OnUpdate(ZEPTSView* sender, UpdateHint hint, void* object) override;
   // Print and print preview go to the dataset list.
   bool OnCommand(int id) override;
   bool OnUpdateCommand(int id, CommandState& state) override;
@@ -29,7 +29,7 @@ class CDatalogDatasetView : public CZEPTSView {
   QTabWidget* Tabs() const { return tabs_; }
   CMainDlg* ValuesHost() const { return values_; }
   CMainDlg* GeneralHost() const { return general_; }
-  CPlotPage* PlotTab() const { return plot_; }
+  PlotPage* PlotTab() const { return plot_; }
 
  private:
   void Rebuild(UpdateHint hint);
@@ -39,7 +39,7 @@ class CDatalogDatasetView : public CZEPTSView {
   QTabWidget* tabs_;
   CMainDlg* values_ = nullptr;
   CMainDlg* general_ = nullptr;
-  CPlotPage* plot_ = nullptr;
+  PlotPage* plot_ = nullptr;
 };
 
 }  // namespace zep::gui

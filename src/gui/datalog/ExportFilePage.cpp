@@ -1,4 +1,4 @@
-#include "datalog/ExportWizardFilePage.h"
+#include "datalog/ExportFilePage.h"
 
 #include "app/GuiText.h"
 #include "datalog/ExportFormat.h"

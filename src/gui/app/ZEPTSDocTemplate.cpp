@@ -1,4 +1,4 @@
-#include "app/DocTemplate.h"
+#include "app/ZEPTSDocTemplate.h"
 
 #include <QStringList>
 

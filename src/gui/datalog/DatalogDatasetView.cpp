@@ -1,11 +1,11 @@
-#include "datalog/DatasetView.h"
+#include "datalog/DatalogDatasetView.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "app/CommandIds.h"
 #include "app/GuiText.h"
-#include "datalog/DatabaseView.h"
+#include "datalog/DatalogDatabaseView.h"
 #include "datalog/DatalogDoc.h"
 #include "dataset_view/MainDlg.h"
 #include "dataset_view/PlotPage.h"
@@ -18,7 +18,7 @@ constexpr int kValuesTab = 681;
 constexpr int kConfigurationTab = 680;
 }  // namespace
 
-CDatalogDatasetView::CDatalogDatasetView(QWidget* parent) : CZEPTSView(parent), tabs_(new QTabWidget(this)) {
+CDatalogDatasetView::CDatalogDatasetView(QWidget* parent) : ZEPTSView(parent), tabs_(new QTabWidget(this)) {
   setObjectName(QStringLiteral("datalogDatasetView"));
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Base);
@@ -32,7 +32,7 @@ CDatalogDatasetView::CDatalogDatasetView(QWidget* parent) : CZEPTSView(parent), 
 
 CDatalogDoc* CDatalogDatasetView::Doc() const { return qobject_cast<CDatalogDoc*>(GetDocument()); }
 
-void CDatalogDatasetView::OnUpdate(CZEPTSView*, UpdateHint hint, void*) {
+void CDatalogDatasetView::OnUpdate(ZEPTSView*, UpdateHint hint, void*) {
   if (hint == UpdateHint::OperationStarted) {
     tabs_->setEnabled(false);
     return;
@@ -56,7 +56,7 @@ void CDatalogDatasetView::Rebuild(UpdateHint hint) {
     delete page;
   }
   values_ = new CMainDlg(CreateValuesPage(*current, current->Dataset()->GetType()));
-  plot_ = new CPlotPage(*current);
+  plot_ = new PlotPage(*current);
   general_ = new CMainDlg(std::make_unique<CGeneralDlg>(*current));
   tabs_->addTab(values_, Text(kValuesTab));
   tabs_->addTab(plot_, Text("dsv.PlotTab"));

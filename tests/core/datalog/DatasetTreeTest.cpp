@@ -1,4 +1,4 @@
-#include "datalog/DatasetStore.h"
+#include "datalog/DatasetTree.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,14 @@ CDatasetNode* AddDataset(CDeviceNode* dev, const char* info) {
   return node;
 }
 
-TEST(DatasetStore, ClearingAnEmptyTreeLeavesItEmpty) {
+TEST(DatasetTree, ClearingAnEmptyTreeLeavesItEmpty) {
   CDatasetTree tree;
   tree.Clear();
   EXPECT_EQ(tree.DeviceCount(), 0u);
   EXPECT_FALSE(tree.HasDatasets());
 }
 
-TEST(DatasetStore, DatasetFlagSelectsEverySubDataset) {
+TEST(DatasetTree, DatasetFlagSelectsEverySubDataset) {
   CDatasetTree tree;
   auto* dev = tree.AddDevice(std::make_unique<CDevice>("A2"));
   auto* ds = AddDataset(dev, "3,SPEC,MAN,07.03.07,14:05:30,c");
@@ -33,7 +33,7 @@ TEST(DatasetStore, DatasetFlagSelectsEverySubDataset) {
   EXPECT_TRUE(ds->Header()->AllSelected());
 }
 
-TEST(DatasetStore, RemoveFlaggedRemovesDevicesThenDatasets) {
+TEST(DatasetTree, RemoveFlaggedRemovesDevicesThenDatasets) {
   CDatasetTree tree;
   auto* a = tree.AddDevice(std::make_unique<CDevice>("A"));
   auto* b = tree.AddDevice(std::make_unique<CDevice>("B"));
@@ -52,33 +52,33 @@ TEST(DatasetStore, RemoveFlaggedRemovesDevicesThenDatasets) {
   EXPECT_EQ(tree.FindDevice("b"), nullptr);
 }
 
-TEST(DatasetStore, TraversalIsBreadthFirstAndCanSkipOrStop) {
+TEST(DatasetTree, TraversalIsBreadthFirstAndCanSkipOrStop) {
   CDatasetTree tree;
   auto* a = tree.AddDevice(std::make_unique<CDevice>("A"));
   auto* b = tree.AddDevice(std::make_unique<CDevice>("B"));
   auto* a1 = AddDataset(a, "1,SPEC,MAN,07.03.07,14:05:30,a1");
   auto* b1 = AddDataset(b, "1,SPEC,MAN,07.03.07,14:05:30,b1");
-  std::vector<CDatasetNodeBase*> seen;
-  tree.Traverse([&](CDatasetNodeBase& n) {
+  std::vector<DatasetNodeBase*> seen;
+  tree.Traverse([&](DatasetNodeBase& n) {
     seen.push_back(&n);
     return VisitResult::Continue;
   });
-  EXPECT_EQ(seen, (std::vector<CDatasetNodeBase*>{&tree, a, b, a1, b1}));
+  EXPECT_EQ(seen, (std::vector<DatasetNodeBase*>{&tree, a, b, a1, b1}));
   seen.clear();
-  tree.Traverse([&](CDatasetNodeBase& n) {
+  tree.Traverse([&](DatasetNodeBase& n) {
     seen.push_back(&n);
     return &n == a ? VisitResult::SkipChildren : VisitResult::Continue;
   });
-  EXPECT_EQ(seen, (std::vector<CDatasetNodeBase*>{&tree, a, b, b1}));
+  EXPECT_EQ(seen, (std::vector<DatasetNodeBase*>{&tree, a, b, b1}));
   seen.clear();
-  tree.Traverse([&](CDatasetNodeBase& n) {
+  tree.Traverse([&](DatasetNodeBase& n) {
     seen.push_back(&n);
     return &n == a ? VisitResult::Stop : VisitResult::Continue;
   });
   EXPECT_EQ(seen.size(), 2u);
 }
 
-TEST(DatasetStore, DataObjectsByIndex) {
+TEST(DatasetTree, DataObjectsByIndex) {
   CDatasetTree tree;
   auto* ds = AddDataset(tree.AddDevice(std::make_unique<CDevice>("A")), "2,VAL,MAN,07.03.07,14:05:30,c");
   ds->AddData(CreateDatasetData(dstype::kVal));

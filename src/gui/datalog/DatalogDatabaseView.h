@@ -1,7 +1,7 @@
 #pragma once
 // The left pane of the Read Out Data window: the dataset list. A picked row becomes the current
 // dataset; a dataset with several sub-datasets opens and closes its sub rows.
-#include "app/Document.h"
+#include "app/ZEPTSDoc.h"
 
 class QTableView;
 
@@ -12,7 +12,7 @@ class CDatalogDoc;
 class DatasetListModel;
 enum class ReportOutput;
 
-class CDatalogDatabaseView : public CZEPTSView {
+class CDatalogDatabaseView : public ZEPTSView {
   Q_OBJECT
  public:
   explicit CDatalogDatabaseView(CMainFrame* frame, QWidget* parent = nullptr);
@@ -20,7 +20,7 @@ class CDatalogDatabaseView : public CZEPTSView {
   explicit CDatalogDatabaseView(CMainFrame& frame, QWidget* parent = nullptr) : CDatalogDatabaseView(&frame, parent) {}
 
   void OnInitialUpdate() override;
-  void OnUpdate(CZEPTSView* sender, UpdateHint hint, void* object) override;
+  void OnUpdate(ZEPTSView* sender, UpdateHint hint, void* object) override;
   bool OnCommand(int id) override;
   bool OnUpdateCommand(int id, CommandState& state) override;
 

@@ -11,12 +11,12 @@ namespace zep::gui {
 
 class ConfigDocument;
 
-class CTableChangeCommand : public QUndoCommand {
+class TableChangeCommand : public QUndoCommand {
  public:
   // Selects `rows` of `kind` in the document's pane after the table was put back.
   using Reselect = std::function<void(ConfigDocument& doc, TableKind kind, const std::vector<int>& rows)>;
 
-  CTableChangeCommand(ConfigDocument& doc, TableSnapshot before, TableSnapshot after, std::vector<int> rowsBefore,
+  TableChangeCommand(ConfigDocument& doc, TableSnapshot before, TableSnapshot after, std::vector<int> rowsBefore,
                       std::vector<int> rowsAfter, Reselect reselect);
 
   void undo() override;

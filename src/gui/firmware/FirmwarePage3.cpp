@@ -1,4 +1,4 @@
-#include "firmware/FirmwareTransferPage.h"
+#include "firmware/FirmwarePage3.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -11,7 +11,7 @@
 #include "app/GuiText.h"
 #include "app/MessageHook.h"
 #include "app/Prompts.h"
-#include "firmware/FirmwareFilePage.h"
+#include "firmware/FirmwarePage2.h"
 #include "firmware/FirmwareMessages.h"
 #include "firmware/LoaderPorts.h"
 #include "link/CommDlg.h"

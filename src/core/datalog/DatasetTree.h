@@ -23,35 +23,35 @@ class CDevice {
   std::string serial_;
 };
 
-class CDatasetNodeBase;
+class DatasetNodeBase;
 
 // Visitor of the breadth-first traversal.
 enum class VisitResult { Continue, SkipChildren, Stop };
-using NodeVisitor = std::function<VisitResult(CDatasetNodeBase&)>;
+using NodeVisitor = std::function<VisitResult(DatasetNodeBase&)>;
 
-class CDatasetNodeBase {
+class DatasetNodeBase {
  public:
-  virtual ~CDatasetNodeBase() = default;
-  CDatasetNodeBase(const CDatasetNodeBase&) = delete;
-  CDatasetNodeBase& operator=(const CDatasetNodeBase&) = delete;
+  virtual ~DatasetNodeBase() = default;
+  DatasetNodeBase(const DatasetNodeBase&) = delete;
+  DatasetNodeBase& operator=(const DatasetNodeBase&) = delete;
 
-  CDatasetNodeBase* Parent() const { return parent_; }
+  DatasetNodeBase* Parent() const { return parent_; }
   bool Flag() const { return flag_; }
   virtual void SetFlag(bool flag) { flag_ = flag; }
   VisitResult Accept(const NodeVisitor& visitor) { return visitor(*this); }
 
   std::size_t ChildCount() const { return children_.size(); }
-  CDatasetNodeBase* ChildAt(std::size_t index) const;
+  DatasetNodeBase* ChildAt(std::size_t index) const;
   void RemoveChildAt(std::size_t index);
   void RemoveFlaggedChildren();
 
  protected:
-  explicit CDatasetNodeBase(CDatasetNodeBase* parent) : parent_(parent) {}
-  CDatasetNodeBase* AppendChild(std::unique_ptr<CDatasetNodeBase> child);
+  explicit DatasetNodeBase(DatasetNodeBase* parent) : parent_(parent) {}
+  DatasetNodeBase* AppendChild(std::unique_ptr<DatasetNodeBase> child);
 
-  CDatasetNodeBase* parent_;
+  DatasetNodeBase* parent_;
   bool flag_ = false;
-  std::vector<std::unique_ptr<CDatasetNodeBase>> children_;
+  std::vector<std::unique_ptr<DatasetNodeBase>> children_;
 };
 
 class CDatasetNode;
@@ -71,9 +71,9 @@ class DataIterator {
   std::size_t next_ = 0;
 };
 
-class CDatasetNode : public CDatasetNodeBase {
+class CDatasetNode : public DatasetNodeBase {
  public:
-  explicit CDatasetNode(CDatasetNodeBase* parent) : CDatasetNodeBase(parent) {}
+  explicit CDatasetNode(DatasetNodeBase* parent) : DatasetNodeBase(parent) {}
 
   // Also sets or clears every sub-dataset selection of the header.
   void SetFlag(bool flag) override;
@@ -91,10 +91,10 @@ class CDatasetNode : public CDatasetNodeBase {
   std::vector<std::unique_ptr<CDatasetData>> data_;
 };
 
-class CDeviceNode : public CDatasetNodeBase {
+class CDeviceNode : public DatasetNodeBase {
  public:
-  CDeviceNode(CDatasetNodeBase* parent, std::unique_ptr<CDevice> device)
-      : CDatasetNodeBase(parent), device_(std::move(device)) {}
+  CDeviceNode(DatasetNodeBase* parent, std::unique_ptr<CDevice> device)
+      : DatasetNodeBase(parent), device_(std::move(device)) {}
 
   const CDevice& Device() const { return *device_; }
   CDatasetNode* AddDataset();
@@ -105,9 +105,9 @@ class CDeviceNode : public CDatasetNodeBase {
   std::unique_ptr<CDevice> device_;
 };
 
-class CDatasetTree : public CDatasetNodeBase {
+class CDatasetTree : public DatasetNodeBase {
  public:
-  CDatasetTree() : CDatasetNodeBase(nullptr) {}
+  CDatasetTree() : DatasetNodeBase(nullptr) {}
 
   CDeviceNode* AddDevice(std::unique_ptr<CDevice> device);
   std::size_t DeviceCount() const { return ChildCount(); }

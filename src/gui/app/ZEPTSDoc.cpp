@@ -1,11 +1,11 @@
-#include "app/Document.h"
+#include "app/ZEPTSDoc.h"
 
 #include <algorithm>
 
 namespace zep::gui {
 
 CZEPTSDoc::~CZEPTSDoc() {
-  for (CZEPTSView* view : views_) view->DetachDocument();
+  for (ZEPTSView* view : views_) view->DetachDocument();
 }
 
 bool CZEPTSDoc::OnNewDocument() {
@@ -20,24 +20,24 @@ bool CZEPTSDoc::OnOpenDocument(const QString& path) {
   return true;
 }
 
-void CZEPTSDoc::AddView(CZEPTSView* view) {
+void CZEPTSDoc::AddView(ZEPTSView* view) {
   if (std::find(views_.begin(), views_.end(), view) == views_.end()) views_.push_back(view);
 }
 
-void CZEPTSDoc::RemoveView(CZEPTSView* view) { views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end()); }
+void CZEPTSDoc::RemoveView(ZEPTSView* view) { views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end()); }
 
-void CZEPTSDoc::UpdateAllViews(CZEPTSView* sender, UpdateHint hint, void* object) {
+void CZEPTSDoc::UpdateAllViews(ZEPTSView* sender, UpdateHint hint, void* object) {
   // A view may go away while others update: walk a copy.
   const auto views = views_;
-  for (CZEPTSView* view : views)
+  for (ZEPTSView* view : views)
     if (view != sender) view->OnUpdate(sender, hint, object);
 }
 
-CZEPTSView::~CZEPTSView() {
+ZEPTSView::~ZEPTSView() {
   if (doc_) doc_->RemoveView(this);
 }
 
-void CZEPTSView::AttachDocument(CZEPTSDoc* doc) {
+void ZEPTSView::AttachDocument(CZEPTSDoc* doc) {
   if (doc_) doc_->RemoveView(this);
   doc_ = doc;
   if (doc_) doc_->AddView(this);

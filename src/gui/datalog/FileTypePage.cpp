@@ -1,4 +1,4 @@
-#include "datalog/ExportWizardFileTypePage.h"
+#include "datalog/FileTypePage.h"
 
 #include <QRadioButton>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "widgets/GridCells.h"
+#include "widgets/ZEPTSGridDelegate.h"
 
 #include <QPainter>
 
@@ -19,7 +19,7 @@ bool IsDrawnDisabled(const QModelIndex& index) {
   return kind != CellKind::Header;
 }
 
-void CZEPTSGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+void ZEPTSGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
   QStyledItemDelegate::initStyleOption(option, index);
   const CellKind kind = KindOf(index);
   if (kind == CellKind::Header || kind == CellKind::BoldText ||
@@ -31,7 +31,7 @@ void CZEPTSGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QMo
   }
 }
 
-void CZEPTSGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void ZEPTSGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   if (IsDrawnDisabled(index)) {
     painter->save();
     painter->fillRect(option.rect, QColor::fromRgb(kDisabledCellRgb));
