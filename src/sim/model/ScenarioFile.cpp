@@ -19,6 +19,13 @@ using Json = nlohmann::json;
 constexpr const char* kTableKeys[kTableCount] = {"antennas", "cables", "standards", "serviceTables",
                                                  "cellNameTables"};
 
+// The table a key names; -1 for none.
+int TableOf(const std::string& key) {
+  for (int t = 0; t < kTableCount; ++t)
+    if (key == kTableKeys[t]) return t;
+  return -1;
+}
+
 class Applier {
  public:
   Applier(Scenario& s, std::string& error) : s_(s), error_(error) {}
@@ -118,9 +125,7 @@ class Applier {
   bool Tables(const Json& v) {
     if (!v.is_object()) return Fail("\"tables\" must be an object");
     for (const auto& [key, value] : v.items()) {
-      int table = -1;
-      for (int t = 0; t < kTableCount; ++t)
-        if (key == kTableKeys[t]) table = t;
+      const int table = TableOf(key);
       if (table < 0) return Fail("unknown table \"" + key + "\"");
       if (!Slots(value, key, s_.tables[static_cast<std::size_t>(table)])) return false;
     }
@@ -130,9 +135,7 @@ class Applier {
   bool Selected(const Json& v) {
     if (!v.is_object()) return Fail("\"selected\" must be an object");
     for (const auto& [key, value] : v.items()) {
-      int table = -1;
-      for (int t = 0; t < kTableCount; ++t)
-        if (key == kTableKeys[t]) table = t;
+      const int table = TableOf(key);
       if (table < 0) return Fail("unknown table \"" + key + "\"");
       if (!Int(value, key, s_.selected[static_cast<std::size_t>(table)], 0, kSlotCount)) return false;
     }
