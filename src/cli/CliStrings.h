@@ -16,5 +16,6 @@ inline constexpr char kSummaryDataset[] = "cli_summary_dataset";
 inline constexpr char kSummaryDatasetOne[] = "cli_summary_dataset_one";
 inline constexpr char kSummaryData[] = "cli_summary_data";
 inline constexpr char kSummaryDataOne[] = "cli_summary_data_one";
+inline constexpr char kPushNeedsZep[] = "cli_push_needs_zep";
 
 }  // namespace zep::cli::text

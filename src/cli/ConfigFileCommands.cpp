@@ -156,6 +156,7 @@ void RegisterConvert(CLI::App& app, int& exitCode) {
     }
     auto doc = Load(*in, to, exitCode);
     if (!doc) return;
+    if (fromJson) WarnUnmappableTexts(*doc, "convert");
     try {
       if (toJson)
         WriteFileAtomically(*out, ConfigToJson(*doc));
@@ -270,6 +271,7 @@ int RunImport(const ImportOptions& o) {
               << " left out: " << report.reason << "\n";
   if (report.reachedMax) std::cerr << "zep config import: " << LoadString("rows.ImportFull") << "\n";
   if (added > 0) {
+    WarnUnmappableTexts(*doc, "import");
     try {
       SaveConfigFile(*doc, o.file);
     } catch (const ArchiveError& e) {

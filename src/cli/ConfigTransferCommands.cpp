@@ -213,6 +213,11 @@ int Confirm(bool yes) {
 }
 
 int RunPush(const PushOptions& options) {
+  // Read as a .zep, a JSON text would fail with a message about its first bytes read as counts.
+  if (!EndsWithNoCase(options.file, ".zep")) {
+    std::cerr << "zep config push: " << Substitute(LoadString(text::kPushNeedsZep), {options.file}) << std::endl;
+    return kExitUsage;
+  }
   CConfigDoc doc;
   CLibraryDoc library;
   LinkDocuments(doc, library);
@@ -222,6 +227,7 @@ int RunPush(const PushOptions& options) {
     std::cerr << options.file << ": " << LoadFailureMessage(e) << std::endl;
     return kExitFailure;
   }
+  WarnUnmappableTexts(doc, "push");
   DeviceRunner runner(options.device, CliPrompts::Answers{options.yes, false});
   CliTransferPrompts transferPrompts(PolicyOf(options.setups));
   transferPrompts.setBeforeOutput([&runner] { runner.progress().EndLine(); });

@@ -1,6 +1,7 @@
 #include "DatasetChoice.h"
 
 #include <charconv>
+#include <utility>
 
 #include "CliStrings.h"
 #include "app/Strings.h"
@@ -15,15 +16,9 @@ bool ParseNumber(std::string_view text, std::size_t& value) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
-}  // namespace
-
-bool ParseDatasetChoice(const std::string& choice, std::size_t count, std::vector<std::size_t>& rows,
-                        std::string& error) {
-  rows.clear();
-  if (choice == "all") {
-    for (std::size_t i = 0; i < count; ++i) rows.push_back(i);
-    return true;
-  }
+// The items of `choice` as 1-based ranges; false with the message in `error` for a malformed item.
+bool ParseItems(const std::string& choice, std::vector<std::pair<std::size_t, std::size_t>>& items,
+                std::vector<std::string>& texts, std::string& error) {
   std::size_t start = 0;
   while (start <= choice.size()) {
     std::size_t end = choice.find(',', start);
@@ -39,12 +34,39 @@ bool ParseDatasetChoice(const std::string& choice, std::size_t count, std::vecto
       error = Substitute(LoadString(text::kBadDatasetItem), {item});
       return false;
     }
+    items.emplace_back(first, last);
+    texts.push_back(item);
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CheckDatasetChoiceSyntax(const std::string& choice, std::string& error) {
+  if (choice == "all") return true;
+  std::vector<std::pair<std::size_t, std::size_t>> items;
+  std::vector<std::string> texts;
+  return ParseItems(choice, items, texts, error);
+}
+
+bool ParseDatasetChoice(const std::string& choice, std::size_t count, std::vector<std::size_t>& rows,
+                        std::string& error) {
+  rows.clear();
+  if (choice == "all") {
+    for (std::size_t i = 0; i < count; ++i) rows.push_back(i);
+    return true;
+  }
+  std::vector<std::pair<std::size_t, std::size_t>> items;
+  std::vector<std::string> texts;
+  if (!ParseItems(choice, items, texts, error)) return false;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    const auto [first, last] = items[k];
     if (first < 1 || last > count || first > last) {
-      error = Substitute(LoadString(text::kNoSuchDataset), {item, std::to_string(count)});
+      error = Substitute(LoadString(text::kNoSuchDataset), {texts[k], std::to_string(count)});
       return false;
     }
     for (std::size_t i = first; i <= last; ++i) rows.push_back(i - 1);
-    start = end + 1;
   }
   return true;
 }

@@ -7,6 +7,7 @@
 
 #include "CliCommand.h"
 #include "CliStrings.h"
+#include "DatasetChoice.h"
 #include "DeviceRunner.h"
 #include "ReadDatasets.h"
 #include "app/AppStrings.h"
@@ -119,6 +120,12 @@ int RunExportStep(CDatasetTree& store, const ExportFormatParameters& params, con
 // Reads the chosen datasets into the store as Load From Device does. Answers kExitOk with `ok` telling
 // whether the read-out was complete, or the exit status of a failure.
 int ReadStore(DeviceRunner& runner, const std::string& datasets, CDatasetTree& store, bool& ok) {
+  // A malformed choice is refused before the port is opened; the numbers are checked once the
+  // device's datasets are listed.
+  if (std::string error; !CheckDatasetChoiceSyntax(datasets, error)) {
+    std::cerr << error << std::endl;
+    return kExitUsage;
+  }
   CliPrompts& prompts = runner.prompts();
   prompts.setDatasetChoice(datasets);
   std::shared_ptr<CDatasetReadout> readout;

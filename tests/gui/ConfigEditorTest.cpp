@@ -411,6 +411,13 @@ class ConfigEditorTest : public QObject {
     QVERIFY(SetCell(model, "Long Name", QStringLiteral("Loop")));
     QCOMPARE(w.Pane(false).CurrentGrid()->model()->index(1, 0).data().toString(), QStringLiteral("Loop"));
 
+    // A character the meter's code page lacks is refused with a message naming it.
+    message.clear();
+    AnswerMessage(watcher, id::kOk, &message);
+    SetCell(model, "Manufacturer", QString::fromUtf8("Velmor \u2713"));
+    QVERIFY2(message.contains(QString::fromUtf8("(\u2713)")), qPrintable(message));
+    QCOMPARE(Cell(model, "Manufacturer"), QStringLiteral("Velmor"));
+
     // MNOL takes numbers only.
     QVERIFY(SetCell(model, "MNOL", QStringLiteral("-12.5")));
     QCOMPARE(Cell(model, "MNOL"), QStringLiteral("-12.5 dBm"));
@@ -601,6 +608,18 @@ class ConfigEditorTest : public QObject {
     w.View().RedoAction()->trigger();
     QVERIFY(!w.Config()->Core().IsModified());
     ConfigDocument::Chooser() = usual;
+  }
+
+  void savingTextsTheFileCannotHoldWarnsFirst() {
+    test::TempSettings settings;
+    ConfigWindow w;
+    test::Fill(*w.Config(), TableKind::Antennas, test::Antennas(1, "Loop \xCE\xA9"));
+    test::ModalWatcher watcher;
+    QString message;
+    AnswerMessage(watcher, id::kOk, &message);
+    QVERIFY(w.Config()->SaveTo(settings.Dir() + QStringLiteral("/omega.zep")));
+    QVERIFY2(message.contains(QString::fromUtf8("\"Loop \u03A9 1\"")), qPrintable(message));
+    QVERIFY(message.contains(QString::fromUtf8("(\u03A9)")));
   }
 
   void transferToTheDeviceChecksTheRowsFirst() {

@@ -80,4 +80,33 @@ TEST_F(InputFileSafety, ImportSaysWhichRowsWereLeftOut) {
   EXPECT_NE(r.err.find("1 of 3 rows were not imported: they held an unreadable value"), std::string::npos) << r.err;
 }
 
+TEST_F(InputFileSafety, PushTakesOnlyAZepFile) {
+  const std::string json = dir.File("small.json");
+  ASSERT_EQ(RunZep(dir, {"config", "convert", config, json}).exitCode, 0);
+  auto r = RunZep(dir, {"config", "push", json, "--yes", "--port", dir.File("no-such-port")});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("is not a .zep file"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("too many items"), std::string::npos) << r.err;
+}
+
+TEST_F(InputFileSafety, TextsOutsideTheMetersCodePageAreNamed) {
+  const std::string json = dir.File("c.json");
+  ASSERT_EQ(RunZep(dir, {"config", "convert", config, json}).exitCode, 0);
+  std::string text = ReadWholeFile(json);
+  const std::string name = "Cable 2 m N-SMA";
+  const size_t at = text.find(name);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, name.size(), "Cable 2 m \xCE\xA9");  // Greek capital omega
+  std::ofstream(json, std::ios::trunc) << text;
+  auto r = RunZep(dir, {"config", "convert", json, dir.File("omega.zep")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("warning: The text \"Cable 2 m \xCE\xA9\" holds characters"), std::string::npos) << r.err;
+  // Texts the code page holds pass without a word.
+  r = RunZep(dir, {"config", "convert", dir.File("omega.zep"), dir.File("back.json")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  r = RunZep(dir, {"config", "convert", dir.File("back.json"), dir.File("back.zep")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+}
+
 }  // namespace

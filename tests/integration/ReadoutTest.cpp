@@ -164,6 +164,21 @@ TEST(Readout, EmptyDeviceAndBadSelection) {
     EXPECT_TRUE(Logged(dir.File("sel.log"), "DL_DATA?").empty());
     EXPECT_FALSE(Logged(dir.File("sel.log"), "MEAS_RUN START").empty());
   }
+  {
+    // A malformed choice is refused before the device is asked anything, here and in the report.
+    SimProcess sim({"--scenario", Scenario(dir, kSix), "--log", dir.File("syntax.log")});
+    const std::vector<std::vector<std::string>> commands = {
+        {"readout", "--port", sim.portPath(), "--datasets", "1,x"},
+        {"report", "--readout", "--port", sim.portPath(), "--datasets", "2-", "--pdf", dir.File("r.pdf")},
+    };
+    for (const auto& args : commands) {
+      ZepRun r = RunZep(dir, args);
+      EXPECT_EQ(r.exitCode, 2) << args[0];
+      EXPECT_NE(r.err.find("not a dataset number or range"), std::string::npos) << r.err;
+    }
+    sim.Stop();
+    EXPECT_TRUE(Logged(dir.File("syntax.log"), "").empty());
+  }
 }
 
 TEST(Readout, SeparateFilesAndTheReplaceRule) {

@@ -92,6 +92,17 @@ std::string Win1252ToUtf8(std::string_view bytes) {
 }
 
 std::string Utf8ToWin1252(std::string_view text) {
+  std::string unmapped;
+  return Utf8ToWin1252(text, unmapped);
+}
+
+std::string UnmappableInWin1252(std::string_view text) {
+  std::string unmapped;
+  Utf8ToWin1252(text, unmapped);
+  return unmapped;
+}
+
+std::string Utf8ToWin1252(std::string_view text, std::string& unmapped) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
@@ -106,6 +117,12 @@ std::string Utf8ToWin1252(std::string_view text) {
         mapped = static_cast<char>(0x80 + k);
         break;
       }
+    }
+    if (mapped == '?') {
+      // A malformed byte is named by U+FFFD.
+      std::string shown;
+      AppendUtf8(shown, cp);
+      if (unmapped.find(shown) == std::string::npos) unmapped += shown;
     }
     out += mapped;
   }

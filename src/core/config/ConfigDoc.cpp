@@ -8,6 +8,7 @@
 #include "app/Strings.h"
 #include "base/TextHelpers.h"
 #include "config/ItemHelpers.h"
+#include "config/UnmappableTexts.h"
 
 namespace zep {
 namespace {
@@ -220,6 +221,8 @@ std::string CAbstractConfigDoc::SetItemName(TableKind kind, int index, CTextProp
   if (!item) return {};
   std::string text = Trim(typed);
   if (text.empty()) return {};  // refused silently: the old value stays
+  // The meter and the .zep file hold Windows-1252; anything else would be stored as "?".
+  if (std::string refused = RefuseUnmappableText(text); !refused.empty()) return refused;
   const bool isUnique = &property == &item->UniqueName() && kind != TableKind::Setups;
   size_t maxLength = static_cast<size_t>(property.Info().maxLength);
   if (isUnique && kind == TableKind::Standards && !unlocked_) {

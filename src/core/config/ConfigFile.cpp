@@ -76,6 +76,10 @@ std::string WriteConfigBytes(const CAbstractConfigDoc& doc) {
 
 void ReadConfigBytes(CAbstractConfigDoc& doc, std::string_view bytes) {
   doc.DeleteContents();
+  // No layout starts with "{" (a count or version of 123 + 256 * n), but a JSON configuration does.
+  const size_t first = bytes.find_first_not_of(" \t\r\n");
+  if (first != std::string_view::npos && bytes[first] == '{')
+    throw ArchiveError(ArchiveCause::BadVersion, "a JSON text, not a .zep or .zel file");
   try {
     Archive ar(bytes);
     std::uint32_t version = bytes.size() >= 4 ? ar.ReadDword() : 0;

@@ -8,6 +8,7 @@
 #include "app/NumberText.h"
 #include "app/Strings.h"
 #include "base/Encoding.h"
+#include "base/OleDate.h"
 #include "base/Text.h"
 #include "base/TextHelpers.h"
 #include "config/Archive.h"
@@ -232,7 +233,9 @@ bool CDateProperty::Equals(const CProperty& other) const {
 }
 
 bool CDateProperty::Set(int day, int month, int yearOffset) {
-  if (day < 1 || day > 31 || month < 1 || month > 12 || yearOffset < 0 || yearOffset > 99) return false;
+  if (month < 1 || month > 12 || yearOffset < 0 || yearOffset > 99) return false;
+  // The two-digit year is of this century, so "29.02.00" is a day and "29.02.01" is not.
+  if (day < 1 || day > DaysInMonth(2000 + yearOffset, month)) return false;
   day_ = day;
   month_ = month;
   year_ = yearOffset;

@@ -1,5 +1,6 @@
 #include "datalog/DatasetData.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "app/Strings.h"
@@ -352,6 +353,34 @@ const std::string& Keyword(const char* list, int index) {
 }
 
 // The pieces every type section uses.
+// start + step added i times, summed as a loop over the lines sums it (the order of the additions
+// decides the last digits). Lines may be asked out of order, so each run of lines keeps its own sum.
+class RunningSum {
+ public:
+  RunningSum(double start, double step) : start_(start), step_(step) {}
+  double At(std::size_t i) {
+    auto run = std::find_if(runs_.begin(), runs_.end(), [i](const Run& r) { return r.next == i; });
+    if (run == runs_.end()) {
+      Run fresh{0, start_};
+      for (; fresh.next < i; ++fresh.next) fresh.sum += step_;
+      runs_.push_back(fresh);
+      run = runs_.end() - 1;
+    }
+    const double value = run->sum;
+    run->sum += step_;
+    ++run->next;
+    return value;
+  }
+
+ private:
+  struct Run {
+    std::size_t next;
+    double sum;
+  };
+  double start_, step_;
+  std::vector<Run> runs_;
+};
+
 struct Writer {
   RecordSink& sink;
   const ExportFormatParameters& params;
@@ -424,15 +453,18 @@ void CSpecData::WriteValues(RecordSink& sink, const ExportFormatParameters& para
   w.Freq(frequencyResolution);
   sink.EndLine();
   sink.EndLine();
-  w.Headings({w.NamedCaption("exportFrequency", "Hz"), w.Caption(354)});
+  const std::string headings[] = {w.NamedCaption("exportFrequency", "Hz"), w.Caption(354)};
   const DatasetSetting* fmin = Setting(title::kFmin);
-  double f = fmin ? fmin->Number() : 0.0;
-  for (float v : values) {
-    w.Freq(f);
-    w.Value(v);
-    sink.EndLine();
-    f += frequencyResolution;
-  }
+  RunningSum frequency(fmin ? fmin->Number() : 0.0, frequencyResolution);
+  sink.Table(
+      values.size(),
+      [&] {
+        for (const auto& h : headings) sink.Text(h);
+      },
+      [&](std::size_t i) {
+        w.Freq(frequency.At(i));
+        w.Value(values[i]);
+      });
 }
 
 void CTabData::WriteValues(RecordSink& sink, const ExportFormatParameters& params) const {
@@ -463,14 +495,19 @@ void CListData::WriteValues(RecordSink& sink, const ExportFormatParameters& para
   w.Seconds(timeResolution, CellKind::Frequency);
   sink.EndLine();
   sink.EndLine();
-  w.Headings({w.Caption(371), w.Caption(373), w.Caption(372), w.Caption(775)});
-  for (const auto& e : entries) {
-    w.Value(e.value);
-    w.Flag(flag::kAverage, e.averageFlag);
-    w.Flag(flag::kListOverdrive, e.overdriveFlag);
-    w.Flag(flag::kNoise, e.noiseFlag);
-    sink.EndLine();
-  }
+  const std::string headings[] = {w.Caption(371), w.Caption(373), w.Caption(372), w.Caption(775)};
+  sink.Table(
+      entries.size(),
+      [&] {
+        for (const auto& h : headings) sink.Text(h);
+      },
+      [&](std::size_t i) {
+        const auto& e = entries[i];
+        w.Value(e.value);
+        w.Flag(flag::kAverage, e.averageFlag);
+        w.Flag(flag::kListOverdrive, e.overdriveFlag);
+        w.Flag(flag::kNoise, e.noiseFlag);
+      });
 }
 
 void CValData::WriteValues(RecordSink& sink, const ExportFormatParameters& params) const {

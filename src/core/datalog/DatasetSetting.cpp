@@ -4,6 +4,7 @@
 
 #include "app/NumberText.h"
 #include "app/Strings.h"
+#include "base/OleDate.h"
 #include "base/Text.h"
 #include "base/TextHelpers.h"
 #include "datalog/RecordFields.h"
@@ -143,7 +144,8 @@ bool DatasetSetting::SetFromText(std::string_view text) {
       bool zero[3] = {false, false, true};
       int v[3];
       if (!ParseThreeFields(text, '.', zero, v)) return false;
-      if (v[0] < 1 || v[0] > 31 || v[1] < 1 || v[1] > 12 || v[2] > 99) return false;
+      if (v[1] < 1 || v[1] > 12 || v[2] > 99) return false;
+      if (v[0] < 1 || v[0] > DaysInMonth(CalendarYear(v[2]), v[1])) return false;
       SetParts(v[0], v[1], v[2]);
       return true;
     }

@@ -48,6 +48,31 @@ void XlsxSink::EndLine() {
   col_ = 0;
 }
 
+void XlsxSink::Table(std::size_t count, const std::function<void()>& headings,
+                     const std::function<void(std::size_t)>& line) {
+  const std::size_t rowsLeft = row_ + 1 < rowLimit_ ? rowLimit_ - row_ - 1 : 0;
+  if (count <= rowsLeft || rowsLeft == 0) {
+    RecordSink::Table(count, headings, line);
+    return;
+  }
+  const lxw_col_t first = col_;
+  headings();
+  const lxw_col_t width = col_ - first;
+  const std::size_t blocks = (count + rowsLeft - 1) / rowsLeft;
+  for (std::size_t b = 1; b < blocks; ++b) {
+    col_ = static_cast<lxw_col_t>(first + b * width);
+    headings();
+  }
+  EndLine();
+  for (std::size_t r = 0; r < rowsLeft; ++r) {
+    for (std::size_t b = 0; b < blocks && r + b * rowsLeft < count; ++b) {
+      col_ = static_cast<lxw_col_t>(first + b * width);
+      line(r + b * rowsLeft);
+    }
+    EndLine();
+  }
+}
+
 void XlsxSink::FitColumns() {
   for (std::size_t c = 0; c < widths_.size(); ++c) {
     double width = static_cast<double>(widths_[c]) + 1.5;

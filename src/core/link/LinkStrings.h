@@ -1,5 +1,5 @@
 #pragma once
-// Numbers of the device link's entries in the string table (resources/strings/link.tsv).
+// Numbers and names of the device link's entries in the string table (resources/strings/link.tsv).
 namespace zep::str {
 
 inline constexpr int kConnecting = 143;
@@ -18,5 +18,7 @@ inline constexpr int kRemoteSwitchedOff = 268;
 inline constexpr int kConnectFailed = 678;
 inline constexpr int kHighBaudRefused = 682;
 inline constexpr int kNoPortFound = 791;
+inline constexpr char kPortInUse[] = "port_in_use";
+inline constexpr char kPortInUseBy[] = "port_in_use_by";
 
 }  // namespace zep::str

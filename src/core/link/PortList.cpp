@@ -12,6 +12,7 @@
 
 #include "app/Strings.h"
 #include "link/LinkStrings.h"
+#include "link/PortLock.h"
 
 namespace zep {
 
@@ -101,6 +102,12 @@ std::string OpenFailureMessage(const std::string& path, int error) {
     std::string group = "dialout";
     if (::stat(path.c_str(), &info) == 0) group = GroupName(info.st_gid);
     return Substitute(LoadString("port_permission"), {path, group, group});
+  }
+  // The port's exclusive lock is held (EWOULDBLOCK), or the tty is in exclusive mode (EBUSY).
+  if (error == EWOULDBLOCK || error == EBUSY) {
+    if (const pid_t holder = PortLockHolder(path); holder > 0)
+      return Substitute(LoadString(str::kPortInUseBy), {path, std::to_string(holder)});
+    return Substitute(LoadString(str::kPortInUse), {path});
   }
   return LoadString(str::kPortOpenFailed);
 }

@@ -18,7 +18,8 @@ std::vector<std::string> EnumerateSerialPortsIn(const std::string& sysClassTty, 
 bool PortNameLess(std::string_view a, std::string_view b);
 
 // The message for a port that could not be opened: with EACCES/EPERM it tells how to get access
-// (the group owning the port, usually dialout), otherwise "Unable to open COM port.".
+// (the group owning the port, usually dialout); when another program holds the port it says so
+// (with its process number when the lock table tells it); otherwise "Unable to open COM port.".
 std::string OpenFailureMessage(const std::string& path, int error);
 
 }  // namespace zep

@@ -8,6 +8,7 @@
 #include "app/Strings.h"
 #include "config/ConfigFile.h"
 #include "config/RememberedFiles.h"
+#include "config/UnmappableTexts.h"
 
 namespace zep::gui {
 
@@ -103,6 +104,9 @@ bool ConfigDocument::DoSaveAs() {
 }
 
 bool ConfigDocument::SaveTo(const QString& path) {
+  // The file holds Windows-1252: say which texts lose characters before they turn into "?".
+  if (const std::string warning = UnmappableTextsWarning(*core_); !warning.empty())
+    ShowProgramMessage(Qs(warning), mb::kOk | mb::kIconExclamation);
   try {
     SaveConfigFile(*core_, Ss(QFileInfo(path).absoluteFilePath()));
   } catch (const ArchiveError& error) {

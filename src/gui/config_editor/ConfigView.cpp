@@ -20,6 +20,7 @@
 #include "app/Strings.h"
 #include "app/ZepToolsApp.h"
 #include "config/Archive.h"
+#include "config/UnmappableTexts.h"
 #include "config_editor/ConfFileTypeSelectionDlg.h"
 #include "config_editor/ConfigDocuments.h"
 #include "config_editor/TableChangeCommand.h"
@@ -615,6 +616,9 @@ void CConfigView::OnTransferToDevice() {
   ConfigDocument* config = Configuration();
   if (!app || !app->Link() || !config) return;
   if (!CheckTransferableWith(config->Core(), app->Prompts(), *transferPrompts_)) return;
+  // The meter holds Windows-1252 too: say which texts arrive with "?" in them.
+  if (const std::string warning = UnmappableTextsWarning(config->Core()); !warning.empty())
+    ShowProgramMessage(Qs(warning), mb::kOk | mb::kIconExclamation);
   if (ShowProgramMessage(Text("transfer.OverwriteWarning"), mb::kYesNo | mb::kIconExclamation) != id::kYes) return;
   EnsureTransferActions();
   Hint(UpdateHint::ConnectRequested, nullptr);

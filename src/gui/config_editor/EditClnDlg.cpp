@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "app/GuiText.h"
+#include "config/UnmappableTexts.h"
 
 namespace zep::gui {
 namespace {
@@ -33,6 +34,7 @@ int CEditClnDlg::Store(int row) {
   int code = 0;
   if (RowCheck refused = CheckCellRowInput(cells_, Ss(code_->text()), row, code); !refused.empty()) return Refuse(refused);
   std::string name = Ss(name_->text());
+  if (RowCheck unmappable = RefuseUnmappableText(name); !unmappable.empty()) return Refuse(unmappable);
   return row < 0 ? cells_.AddRow(code, std::move(name)) : cells_.ChangeRow(row, code, std::move(name));
 }
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "app/GuiText.h"
+#include "config/UnmappableTexts.h"
 
 namespace zep::gui {
 namespace {
@@ -71,6 +72,7 @@ int CEditSrvDlg::Store(int row) {
       CheckServiceRowInput(services_, ReadFrequency(lower_, lowerUnit_), ReadFrequency(upper_, upperUnit_), row, lower, upper);
   if (!refused.empty()) return Refuse(refused);
   std::string name = Ss(name_->text());
+  if (RowCheck unmappable = RefuseUnmappableText(name); !unmappable.empty()) return Refuse(unmappable);
   return row < 0 ? services_.AddRow(lower, upper, std::move(name)) : services_.ChangeRow(row, lower, upper, std::move(name));
 }
 

@@ -17,6 +17,15 @@ TEST(Encoding, UnmappableAndMalformedInputIsReplaced) {
   EXPECT_EQ(Win1252ToUtf8("\x81"), "\xEF\xBF\xBD");
 }
 
+TEST(Encoding, NamesTheCharactersItCouldNotMap) {
+  std::string unmapped;
+  // "Ant✓ € 中✓" : the euro sign maps, the check mark (twice) and the CJK sign do not.
+  EXPECT_EQ(Utf8ToWin1252("Ant\xE2\x9C\x93 \xE2\x82\xAC \xE4\xB8\xAD\xE2\x9C\x93", unmapped), "Ant? \x80 ??");
+  EXPECT_EQ(unmapped, "\xE2\x9C\x93\xE4\xB8\xAD");
+  EXPECT_EQ(UnmappableInWin1252("dB\xC2\xB5V/m \xC5\xB8"), "");
+  EXPECT_EQ(UnmappableInWin1252("a\xFF"), "\xEF\xBF\xBD");
+}
+
 TEST(Encoding, Utf16HandlesSurrogatePairs) {
   const std::string text = "A\xC2\xB5\xF0\x9F\x98\x80";
   const std::u16string wide = Utf8ToUtf16(text);

@@ -3,6 +3,7 @@
 #include "config/CableItem.h"
 #include "config/ConfigDoc.h"
 #include "config/StandardItem.h"
+#include "config/UnmappableTexts.h"
 
 namespace zep {
 namespace {
@@ -132,6 +133,26 @@ TEST(ConfigDocTest, NameCellRules) {
   EXPECT_EQ(second->Name().Value(), "Stn (new)");  // empty refused, old value kept
   EXPECT_EQ(doc.SetItemName(TableKind::Standards, 1, second->Name(), "ABCDEFGHIJKL"), "");
   EXPECT_EQ(second->Name().Value(), "ABCDEFGHIJ");  // cut to the maximum
+  // A character the meter's code page lacks is refused with its name; the euro sign is held.
+  const std::string refused = doc.SetItemName(TableKind::Standards, 1, second->Name(), "Ant\xE2\x9C\x93");
+  EXPECT_NE(refused.find("(\xE2\x9C\x93)"), std::string::npos) << refused;
+  EXPECT_EQ(second->Name().Value(), "ABCDEFGHIJ");
+  EXPECT_EQ(doc.SetItemName(TableKind::Standards, 1, second->Name(), "10 \xE2\x82\xAC"), "");
+  EXPECT_EQ(second->Name().Value(), "10 \xE2\x82\xAC");
+}
+
+TEST(ConfigDocTest, CollectsTextsThatBecomeQuestionMarks) {
+  CConfigDoc doc;
+  doc.AppendItem(TableKind::Standards, Named(TableKind::Standards, "USR \xCE\xA9 Limits"));
+  doc.AppendItem(TableKind::Standards, Named(TableKind::Standards, "USR M\xC3\xBCller"));
+  const std::vector<UnmappableText> found = CollectUnmappableTexts(doc);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].text, "USR \xCE\xA9 Limits");
+  EXPECT_EQ(found[0].characters, "\xCE\xA9");
+  const std::string warning = UnmappableTextWarning(found[0]);
+  EXPECT_NE(warning.find("\"USR \xCE\xA9 Limits\""), std::string::npos) << warning;
+  EXPECT_EQ(UnmappableTextsWarning(doc), warning);
+  EXPECT_EQ(UnmappableTextsWarning(CConfigDoc()), "");
 }
 
 TEST(ConfigDocTest, DeleteContentsResetsVersionAndReadOnly) {

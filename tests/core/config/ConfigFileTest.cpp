@@ -389,6 +389,15 @@ TEST_F(ConfigFileDiskTest, LoadFailuresLeaveTheDocumentEmpty) {
   std::ofstream(dir_ / "bad.zep", std::ios::binary) << "nonsense";
   EXPECT_THROW(LoadConfigFile(doc, (dir_ / "bad.zep").string()), ArchiveError);
   EXPECT_FALSE(doc.IsAnyTableNonEmpty());
+  // A JSON configuration is named as such, not read as counts.
+  std::ofstream(dir_ / "small.zep", std::ios::binary) << "{\n  \"antennas\": []\n}\n";
+  try {
+    LoadConfigFile(doc, (dir_ / "small.zep").string());
+    FAIL();
+  } catch (const ArchiveError& e) {
+    EXPECT_EQ(e.cause(), ArchiveCause::BadVersion);
+    EXPECT_NE(std::string(e.what()).find("JSON"), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace

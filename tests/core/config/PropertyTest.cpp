@@ -68,7 +68,11 @@ TEST(PropertyTest, SetFromTextTable) {
       {&kInt, "70000", true, "4464"},  // low 16 bits
       {&kInt, "-5x", true, "-5"},
       {&kInt, "", false, "1"},
-      {&kDate, "31.02.07", true, "31.02.07"},
+      {&kDate, "31.02.07", false, "01.01.00"},  // a day the month does not have
+      {&kDate, "29.02.01", false, "01.01.00"},
+      {&kDate, "31.04.25", false, "01.01.00"},
+      {&kDate, "29.02.00", true, "29.02.00"},  // 2000 is a leap year
+      {&kDate, "31.12.99", true, "31.12.99"},
       {&kDate, "1.2.07", false, "01.01.00"},
       {&kDate, "01.13.07", false, "01.01.00"},
       {&kDate, "00.01.07", false, "01.01.00"},

@@ -119,6 +119,9 @@ TEST(DatasetRecord, FailsOnEveryCause) {
   // A bad setting value.
   EXPECT_FALSE(Parse("SPEC", 2, "4,OK,OK,100000,0", {{379, "dBX"}}));
   EXPECT_FALSE(Parse("SPEC", 2, "4,OK,OK,100000,0", {{342, "31.13.07"}}));
+  EXPECT_FALSE(Parse("SPEC", 2, "4,OK,OK,100000,0", {{342, "31.02.99"}}));
+  EXPECT_FALSE(Parse("SPEC", 2, "4,OK,OK,100000,0", {{342, "29.02.01"}}));
+  EXPECT_TRUE(Parse("SPEC", 2, "4,OK,OK,100000,0", {{342, "29.02.04"}}));
   EXPECT_FALSE(Parse("SPEC", 2, "4,OK,OK,100000,0", {{399, "longer than ten"}}));
 }
 

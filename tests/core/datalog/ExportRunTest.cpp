@@ -246,6 +246,46 @@ TEST_F(ExportRun, WorkbookSheetsCellTypesAndValues) {
   EXPECT_NE(zip.Read("xl/worksheets/sheet1.xml").find("<col "), std::string::npos);  // widths fitted
 }
 
+// The cell `ref` of a large worksheet part, without parsing all of it.
+test::Cell CellOf(const std::string& xml, const std::string& ref) {
+  const std::size_t at = xml.find("<c r=\"" + ref + "\"");
+  if (at == std::string::npos) return {};
+  const std::string cell = xml.substr(at, xml.find("</c>", at) + 4 - at);
+  return test::SheetCells(cell)[ref];
+}
+
+TEST_F(ExportRun, SpectrumLongerThanASheetGoesOnInTheNextColumns) {
+  constexpr std::size_t kSheetRows = 1048576, kPoints = kSheetRows + 10;
+  std::string values = "0,OK,OK,100000," + std::to_string(kPoints);
+  for (std::size_t i = 0; i < kPoints; ++i) values += i % 7 ? ",-1" : ",-7";
+  auto* a = store.AddDevice(std::make_unique<CDevice>("A"));
+  AddDataset(a, "SPEC", 1, values);
+  context.ApplySelection(store);
+  params.exportToExcel = true;
+  params.useSystemDecimalPoint = false;
+  params.decimalPoint = ".";
+  ASSERT_TRUE(RunExport(store, params, Path("long.xlsx"), host)) << (host.messages.empty() ? "" : host.messages[0]);
+  EXPECT_TRUE(host.messages.empty());
+  const std::string xml = test::ZipFile(Path("long.xlsx")).Read("xl/worksheets/sheet1.xml");
+  const std::size_t heading = xml.rfind("<row r=\"", xml.find("Frequency [Hz]"));
+  ASSERT_NE(heading, std::string::npos);
+  const std::size_t headingRow = std::stoul(xml.substr(heading + 8));
+  const std::size_t perColumn = kSheetRows - headingRow;
+  // Same headings in C and D; the first pair is full down to the sheet's last row.
+  EXPECT_EQ(CellOf(xml, "C" + std::to_string(headingRow)).value, "Frequency [Hz]");
+  EXPECT_EQ(CellOf(xml, "D" + std::to_string(headingRow)).value, "Value [dBm]");
+  const std::string last = std::to_string(kSheetRows);
+  EXPECT_EQ(std::stod(CellOf(xml, "A" + last).value), 100000.0 * static_cast<double>(perColumn));
+  // Point `perColumn` opens the second pair, the last point ends it.
+  const std::string top = std::to_string(headingRow + 1);
+  EXPECT_EQ(std::stod(CellOf(xml, "C" + top).value), 100000.0 * static_cast<double>(perColumn + 1));
+  EXPECT_EQ(std::stod(CellOf(xml, "D" + top).value), perColumn % 7 ? -1 : -7);
+  const std::string end = std::to_string(headingRow + kPoints - perColumn);
+  EXPECT_EQ(std::stod(CellOf(xml, "C" + end).value), 100000.0 * static_cast<double>(kPoints));
+  EXPECT_EQ(std::stod(CellOf(xml, "D" + end).value), (kPoints - 1) % 7 ? -1 : -7);
+  EXPECT_TRUE(CellOf(xml, "C" + std::to_string(headingRow + kPoints - perColumn + 1)).value.empty());
+}
+
 TEST_F(ExportRun, OneWorkbookPerDatasetAndCancelDiscardsTheOpenOne) {
   auto* a = store.AddDevice(std::make_unique<CDevice>("A"));
   AddDataset(a, "VAL", 2, kVal);

@@ -2,6 +2,7 @@
 // Reads back what the XLSX export wrote: the parts of the zip package and the cells of a sheet.
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -15,8 +16,10 @@ namespace zep::test {
 class ZipFile {
  public:
   explicit ZipFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    bytes_.assign(std::istreambuf_iterator<char>(in), {});
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    bytes_.resize(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+    in.seekg(0);
+    in.read(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));
   }
   bool Ok() const { return bytes_.size() > 22; }
 

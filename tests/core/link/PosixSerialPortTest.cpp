@@ -4,12 +4,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <string>
 
+#include "link/PortList.h"
+#include "link/PortLock.h"
 #include "link/PosixSerialPort.h"
 
 namespace zep {
@@ -88,6 +91,30 @@ TEST(PosixSerialPortTest, OpensRawAtTheRequestedRateAndExchangesBytes) {
   EXPECT_EQ(reply, std::string("a\r\nb\0c", 6));
   port.Close();
   EXPECT_FALSE(port.IsOpen());
+}
+
+TEST(PosixSerialPortTest, SecondOpenOfAPortSaysItIsInUseAndByWhom) {
+  Pty pty;
+  PosixSerialPort first, second;
+  ASSERT_EQ(first.Open(ParamsFor(pty.path())), kOpenOk);
+  ASSERT_EQ(second.Open(ParamsFor(pty.path())), kOpenFailed);
+  const std::string message = OpenFailureMessage(pty.path(), second.lastOpenError());
+  EXPECT_EQ(message, "Unable to open COM port.\n" + pty.path() + " is in use by another program (process " +
+                         std::to_string(::getpid()) + ").");
+  first.Close();
+  EXPECT_EQ(second.Open(ParamsFor(pty.path())), kOpenOk);
+}
+
+TEST(PosixSerialPortTest, LockHolderFromTheLockTable) {
+  const std::string table =
+      "1: POSIX  ADVISORY  WRITE 700 fe:00:42 0 EOF\n"
+      "2: FLOCK  ADVISORY  WRITE 812 00:19:7 0 EOF\n"
+      "2: -> FLOCK  ADVISORY  WRITE 813 00:19:7 0 EOF\n"
+      "3: FLOCK  ADVISORY  WRITE 900 fe:00:42 0 EOF\n";
+  EXPECT_EQ(FlockHolderIn(table, makedev(0, 0x19), 7), 812);
+  EXPECT_EQ(FlockHolderIn(table, makedev(0xfe, 0), 42), 900);  // the POSIX lock is not the port's
+  EXPECT_EQ(FlockHolderIn(table, makedev(0xfe, 0), 43), 0);
+  EXPECT_EQ(FlockHolderIn("1: FLOCK  ADVISORY  WRITE 0 00:19:7 0 EOF\n", makedev(0, 0x19), 7), 0);
 }
 
 TEST(PosixSerialPortTest, PurgeDropsUnreadInputButNotPendingOutput) {
