@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "CommandLog.h"
 #include "Pty.h"
+#include "model/CommandLog.h"
 
 namespace zep::sim {
 
@@ -43,6 +43,8 @@ void Link::Send(std::string_view bytes) {
   }
   queue_.append(bytes);
 }
+
+int Link::ClientBaud() const { return pty_.ClientBaud(); }
 
 void Link::DiscardOutput() {
   queue_.clear();

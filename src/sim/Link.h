@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "Clock.h"
+#include "model/Clock.h"
+#include "model/Line.h"
 
 namespace zep::sim {
 
@@ -22,17 +23,18 @@ struct LinkOptions {
   bool dropHangsUp = false;      // ... and the pseudo-terminal is closed (the port vanishes)
 };
 
-class Link {
+class Link : public Line {
  public:
   Link(Pty& pty, CommandLog& log, LinkOptions options);
 
-  void Send(std::string_view bytes);
+  void Send(std::string_view bytes) override;
   // Drops whatever is still queued (a device that restarts its output).
   void DiscardOutput();
   bool HasOutput() const { return sent_ < queue_.size(); }
 
-  void SetBaud(int baud) { baud_ = baud; }
-  int baud() const { return baud_; }
+  void SetBaud(int baud) override { baud_ = baud; }
+  int baud() const override { return baud_; }
+  int ClientBaud() const override;
 
   // Writes what the pacing allows now. Returns when it would block or must wait.
   void Flush(TimePoint now);

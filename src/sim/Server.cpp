@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <string_view>
 
-#include "Clock.h"
-#include "Device.h"
 #include "Link.h"
 #include "Pty.h"
+#include "model/Clock.h"
+#include "model/Device.h"
 
 namespace zep::sim {
 

@@ -3,7 +3,7 @@
 // asked to (signal) or when the controlling process closes our standard input.
 #include <atomic>
 
-#include "Clock.h"
+#include "model/Clock.h"
 
 namespace zep::sim {
 

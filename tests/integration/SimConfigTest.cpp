@@ -162,6 +162,21 @@ TEST(SimConfigProfiles, ScenarioFileGivesTablesAndSetups) {
   EXPECT_EQ(Fields(c.Query("SU_CHECK? 2").value_or("")).size(), 27u);
 }
 
+TEST(SimConfigProfiles, OptionsOverrideTheScenarioFileAndOnlyWhereGiven) {
+  SimTempDir dir;
+  std::string path = dir.File("scenario.json");
+  std::ofstream(path) << R"({"remote": true, "identity": {"serialNumber": "S-77", "firmware": "V1.5.6"}})";
+  // The profile comes first wherever it stands; the file then changes it, the options last.
+  SimProcess sim({"--serial", "S-1", "--scenario", path, "--profile", "fw-1.4", "--mode", "TIME"});
+  SimClient c(sim.portPath());
+  const auto info = Fields(c.Query("DEV_INFO?").value_or(""));
+  ASSERT_EQ(info.size(), 7u);
+  EXPECT_EQ(info[3], "S-1");
+  EXPECT_EQ(info[6], "V1.5.6");
+  EXPECT_EQ(c.Query("REMOTE?"), "ON");
+  EXPECT_EQ(c.Query("MODE?"), "TIME");
+}
+
 TEST(SimConfigProfiles, BadScenarioFileStopsTheStart) {
   SimTempDir dir;
   const char* const files[] = {

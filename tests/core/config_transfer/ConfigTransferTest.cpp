@@ -39,12 +39,11 @@ std::vector<std::string> Named(const std::vector<std::string>& log, const std::s
 
 TEST(ConfigTransferReadTest, EmptyAndBuiltInSlotsArePassedOver) {
   test::TransferHarness h;
-  h.device.replies["CT_ANT_DS? 1"] = test::AntennaRecord("A1", "First");
-  h.device.replies["CT_ANT_DS? 3"] = test::AntennaRecord("A3", "Third");
-  h.device.replies["CT_STN_DS? 1"] = "default,ICNIRP GP,ICNIRP 1998 General Public";
-  h.device.replies["CT_STN_DS? 2"] = test::StandardRecord("Site", "Site Limit");
-  h.device.replies["SU_LOAD? 4"] = test::SetupRecord("Roof");
-  h.device.replies["SU_LOAD? 20"] = "default,01.01.00,00:00:00\rSPECTRUM";
+  h.port.scenario.tables[sim::kAntennas] = {{1, test::AntennaRecord("A1", "First")},
+                                            {3, test::AntennaRecord("A3", "Third")}};
+  h.port.scenario.tables[sim::kStandards] = {{1, "default,ICNIRP GP,ICNIRP 1998 General Public"},
+                                             {2, test::StandardRecord("Site", "Site Limit")}};
+  h.port.scenario.setups = {{4, test::SetupRecord("Roof")}, {20, "default,01.01.00,00:00:00\rSPECTRUM"}};
   CConfigDoc doc;
   HintCounter observer;
   doc.AddObserver(&observer);
@@ -72,10 +71,10 @@ TEST(ConfigTransferReadTest, EmptyAndBuiltInSlotsArePassedOver) {
 
 TEST(ConfigTransferReadTest, InvalidRecordEndsTheRunKeepingWhatWasRead) {
   test::TransferHarness h;
-  h.device.replies["CT_ANT_DS? 1"] = test::AntennaRecord("A1", "First");
-  h.device.replies["CT_CBL_DS? 1"] = test::CableRecord("C1", "Cable One");
-  h.device.replies["CT_CBL_DS? 2"] = "C2,Broken,,,,,02.02.24,100 kHz,3 GHz,3\r100000,0.1";
-  h.device.replies["CT_CBL_DS? 3"] = test::CableRecord("C3", "Never Read");
+  h.port.scenario.tables[sim::kAntennas] = {{1, test::AntennaRecord("A1", "First")}};
+  h.port.scenario.tables[sim::kCables] = {{1, test::CableRecord("C1", "Cable One")},
+                                          {2, "C2,Broken,,,,,02.02.24,100 kHz,3 GHz,3\r100000,0.1"},
+                                          {3, test::CableRecord("C3", "Never Read")}};
   CConfigDoc doc;
   auto run = ReadConfigurationFromDevice(doc, h.link, h.prompts, h.prompts);
   ASSERT_TRUE(run);
@@ -120,7 +119,7 @@ class ConfigTransferWriteTest : public ::testing::Test {
 };
 
 TEST_F(ConfigTransferWriteTest, CommandOrderAndSlots) {
-  h.device.mode = "SAFETY";
+  h.port.scenario.mode = "SAFETY";
   auto run = Write(true);
   ASSERT_TRUE(run);
   ASSERT_TRUE(h.RunToEnd());
@@ -208,17 +207,18 @@ TEST_F(ConfigTransferWriteTest, TextsHoldingSeparatorsAreRefusedBeforeAnyCommand
 }
 
 TEST_F(ConfigTransferWriteTest, ChoiceStoreDeleteAndSilentRepairThenSetupsReadAgain) {
+  h.UseScript();  // check replies as scripted, not as the model works them out
   AddItem(doc, TableKind::Setups, test::SetupRecord("Third"));
   const Group ok{"OK", 1, "First", 1, "First"};
   const Group none{"OK", 0, "", 0, ""};
   // Setup 1 misses its antenna: the user picks "First" (slot 1) and stores.
-  h.device.replies["SU_CHECK? 1"] = CheckReply("Roof", {{"MISSING", 4, "Gone", 0, ""}, none, none, none, none});
+  h.script.replies["SU_CHECK? 1"] = CheckReply("Roof", {{"MISSING", 4, "Gone", 0, ""}, none, none, none, none});
   // Setup 2 misses its cable: deleted.
-  h.device.replies["SU_CHECK? 2"] = CheckReply("Blank", {ok, {"MISSING", 2, "Old", 0, ""}, none, none, none});
+  h.script.replies["SU_CHECK? 2"] = CheckReply("Blank", {ok, {"MISSING", 2, "Old", 0, ""}, none, none, none});
   // Setup 3 has a cable that is not set: repaired without asking.
-  h.device.replies["SU_CHECK? 3"] = CheckReply("Third", {ok, {"NOT_SET", 21, "", 21, ""}, none, none, none});
-  h.device.replies["SU_LOAD? 1"] = test::SetupRecord("Roof fixed");
-  h.device.replies["SU_LOAD? 2"] = test::SetupRecord("Third fixed");
+  h.script.replies["SU_CHECK? 3"] = CheckReply("Third", {ok, {"NOT_SET", 21, "", 21, ""}, none, none, none});
+  h.script.replies["SU_LOAD? 1"] = test::SetupRecord("Roof fixed");
+  h.script.replies["SU_LOAD? 2"] = test::SetupRecord("Third fixed");
   int calls = 0;
   h.prompts.choose = [&](SetupCheckDialogModel& dialog) {
     if (calls++ == 0) {
@@ -263,10 +263,11 @@ TEST_F(ConfigTransferWriteTest, ChoiceStoreDeleteAndSilentRepairThenSetupsReadAg
 }
 
 TEST_F(ConfigTransferWriteTest, RememberedChoicePreselectedForTheNextSetup) {
+  h.UseScript();  // check replies as scripted, not as the model works them out
   const Group none{"OK", 0, "", 0, ""};
   const Group missing{"MISSING", 4, "Gone", 0, ""};
-  h.device.replies["SU_CHECK? 1"] = CheckReply("Roof", {missing, none, none, none, none});
-  h.device.replies["SU_CHECK? 2"] = CheckReply("Blank", {missing, none, none, none, none});
+  h.script.replies["SU_CHECK? 1"] = CheckReply("Roof", {missing, none, none, none, none});
+  h.script.replies["SU_CHECK? 2"] = CheckReply("Blank", {missing, none, none, none, none});
   std::vector<int> preset;
   h.prompts.choose = [&](SetupCheckDialogModel& dialog) {
     preset.push_back(dialog.group(0).selection);
@@ -282,7 +283,8 @@ TEST_F(ConfigTransferWriteTest, RememberedChoicePreselectedForTheNextSetup) {
 }
 
 TEST_F(ConfigTransferWriteTest, NoRepairAfterTheRunEndedDuringTheChoice) {
-  h.device.replies["SU_CHECK? 1"] =
+  h.UseScript();  // check replies as scripted, not as the model works them out
+  h.script.replies["SU_CHECK? 1"] =
       CheckReply("Roof", {{"MISSING", 4, "Gone", 0, ""}, {}, {}, {}, {}});
   h.prompts.choose = [&](SetupCheckDialogModel& dialog) {
     h.link.Flush();  // Stop Transmission while the dialog is open
@@ -299,7 +301,8 @@ TEST_F(ConfigTransferWriteTest, NoRepairAfterTheRunEndedDuringTheChoice) {
 }
 
 TEST_F(ConfigTransferWriteTest, CancelledChoiceEndsTheRun) {
-  h.device.replies["SU_CHECK? 1"] = CheckReply("Roof", {{"MISSING", 4, "Gone", 0, ""}, {}, {}, {}, {}});
+  h.UseScript();  // check replies as scripted, not as the model works them out
+  h.script.replies["SU_CHECK? 1"] = CheckReply("Roof", {{"MISSING", 4, "Gone", 0, ""}, {}, {}, {}, {}});
   h.prompts.choose = [](SetupCheckDialogModel&) { return SetupAction::Cancel; };
   auto run = Write(true);
   ASSERT_TRUE(h.RunToEnd());
@@ -308,7 +311,7 @@ TEST_F(ConfigTransferWriteTest, CancelledChoiceEndsTheRun) {
 }
 
 TEST_F(ConfigTransferWriteTest, DeviceErrorEndsTheRunWithoutFurtherCommands) {
-  h.device.errors["CT_CBL_DS"] = 408;
+  h.port.Error("CT_CBL_DS", 408);
   auto run = Write(true);
   ASSERT_TRUE(h.RunToEnd());
   EXPECT_EQ(run->outcome(), Outcome::Interrupted);

@@ -1,6 +1,7 @@
 #pragma once
-// A configuration transfer against an in-process device: the command link on a fake port, a
-// device holding component records and setups per slot, and the front end's prompts recorded.
+// A configuration transfer against an in-process device: the command link on the simulator's model
+// (remote on), or on a scripted device for the tests that script the device's setup-check replies,
+// and the front end's prompts recorded.
 #include <array>
 #include <chrono>
 #include <functional>
@@ -14,33 +15,24 @@
 #include "config/ConfigDoc.h"
 #include "config/transfer/ConfigTransfer.h"
 #include "config/transfer/SetupCheck.h"
-#include "core/link/FakeSerialPort.h"
+#include "core/link/SimPort.h"
 #include "link/CommandLink.h"
 
 namespace zep::test {
 
-// Replies "noData" for every empty slot; settings always succeed unless listed in `errors`.
-class FakeConfigDevice {
+// A scripted device: the setup-check and re-read replies come from `replies`, whatever was
+// stored; "noData" for everything else; settings always succeed.
+class ScriptedConfigDevice {
  public:
   std::map<std::string, std::string> replies;  // "CT_ANT_DS? 1" -> record, "SU_CHECK? 2" -> reply
-  std::map<std::string, int> errors;           // "CT_CBL_DS" -> error code of that setting
   std::string mode = "SPECTRUM";
-  // Called with each command before it is answered (on the link's worker thread).
-  std::function<void(const std::string& command)> onCommand;
 
   std::string Answer(const std::string& command) {
     std::lock_guard lock(mutex_);
-    if (command == "ERROR?") {
-      int code = lastError_;
-      lastError_ = 0;
-      return std::to_string(code) + ";";
-    }
+    if (command == "ERROR?") return "0;";
     log_.push_back(command);
-    if (onCommand) onCommand(command);
     const std::string name = command.substr(0, command.find(' '));
     if (name.back() != '?') {
-      auto error = errors.find(name);
-      lastError_ = error == errors.end() ? 0 : error->second;
       if (name == "MODE" && command.size() > 5) mode = command.substr(5);
       return {};
     }
@@ -59,7 +51,6 @@ class FakeConfigDevice {
  private:
   std::mutex mutex_;
   std::vector<std::string> log_;
-  int lastError_ = 0;
 };
 
 class RecordingPrompts : public Prompts, public TransferPrompts {
@@ -87,8 +78,8 @@ class RecordingPrompts : public Prompts, public TransferPrompts {
 // the running operation, a failure ends everything.
 class TransferHarness {
  public:
-  FakeSerialPort port;
-  FakeConfigDevice device;
+  SimPort port;
+  ScriptedConfigDevice script;
   QueueDispatcher dispatcher;
   CommandLink link{port, dispatcher};
   RecordingPrompts prompts;
@@ -96,9 +87,10 @@ class TransferHarness {
   int failures = 0;
 
   TransferHarness() {
-    port.SetDevice([this](const std::string&, const std::string& command) { return device.Answer(command); });
+    port.scenario = sim::Scenario{};
+    port.scenario.remote = true;
     CommParameters params;
-    params.portName = "/dev/fake-zep";
+    params.portName = port.path;
     params.waitAfterWrite = 0;
     port.Open(params);
     LinkNotifications n;
@@ -124,15 +116,28 @@ class TransferHarness {
   }
   ~TransferHarness() { link.Stop(); }
 
+  // The scripted device answers from now on, instead of the model.
+  void UseScript() {
+    scripted_ = true;
+    port.SetDevice([this](const std::string&, const std::string& command) { return script.Answer(command); });
+  }
+
   // Runs the front end's loop until the operation has ended.
   bool RunToEnd() {
     return dispatcher.RunUntil([this] { return !link.IsOperationRunning(); }, std::chrono::seconds(60));
   }
   // The commands of the run (without the error queries).
-  std::vector<std::string> Commands() { return device.Log(); }
+  std::vector<std::string> Commands() {
+    if (scripted_) return script.Log();
+    std::vector<std::string> out;
+    for (auto& c : port.Log())
+      if (c != "ERROR?") out.push_back(c);
+    return out;
+  }
 
  private:
   bool ending_ = false;
+  bool scripted_ = false;
 };
 
 }  // namespace zep::test

@@ -1,10 +1,9 @@
 #include "app/Dispatcher.h"
 #include "app/Prompts.h"
-#include "core/link/FakeSerialPort.h"
+#include "core/link/SimPort.h"
 #include "datalog/DatasetReadout.h"
 #include "datalog/DatasetTree.h"
 #include "link/CommandLink.h"
-#include "RecordText.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +14,6 @@ namespace {
 
 using namespace std::chrono_literals;
 constexpr auto kWait = 60s;  // only reached when something is broken
-
-// A device that holds datasets: an info reply and one record per sub-dataset each.
-struct FakeDataset {
-  std::string info;  // "DL_INFO?" (six fields) or "DL_DS_INFO?" (four fields) reply
-  std::string comment;
-  std::vector<std::string> records;
-};
-
-std::string Val(const std::string& time, const std::string& value = "-12.5") {
-  return test::RecordText("VAL", 3, "2,OK,OK," + value + ",OK,0", {{343, time}});
-}
 
 class Prompter : public Prompts, public DatasetSelectionPrompt {
  public:
@@ -62,11 +50,12 @@ class Readout : public ::testing::Test {
  protected:
   void SetUp() override {
     CommParameters p;
-    p.portName = "/dev/fake";
+    p.portName = port.path;
     p.timeout = 20000;
     ASSERT_EQ(port.Open(p), kOpenOk);
     port.SetBlockingReads(true);
-    port.SetDevice([this](const std::string&, const std::string& command) { return Answer(command); });
+    port.scenario = sim::Scenario{};
+    port.scenario.remote = true;
     LinkNotifications n;
     n.result = [this](const CommandRequest& c, int r) {
       if (c.name == kw::kDlData) ++dataReplies;
@@ -79,43 +68,34 @@ class Readout : public ::testing::Test {
   }
   void TearDown() override { link.Stop(); }
 
-  std::string Answer(const std::string& command) {
-    if (command == "ERROR?") return "0;";
-    auto space = command.find(' ');
-    std::string name = command.substr(0, space);
-    std::string param = space == std::string::npos ? "" : command.substr(space + 1);
-    if (name == "DL_NUMBER?") return numberReply + ";";
-    std::size_t comma = param.find(',');
-    int i = std::stoi(param.substr(0, comma)) - 1;
-    int j = comma == std::string::npos ? 0 : std::stoi(param.substr(comma + 1)) - 1;
-    if (i < 0 || static_cast<std::size_t>(i) >= datasets.size()) return "bad;";
-    const FakeDataset& d = datasets[static_cast<std::size_t>(i)];
-    if (name == "DL_INFO?" || name == "DL_DS_INFO?") return d.info + ";";
-    if (name == "DL_COMMENT?") return d.comment + ";";
-    if (name == "DL_DATA?") return d.records.at(static_cast<std::size_t>(j)) + ";";
-    return ";";
+  // A dataset stored on the device.
+  void Store(const std::string& type, const std::string& storeMode, const std::string& date, const std::string& time,
+             const std::string& comment, int subs = 1, int points = 0) {
+    port.scenario.datasets.push_back({.type = type, .storeMode = storeMode, .date = date, .time = time,
+                                      .comment = comment, .subs = subs, .points = points});
   }
 
+  // Switches the device on with the stored datasets and the firmware of `device`, then reads.
   void Run(ReadoutDevice device) {
-    if (numberReply.empty()) numberReply = std::to_string(datasets.size());
+    port.scenario.identity.firmware = "V" + std::to_string(device.major) + "." + std::to_string(device.minor) + "." +
+                                      std::to_string(device.patch);
+    port.Reset();
     ended = false;
     readout = CDatasetReadout::Begin(link, store, device, prompts, prompts);
     ASSERT_TRUE(dispatcher.RunUntil([this] { return ended; }, kWait));
   }
   std::vector<std::string> Commands() {
     std::vector<std::string> out;
-    for (auto& c : port.Commands())
+    for (auto& c : port.Log())
       if (c != "ERROR?") out.push_back(c);
     return out;
   }
 
-  test::FakeSerialPort port;
+  test::SimPort port;
   QueueDispatcher dispatcher;
   CommandLink link{port, dispatcher};
   CDatasetTree store;
   Prompter prompts;
-  std::vector<FakeDataset> datasets;
-  std::string numberReply;
   std::shared_ptr<CDatasetReadout> readout;
   int dataReplies = 0;
   int stopAfterData = -1;
@@ -127,19 +107,14 @@ const ReadoutDevice kOld{"SN-OLD", 1, 4, 2};
 
 TEST_F(Readout, NewGenerationReadsTheChosenDatasetsWithTheirSubDatasets) {
   for (int n = 1; n <= 6; ++n) {
-    FakeDataset d;
     std::string t = "10:00:0" + std::to_string(n);
     if (n == 2) {
-      d.info = "3,VAL,AUTO_N,07.03.07," + t + ",second";
-      d.records = {Val(t), Val("11:00:00"), Val("12:00:00")};
+      Store("VAL", "AUTO_N", "07.03.07", t, "second", 3);
     } else if (n == 5) {
-      d.info = "4,LIST,C_ALL,07.03.07," + t + ",list";
-      d.records = {test::RecordText("LIST", 3, "0.5,3,-1,AV,OV,LOW,-2,OK,OK,OK,-3,OK,OK,OK")};
+      Store("LIST", "C_ALL", "07.03.07", t, "list", 1, 3);  // three entries
     } else {
-      d.info = "1,VAL,MAN,07.03.07," + t + ",other";
-      d.records = {Val(t)};
+      Store("VAL", "MAN", "07.03.07", t, "other");
     }
-    datasets.push_back(d);
   }
   prompts.pick = {2, 5};
   Run(kNew);
@@ -165,13 +140,7 @@ TEST_F(Readout, NewGenerationReadsTheChosenDatasetsWithTheirSubDatasets) {
 }
 
 TEST_F(Readout, OldGenerationReadsHeaderAndCommentAndOneRecordPerDataset) {
-  for (int n = 1; n <= 2; ++n) {
-    FakeDataset d;
-    d.info = "VAL,MAN,01.12.06,08:00:0" + std::to_string(n);
-    d.comment = "old, with comma";
-    d.records = {test::RecordText("VAL", 1, "-12.5,0", {{386, "OK"}, {387, "OK"}})};
-    datasets.push_back(d);
-  }
+  for (int n = 1; n <= 2; ++n) Store("VAL", "MAN", "01.12.06", "08:00:0" + std::to_string(n), "old, with comma");
   Run(kOld);
   EXPECT_EQ(Commands(), (std::vector<std::string>{"DL_NUMBER?", "DL_DS_INFO? 1", "DL_COMMENT? 1", "DL_DS_INFO? 2",
                                                   "DL_COMMENT? 2", "DL_DATA? 1", "DL_DATA? 2"}));
@@ -184,7 +153,7 @@ TEST_F(Readout, OldGenerationReadsHeaderAndCommentAndOneRecordPerDataset) {
 TEST_F(Readout, CopyNumbersCountEqualDatasets) {
   for (int n = 0; n < 4; ++n) {
     std::string t = n == 2 ? "10:00:09" : "10:00:00";
-    datasets.push_back({"1,VAL,MAN,07.03.07," + t + ",c", "", {Val(t)}});
+    Store("VAL", "MAN", "07.03.07", t, "c");
   }
   Run(kNew);
   ASSERT_EQ(store.DeviceAt(0)->DatasetCount(), 4u);
@@ -195,23 +164,25 @@ TEST_F(Readout, CopyNumbersCountEqualDatasets) {
 
 TEST_F(Readout, MessagesEndTheReadoutAndKeepTheStore) {
   struct Case {
-    const char* number;
-    std::string info;
+    int datasets;
+    const char* numberReply;  // a garbled "DL_NUMBER?" reply, or nullptr
+    const char* comment;
     const char* message;
   } cases[] = {
-      {"0", "", "There are no datasets stored on the device."},
-      {"x", "", "Unable to continue current task due to an internal error."},
-      {"1", "1,VAL,MAN,07.03.07,10:00:00,comment, with comma",
-       "Unable to continue current task due to an internal error."},
+      {0, nullptr, "", "There are no datasets stored on the device."},
+      {1, "x", "", "Unable to continue current task due to an internal error."},
+      {1, nullptr, "comment, with comma", "Unable to continue current task due to an internal error."},
   };
   for (const auto& c : cases) {
     store.Clear();
     store.AddDevice(std::make_unique<CDevice>("kept"))->AddDataset()->SetHeader(std::make_unique<CDatasetHeader>());
-    datasets = {{c.info, "", {Val("10:00:00")}}};
-    numberReply = c.number;
+    port.scenario.datasets.clear();
+    port.scenario.faults = {};
+    for (int n = 0; n < c.datasets; ++n) Store("VAL", "MAN", "07.03.07", "10:00:00", c.comment);
+    if (c.numberReply) port.GarbledReply("DL_NUMBER?", c.numberReply);
     prompts.messages.clear();
     Run(kNew);
-    ASSERT_EQ(prompts.messages.size(), 1u) << c.number;
+    ASSERT_EQ(prompts.messages.size(), 1u) << c.message;
     EXPECT_EQ(prompts.messages[0], c.message);
     EXPECT_EQ(prompts.shown, 0);
     ASSERT_EQ(store.DeviceCount(), 1u);
@@ -221,7 +192,7 @@ TEST_F(Readout, MessagesEndTheReadoutAndKeepTheStore) {
 
 TEST_F(Readout, CancelInTheSelectionLeavesTheStore) {
   store.AddDevice(std::make_unique<CDevice>("kept"))->AddDataset()->SetHeader(std::make_unique<CDatasetHeader>());
-  datasets = {{"1,VAL,MAN,07.03.07,10:00:00,c", "", {Val("10:00:00")}}};
+  Store("VAL", "MAN", "07.03.07", "10:00:00", "c");
   prompts.ok = false;
   Run(kNew);
   EXPECT_EQ(prompts.shown, 1);
@@ -231,7 +202,7 @@ TEST_F(Readout, CancelInTheSelectionLeavesTheStore) {
 }
 
 TEST_F(Readout, StopWhileTheDialogIsOpenDisablesIt) {
-  datasets = {{"1,VAL,MAN,07.03.07,10:00:00,c", "", {Val("10:00:00")}}};
+  Store("VAL", "MAN", "07.03.07", "10:00:00", "c");
   prompts.whileOpen = [this] { link.Flush(); };
   Run(kNew);
   EXPECT_FALSE(prompts.enabledAtClose);
@@ -241,9 +212,9 @@ TEST_F(Readout, StopWhileTheDialogIsOpenDisablesIt) {
 
 TEST_F(Readout, StopDuringTheDataPhaseKeepsWhatWasRead) {
   store.AddDevice(std::make_unique<CDevice>("old device"))->AddDataset()->SetHeader(std::make_unique<CDatasetHeader>());
-  datasets = {{"1,VAL,MAN,07.03.07,10:00:00,a", "", {Val("10:00:00")}},
-              {"4,VAL,MAN,07.03.07,10:00:01,b", "", {Val("10:00:01"), Val("10:00:02"), Val("10:00:03"), Val("10:00:04")}},
-              {"1,VAL,MAN,07.03.07,10:00:05,c", "", {Val("10:00:05")}}};
+  Store("VAL", "MAN", "07.03.07", "10:00:00", "a");
+  Store("VAL", "MAN", "07.03.07", "10:00:01", "b", 4);
+  Store("VAL", "MAN", "07.03.07", "10:00:05", "c");
   stopAfterData = 3;  // dataset 1, then two of the four sub-datasets of dataset 2
   Run(kNew);
   ASSERT_EQ(store.DeviceCount(), 1u);
@@ -258,7 +229,8 @@ TEST_F(Readout, StopDuringTheDataPhaseKeepsWhatWasRead) {
 }
 
 TEST_F(Readout, StopBeforeAnyRecordLeavesNoDeviceNode) {
-  datasets = {{"1,VAL,MAN,07.03.07,10:00:00,a", "", {"this is no record"}}};
+  Store("VAL", "MAN", "07.03.07", "10:00:00", "a");
+  port.GarbledReply("DL_DATA?", "this is no record");
   Run(kNew);
   EXPECT_EQ(store.DeviceCount(), 0u);
   ASSERT_EQ(prompts.messages.size(), 1u);

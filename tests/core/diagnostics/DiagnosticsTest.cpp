@@ -10,7 +10,8 @@
 
 #include "app/Dispatcher.h"
 #include "app/ValueFormat.h"
-#include "core/link/FakeZep.h"
+#include "core/link/RecordingPrompts.h"
+#include "core/link/SimPort.h"
 #include "diagnostics/Diagnostics.h"
 #include "diagnostics/DiagnosticsOperation.h"
 
@@ -142,11 +143,10 @@ TEST(DiagnosticsTest, SavesInWindows1252AndReplacesAtomically) {
 class DiagnosticsActionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    zep.Attach(port);
     session.hooks().loadParameters = [this](CommParameters& p) {
       p.automaticSearch = false;
       p.alwaysShowDialog = false;
-      p.portName = zep.path;
+      p.portName = port.path;
     };
     RegisterDiagnosticsAction(session, [this](const DiagnosticsList& l, const std::string& n) {
       list = l;
@@ -162,8 +162,7 @@ class DiagnosticsActionTest : public ::testing::Test {
     dispatcher.RunUntil([&] { return session.state() == ConnectionState::Disconnected; }, 60s);
     ASSERT_EQ(session.state(), ConnectionState::Disconnected);
   }
-  test::FakeSerialPort port;
-  test::FakeZep zep;
+  test::SimPort port;
   QueueDispatcher dispatcher;
   test::RecordingPrompts prompts;
   Session session{port, dispatcher, prompts};
@@ -173,29 +172,28 @@ class DiagnosticsActionTest : public ::testing::Test {
 };
 
 TEST_F(DiagnosticsActionTest, ReadsOneCountedQueryAndDisconnects) {
-  zep.extraReplies["DEV_DIAG?"] = kReply;
   Run();
   EXPECT_EQ(results, 1);
   EXPECT_EQ(list.size(), 26u);
   EXPECT_EQ(list[1].value, "A-1234");
   EXPECT_TRUE(prompts.messages.empty());
-  auto log = zep.Log();
+  auto log = port.Log();
   EXPECT_EQ(std::count(log.begin(), log.end(), "DEV_DIAG?"), 1);
   EXPECT_EQ(log.back(), ";BAUD LOW");
 }
 
 TEST_F(DiagnosticsActionTest, OlderFirmwareIsRefused) {
-  zep.firmware = "V1.4.9";
+  port.scenario.identity.firmware = "V1.4.9";
   Run();
   EXPECT_EQ(results, 0);
   EXPECT_EQ(prompts.messages, std::vector<std::string>{"The device diagnostics are only available if the ZEP\n"
                                                        "has a firmware with version 1.5.0 or higher."});
-  auto log = zep.Log();
+  auto log = port.Log();
   EXPECT_EQ(std::count(log.begin(), log.end(), "DEV_DIAG?"), 0);
 }
 
 TEST_F(DiagnosticsActionTest, AShortReplyGivesMessage29) {
-  zep.extraReplies["DEV_DIAG?"] = "0,1,2";
+  port.GarbledReply("DEV_DIAG?", "0,1,2");
   Run();
   EXPECT_EQ(results, 0);
   EXPECT_EQ(prompts.messages, std::vector<std::string>{"Unable to parse diagnostics data."});

@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "app/Dispatcher.h"
-#include "core/link/FakeZep.h"
+#include "core/link/RecordingPrompts.h"
+#include "core/link/SimPort.h"
 #include "link/Session.h"
 
 namespace zep {
 namespace {
 
 using namespace std::chrono_literals;
-using test::FakeSerialPort;
-using test::FakeZep;
+using test::SimPort;
 using test::RecordingPrompts;
 using Log = std::vector<std::string>;
 
@@ -43,7 +43,6 @@ class Operation : public DeviceOperation {
 class SessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    zep.Attach(port);
     session.hooks().loadParameters = [this](CommParameters& p) { p = stored; };
     session.hooks().saveParameters = [this](const CommParameters& p) {
       stored = p;
@@ -56,7 +55,7 @@ class SessionTest : public ::testing::Test {
     dispatcher.StopTimer();  // ticks are driven by the test
     stored.automaticSearch = false;
     stored.alwaysShowDialog = false;
-    stored.portName = zep.path;
+    stored.portName = port.path;
   }
   void TearDown() override { session.Stop(); }
 
@@ -69,13 +68,12 @@ class SessionTest : public ::testing::Test {
   void Settle() { ASSERT_TRUE(dispatcher.RunUntil([this] { return session.link().IsIdle(); }, kWait)); }
   bool ConnectAndComplete() {
     if (!session.RequestAction(action::kIdentify)) return false;
-    zep.TakeLog();
+    port.TakeLog();
     Tick();
     return session.state() == ConnectionState::Connected;
   }
 
-  FakeSerialPort port;
-  FakeZep zep;
+  SimPort port;
   QueueDispatcher dispatcher;
   RecordingPrompts prompts;
   RecordingObserver observer;
@@ -90,10 +88,10 @@ TEST_F(SessionTest, ConnectAndDisconnectSendTheirSequences) {
   ASSERT_TRUE(session.RequestAction(action::kIdentify));
   EXPECT_EQ(session.state(), ConnectionState::Connecting);
   // Opening first brings a device left at 230400 back to 115200.
-  EXPECT_EQ(zep.TakeLog(), Log{";BAUD LOW"});
+  EXPECT_EQ(port.TakeLog(), Log{";BAUD LOW"});
   Tick();
   EXPECT_EQ(session.state(), ConnectionState::Connected);
-  EXPECT_EQ(zep.TakeLog(), (Log{";REMOTE ON", "ERROR?", "MODE?", "DEV_INFO?", "DEV_ID?", "MEAS_RUN?",
+  EXPECT_EQ(port.TakeLog(), (Log{";REMOTE ON", "ERROR?", "MODE?", "DEV_INFO?", "DEV_ID?", "MEAS_RUN?",
                                 "MEAS_RUN STOP", "ERROR?"}));
   EXPECT_EQ(completions, 1);
   EXPECT_EQ(session.deviceInfo().serialNumber, "A-1234");
@@ -101,10 +99,10 @@ TEST_F(SessionTest, ConnectAndDisconnectSendTheirSequences) {
 
   // Keep-alive once per tick while connected.
   Tick();
-  EXPECT_EQ(zep.TakeLog(), Log{"REMOTE?"});
+  EXPECT_EQ(port.TakeLog(), Log{"REMOTE?"});
 
   session.Disconnect();
-  EXPECT_EQ(zep.TakeLog(), (Log{"MEAS_RUN START", ";REMOTE OFF", ";BAUD LOW"}));
+  EXPECT_EQ(port.TakeLog(), (Log{"MEAS_RUN START", ";REMOTE OFF", ";BAUD LOW"}));
   EXPECT_FALSE(port.IsOpen());
   EXPECT_EQ(session.state(), ConnectionState::Disconnected);
   EXPECT_EQ(session.pendingAction(), action::kNone);
@@ -114,20 +112,20 @@ TEST_F(SessionTest, ConnectAndDisconnectSendTheirSequences) {
 }
 
 TEST_F(SessionTest, SafetyModeWithoutServiceTableIsSwitchedToTime) {
-  zep.mode = "SAFETY";
-  zep.serviceTableSelection = "20,noData,";
-  zep.firmware = "V1.4.2";  // below 1.5: no measurement query
+  port.scenario.mode = "SAFETY";
+  port.scenario.selected[sim::kServiceTables] = 0;
+  port.scenario.identity.firmware = "V1.4.2";  // below 1.5: no measurement query
   ASSERT_TRUE(ConnectAndComplete());
-  EXPECT_EQ(zep.TakeLog(), (Log{";REMOTE ON", "ERROR?", "MODE?", "CT_SRV_SEL?", "MODE TIME", "ERROR?", "MODE?",
+  EXPECT_EQ(port.TakeLog(), (Log{";REMOTE ON", "ERROR?", "MODE?", "CT_SRV_SEL?", "MODE TIME", "ERROR?", "MODE?",
                                 "DEV_INFO?", "DEV_ID?"}));
-  EXPECT_EQ(zep.mode, "TIME");
+  EXPECT_EQ(port.state().mode, "TIME");
 }
 
 TEST_F(SessionTest, SafetyModeWithAServiceTableStaysAsItIs) {
-  zep.mode = "SAFETY";
-  zep.measuring = false;
+  port.scenario.mode = "SAFETY";
+  port.scenario.measuring = false;
   ASSERT_TRUE(ConnectAndComplete());
-  EXPECT_EQ(zep.TakeLog(), (Log{";REMOTE ON", "ERROR?", "MODE?", "CT_SRV_SEL?", "DEV_INFO?", "DEV_ID?", "MEAS_RUN?"}));
+  EXPECT_EQ(port.TakeLog(), (Log{";REMOTE ON", "ERROR?", "MODE?", "CT_SRV_SEL?", "DEV_INFO?", "DEV_ID?", "MEAS_RUN?"}));
 }
 
 TEST_F(SessionTest, FirmwareVersions) {
@@ -136,7 +134,8 @@ TEST_F(SessionTest, FirmwareVersions) {
     bool connects;
   } cases[] = {{"V1.3.12", false}, {"V1.4.9", true}, {"V2.0.0", true}, {"X1.4.0", true}, {"Vabc", false}};
   for (const Case& c : cases) {
-    zep.firmware = c.firmware;
+    port.scenario.identity.firmware = c.firmware;
+    port.Reset();
     prompts.messages.clear();
     if (c.connects) {
       EXPECT_TRUE(ConnectAndComplete()) << c.firmware;
@@ -160,19 +159,20 @@ TEST_F(SessionTest, FirmwareVersions) {
 }
 
 TEST_F(SessionTest, AnEightFieldIdentityFailsAndTheNextTickTriesAgain) {
-  zep.firmware = "V2.0.0,extra";
+  port.scenario.identity.firmware = "V2.0.0,extra";
   ASSERT_TRUE(session.RequestAction(action::kIdentify));
-  zep.TakeLog();
+  port.TakeLog();
   Tick();
   EXPECT_EQ(session.state(), ConnectionState::Connecting);
-  EXPECT_EQ(zep.TakeLog(), (Log{";REMOTE ON", "ERROR?", "MODE?", "DEV_INFO?"}));
-  zep.firmware = "V2.0.0";
+  EXPECT_EQ(port.TakeLog(), (Log{";REMOTE ON", "ERROR?", "MODE?", "DEV_INFO?"}));
+  port.state().identity.firmware = "V2.0.0";
   Tick();
   EXPECT_EQ(session.state(), ConnectionState::Connected);
 }
 
 TEST_F(SessionTest, ASilentDeviceEndsTheAttemptAfterTheCountdown) {
-  zep.silent = {";REMOTE", "ERROR?"};
+  port.NoAnswer(";REMOTE");
+  port.NoAnswer("ERROR?");
   ASSERT_TRUE(session.RequestAction(action::kIdentify));
   for (int tick = 1; tick < kConnectCountdownTicks; ++tick) {
     Tick();
@@ -185,19 +185,21 @@ TEST_F(SessionTest, ASilentDeviceEndsTheAttemptAfterTheCountdown) {
 }
 
 TEST_F(SessionTest, StopTransmissionWhileConnectingStopsTheSequence) {
-  zep.silent = {";REMOTE", "ERROR?"};
+  port.NoAnswer(";REMOTE");
+  port.NoAnswer("ERROR?");
   ASSERT_TRUE(session.RequestAction(action::kIdentify));
   Tick();
   session.StopTransmission();
-  zep.TakeLog();
+  port.TakeLog();
   Tick();
   Tick();
-  EXPECT_TRUE(zep.TakeLog().empty());
+  EXPECT_TRUE(port.TakeLog().empty());
   EXPECT_EQ(session.state(), ConnectionState::Disconnected);
 }
 
 TEST_F(SessionTest, RemoteSwitchedOffOnTheDeviceEndsTheConnection) {
-  zep.remoteOffAfterQueries = 1;
+  // Switched off on the device after the connect sequence and one keep-alive.
+  port.scenario.faults.remoteOffAfterCommands = 8;
   ASSERT_TRUE(ConnectAndComplete());
   Tick();
   EXPECT_EQ(session.state(), ConnectionState::Connected);
@@ -214,7 +216,7 @@ TEST_F(SessionTest, ADeviceErrorDuringAnOperationDisconnectsWithItsMessage) {
     op->Enqueue("DEV_ID?");
     op->Enqueue("SU_SAVE", "1,abc");
   });
-  zep.errors["SU_SAVE"] = 413;
+  port.Error("SU_SAVE", 413);
   ASSERT_TRUE(session.RequestAction(action::kReadout));
   Tick();
   Settle();
@@ -233,7 +235,7 @@ TEST_F(SessionTest, ALostLinkDuringAnOperationGivesOneMessage) {
     op->Enqueue("DL_NUMBER?");
     op->Enqueue("DL_NUMBER?");
   });
-  zep.silent = {"DL_NUMBER?"};
+  port.NoAnswer("DL_NUMBER?");
   ASSERT_TRUE(session.RequestAction(action::kReadout));
   Tick();
   Settle();
@@ -255,7 +257,7 @@ TEST_F(SessionTest, ManualPortFailures) {
   EXPECT_EQ(prompts.messages, Log{"Unable to open COM port."});
 
   prompts.messages.clear();
-  stored.portName = zep.path;
+  stored.portName = port.path;
   stored.highBaudRate = true;
   port.SetRefuseHighBaud(true);
   EXPECT_FALSE(session.RequestAction(action::kIdentify));
@@ -269,7 +271,7 @@ TEST_F(SessionTest, TheSettingsDialogIsShownAgainWhileItAsksToBeShown) {
   session.hooks().settingsDialog = [&](CommParameters&) {
     ++dialogs;
     if (dialogs == 1) stored.portName = "/dev/missing";  // the user picks a port that fails
-    if (dialogs == 2) stored.portName = zep.path;
+    if (dialogs == 2) stored.portName = port.path;
     return dialogs <= 2;
   };
   port.SetOpenFailure("/dev/missing", ENOENT);
@@ -281,19 +283,19 @@ TEST_F(SessionTest, TheSettingsDialogIsShownAgainWhileItAsksToBeShown) {
 TEST_F(SessionTest, AutomaticSearchFindsTheDeviceAmongDecoysAndStoresItsPort) {
   stored.automaticSearch = true;
   stored.portName = "/dev/stored";
-  ports = {"/dev/ttyS0", zep.path, "/dev/ttyUSB3"};
+  ports = {"/dev/ttyS0", port.path, "/dev/ttyUSB3"};
   port.SetOpenFailure("/dev/ttyS0", EACCES);
   ASSERT_TRUE(session.RequestAction(action::kIdentify));
   EXPECT_EQ(saves, 1);
-  EXPECT_EQ(stored.portName, zep.path);
+  EXPECT_EQ(stored.portName, port.path);
   EXPECT_EQ(stored.timeout, 5000);
   EXPECT_TRUE(stored.highBaudRate);  // the first attempt on a port is at 230400
-  EXPECT_EQ(port.openPath(), zep.path);
+  EXPECT_EQ(port.openPath(), port.path);
   // The stored port first, then the list from its end.
   std::vector<std::string> tried;
   for (auto& o : port.Opens())
     if (tried.empty() || tried.back() != o.path) tried.push_back(o.path);
-  EXPECT_EQ(tried, (Log{"/dev/stored", "/dev/ttyUSB3", zep.path}));
+  EXPECT_EQ(tried, (Log{"/dev/stored", "/dev/ttyUSB3", port.path}));
   Tick();
   EXPECT_EQ(session.state(), ConnectionState::Connected);
 }

@@ -92,6 +92,7 @@ Outcome CommandDispatcher::Execute(const Command& command) {
     log_.Event("no answer to " + keyword);
     return outcome;
   }
+  const bool fails = fault && fault->kind == CommandFault::Kind::Error;
 
   Result result;
   auto it = commands_.find(keyword);
@@ -105,7 +106,7 @@ Outcome CommandDispatcher::Execute(const Command& command) {
       result.error = kWrongCommand;
     } else if (!state_.remote && !entry.allowedWithoutRemote) {
       result.error = kRemoteNotActive;
-    } else if (fault && !fault->applied) {
+    } else if (fails && !fault->applied) {
       result.error = fault->code;
     } else {
       pendingBaud_ = 0;
@@ -113,9 +114,12 @@ Outcome CommandDispatcher::Execute(const Command& command) {
       outcome.baudChange = pendingBaud_;
     }
   }
-  if (fault && fault->kind == CommandFault::Kind::Error) {
+  if (fails) {
     log_.Event("error " + std::to_string(fault->code) + " for " + keyword);
     result.error = fault->code;
+  } else if (fault && result.error == 0) {
+    log_.Event("garbled reply to " + keyword);
+    result.reply = fault->reply;
   }
   state_.lastError = result.error;
 

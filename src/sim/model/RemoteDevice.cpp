@@ -1,18 +1,17 @@
 #include "RemoteDevice.h"
 
 #include "CommandLog.h"
-#include "Link.h"
-#include "Pty.h"
+#include "Line.h"
 
 namespace zep::sim {
 
 void RemoteDevice::OnBytes(std::string_view bytes, TimePoint /*now*/) {
   if (checkLineSpeed_) {
-    int clientBaud = pty_.ClientBaud();
-    if (clientBaud != 0 && clientBaud != link_.baud()) {
+    int clientBaud = line_.ClientBaud();
+    if (clientBaud != 0 && clientBaud != line_.baud()) {
       // At the wrong rate the UART sees framing errors, never a command.
       log_.Event("ignored " + std::to_string(bytes.size()) + " bytes sent at " + std::to_string(clientBaud) +
-                 " baud (device at " + std::to_string(link_.baud()) + ")");
+                 " baud (device at " + std::to_string(line_.baud()) + ")");
       parser_.Reset();
       return;
     }
@@ -28,13 +27,13 @@ void RemoteDevice::OnBytes(std::string_view bytes, TimePoint /*now*/) {
     Outcome outcome = dispatcher_.Execute(command);
     if (outcome.reply) {
       log_.Sent(*outcome.reply);
-      link_.Send(*outcome.reply + ";");
+      line_.Send(*outcome.reply + ";");
     }
-    if (outcome.baudChange != 0 && outcome.baudChange != link_.baud()) {
-      link_.SetBaud(outcome.baudChange);
+    if (outcome.baudChange != 0 && outcome.baudChange != line_.baud()) {
+      line_.SetBaud(outcome.baudChange);
       log_.Event("baud " + std::to_string(outcome.baudChange));
       // What the client sent right behind the switch still came at the old rate.
-      if (checkLineSpeed_ && pty_.ClientBaud() != 0 && pty_.ClientBaud() != link_.baud()) {
+      if (checkLineSpeed_ && line_.ClientBaud() != 0 && line_.ClientBaud() != line_.baud()) {
         if (i + 1 < commands_.size()) log_.Event("ignored the rest of the input at the old baud rate");
         parser_.Reset();
         break;
@@ -56,7 +55,7 @@ void GarbageDevice::OnBytes(std::string_view bytes, TimePoint /*now*/) {
     const char* answer = kAnswers[counter_++ % 4];
     std::string text = counter_ % 4 == 3 ? std::string(answer, 4) : std::string(answer);
     log_.Sent(text);
-    link_.Send(text);
+    line_.Send(text);
   }
 }
 

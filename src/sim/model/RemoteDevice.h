@@ -9,21 +9,22 @@
 
 namespace zep::sim {
 
-class Link;
-class Pty;
+class Line;
 class CommandLog;
 
 class RemoteDevice : public Device {
  public:
-  RemoteDevice(CommandDispatcher& dispatcher, Link& link, Pty& pty, CommandLog& log, bool checkLineSpeed)
-      : dispatcher_(dispatcher), link_(link), pty_(pty), log_(log), checkLineSpeed_(checkLineSpeed) {}
+  RemoteDevice(const Scenario& scenario, QueryErrorReply queryErrors, Line& line, CommandLog& log,
+               bool checkLineSpeed)
+      : dispatcher_(scenario, log, queryErrors), line_(line), log_(log), checkLineSpeed_(checkLineSpeed) {}
 
   void OnBytes(std::string_view bytes, TimePoint now) override;
 
+  CommandDispatcher& dispatcher() { return dispatcher_; }
+
  private:
-  CommandDispatcher& dispatcher_;
-  Link& link_;
-  Pty& pty_;
+  CommandDispatcher dispatcher_;
+  Line& line_;
   CommandLog& log_;
   bool checkLineSpeed_;
   CommandParser parser_;
@@ -42,11 +43,11 @@ class SilentDevice : public Device {
 
 class GarbageDevice : public Device {
  public:
-  GarbageDevice(Link& link, CommandLog& log) : link_(link), log_(log) {}
+  GarbageDevice(Line& line, CommandLog& log) : line_(line), log_(log) {}
   void OnBytes(std::string_view bytes, TimePoint now) override;
 
  private:
-  Link& link_;
+  Line& line_;
   CommandLog& log_;
   unsigned counter_ = 0;
 };

@@ -8,12 +8,14 @@
 namespace zep::sim {
 
 struct CommandFault {
-  enum class Kind { NoAnswer, Error };
+  // Reply: the command takes effect, but its reply comes garbled as `reply`.
+  enum class Kind { NoAnswer, Error, Reply };
   Kind kind = Kind::NoAnswer;
   std::string keyword;  // upper case, as sent ("MODE", "DEV_INFO?", ";REMOTE" is "REMOTE")
   int code = 0;         // Error: the code ERROR? reports
   int count = -1;       // how many times it strikes; -1 always
   bool applied = false; // Error: the command still takes effect
+  std::string reply;    // Reply: what is sent instead
 };
 
 struct FaultSchedule {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "ConfigTables.h"
-#include "Json.h"
 #include "Profiles.h"
 #include "base/Encoding.h"
 
@@ -13,16 +13,26 @@ namespace zep::sim {
 
 namespace {
 
+// Keys are read in sorted order (std::map), as before: a file's meaning never depends on key order.
+using Json = nlohmann::json;
+
 constexpr const char* kTableKeys[kTableCount] = {"antennas", "cables", "standards", "serviceTables",
                                                  "cellNameTables"};
+
+// The table a key names; -1 for none.
+int TableOf(const std::string& key) {
+  for (int t = 0; t < kTableCount; ++t)
+    if (key == kTableKeys[t]) return t;
+  return -1;
+}
 
 class Applier {
  public:
   Applier(Scenario& s, std::string& error) : s_(s), error_(error) {}
 
-  bool Apply(const JsonValue& root) {
-    if (!root.isObject()) return Fail("the scenario must be a JSON object");
-    for (const auto& [key, value] : root.object()) {
+  bool Apply(const Json& root) {
+    if (!root.is_object()) return Fail("the scenario must be a JSON object");
+    for (const auto& [key, value] : root.items()) {
       bool ok = true;
       if (key == "profile") {
         std::string name;
@@ -30,7 +40,7 @@ class Applier {
         if (ok && !BuildProfile(name, s_)) return Fail("unknown profile \"" + name + "\"");
       }
     }
-    for (const auto& [key, value] : root.object()) {
+    for (const auto& [key, value] : root.items()) {
       if (key == "profile") continue;
       bool ok = false;
       if (key == "identity") ok = Identity(value);
@@ -53,36 +63,37 @@ class Applier {
     error_ = message;
     return false;
   }
-  bool Text(const JsonValue& v, const std::string& key, std::string& out) {
-    if (!v.isString()) return Fail("\"" + key + "\" must be a string");
+  bool Text(const Json& v, const std::string& key, std::string& out) {
+    if (!v.is_string()) return Fail("\"" + key + "\" must be a string");
     // Device bytes are Windows-1252; scenario files are UTF-8.
-    out = Utf8ToWin1252(v.string());
+    out = Utf8ToWin1252(v.get<std::string>());
     return true;
   }
-  bool Bool(const JsonValue& v, const std::string& key, bool& out) {
-    if (!v.isBool()) return Fail("\"" + key + "\" must be true or false");
-    out = v.boolean();
+  bool Bool(const Json& v, const std::string& key, bool& out) {
+    if (!v.is_boolean()) return Fail("\"" + key + "\" must be true or false");
+    out = v.get<bool>();
     return true;
   }
-  bool Int(const JsonValue& v, const std::string& key, int& out, int minimum, int maximum) {
-    if (!v.isNumber() || std::floor(v.number()) != v.number() || v.number() < minimum || v.number() > maximum)
+  bool Int(const Json& v, const std::string& key, int& out, int minimum, int maximum) {
+    const double number = v.is_number() ? v.get<double>() : NAN;
+    if (!v.is_number() || std::floor(number) != number || number < minimum || number > maximum)
       return Fail("\"" + key + "\" must be a whole number from " + std::to_string(minimum) + " to " +
                   std::to_string(maximum));
-    out = static_cast<int>(v.number());
+    out = static_cast<int>(number);
     return true;
   }
-  bool StringList(const JsonValue& v, const std::string& key, std::vector<std::string>& out) {
-    if (!v.isArray()) return Fail("\"" + key + "\" must be a list of strings");
-    for (const auto& item : v.array()) {
-      if (!item.isString()) return Fail("\"" + key + "\" must be a list of strings");
-      out.push_back(item.string());
+  bool StringList(const Json& v, const std::string& key, std::vector<std::string>& out) {
+    if (!v.is_array()) return Fail("\"" + key + "\" must be a list of strings");
+    for (const auto& item : v) {
+      if (!item.is_string()) return Fail("\"" + key + "\" must be a list of strings");
+      out.push_back(item.get<std::string>());
     }
     return true;
   }
 
-  bool Identity(const JsonValue& v) {
-    if (!v.isObject()) return Fail("\"identity\" must be an object");
-    for (const auto& [key, value] : v.object()) {
+  bool Identity(const Json& v) {
+    if (!v.is_object()) return Fail("\"identity\" must be an object");
+    for (const auto& [key, value] : v.items()) {
       std::string* field = nullptr;
       if (key == "info0") field = &s_.identity.info0;
       else if (key == "deviceType") field = &s_.identity.deviceType;
@@ -98,51 +109,46 @@ class Applier {
     return true;
   }
 
-  bool Slots(const JsonValue& v, const std::string& key, std::vector<SlotRecord>& out) {
-    if (!v.isArray()) return Fail("\"" + key + "\" must be a list of {\"slot\", \"record\"}");
+  bool Slots(const Json& v, const std::string& key, std::vector<SlotRecord>& out) {
+    if (!v.is_array()) return Fail("\"" + key + "\" must be a list of {\"slot\", \"record\"}");
     out.clear();
-    for (const auto& item : v.array()) {
+    for (const auto& item : v) {
       SlotRecord r;
-      const JsonValue* slot = item.isObject() ? item.Find("slot") : nullptr;
-      const JsonValue* record = item.isObject() ? item.Find("record") : nullptr;
-      if (!slot || !record) return Fail("\"" + key + "\" entries need \"slot\" and \"record\"");
-      if (!Int(*slot, "slot", r.slot, 1, kSlotCount) || !Text(*record, "record", r.record)) return false;
+      const bool complete = item.is_object() && item.contains("slot") && item.contains("record");
+      if (!complete) return Fail("\"" + key + "\" entries need \"slot\" and \"record\"");
+      if (!Int(item["slot"], "slot", r.slot, 1, kSlotCount) || !Text(item["record"], "record", r.record)) return false;
       out.push_back(std::move(r));
     }
     return true;
   }
 
-  bool Tables(const JsonValue& v) {
-    if (!v.isObject()) return Fail("\"tables\" must be an object");
-    for (const auto& [key, value] : v.object()) {
-      int table = -1;
-      for (int t = 0; t < kTableCount; ++t)
-        if (key == kTableKeys[t]) table = t;
+  bool Tables(const Json& v) {
+    if (!v.is_object()) return Fail("\"tables\" must be an object");
+    for (const auto& [key, value] : v.items()) {
+      const int table = TableOf(key);
       if (table < 0) return Fail("unknown table \"" + key + "\"");
       if (!Slots(value, key, s_.tables[static_cast<std::size_t>(table)])) return false;
     }
     return true;
   }
 
-  bool Selected(const JsonValue& v) {
-    if (!v.isObject()) return Fail("\"selected\" must be an object");
-    for (const auto& [key, value] : v.object()) {
-      int table = -1;
-      for (int t = 0; t < kTableCount; ++t)
-        if (key == kTableKeys[t]) table = t;
+  bool Selected(const Json& v) {
+    if (!v.is_object()) return Fail("\"selected\" must be an object");
+    for (const auto& [key, value] : v.items()) {
+      const int table = TableOf(key);
       if (table < 0) return Fail("unknown table \"" + key + "\"");
       if (!Int(value, key, s_.selected[static_cast<std::size_t>(table)], 0, kSlotCount)) return false;
     }
     return true;
   }
 
-  bool Datasets(const JsonValue& v) {
-    if (!v.isArray()) return Fail("\"datasets\" must be a list");
+  bool Datasets(const Json& v) {
+    if (!v.is_array()) return Fail("\"datasets\" must be a list");
     s_.datasets.clear();
-    for (const auto& item : v.array()) {
-      if (!item.isObject()) return Fail("every dataset must be an object");
+    for (const auto& item : v) {
+      if (!item.is_object()) return Fail("every dataset must be an object");
       DatasetSpec d;
-      for (const auto& [key, value] : item.object()) {
+      for (const auto& [key, value] : item.items()) {
         bool ok = true;
         int seed = 1;
         if (key == "type") ok = Text(value, key, d.type);
@@ -167,10 +173,10 @@ class Applier {
     return true;
   }
 
-  bool Faults(const JsonValue& v) {
-    if (!v.isObject()) return Fail("\"faults\" must be an object");
+  bool Faults(const Json& v) {
+    if (!v.is_object()) return Fail("\"faults\" must be an object");
     FaultSchedule& f = s_.faults;
-    for (const auto& [key, value] : v.object()) {
+    for (const auto& [key, value] : v.items()) {
       bool ok = true;
       std::vector<std::string> items;
       if (key == "noAnswer" || key == "errors" || key == "corruptRecords") {
@@ -213,8 +219,13 @@ class Applier {
 }  // namespace
 
 bool ApplyScenarioText(const std::string& text, Scenario& scenario, std::string& error) {
-  JsonValue root;
-  if (!ParseJson(text, root, error)) return false;
+  Json root;
+  try {
+    root = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    error = "not valid JSON at offset " + std::to_string(e.byte);
+    return false;
+  }
   Scenario result = scenario;
   if (!Applier(result, error).Apply(root)) return false;
   scenario = std::move(result);

@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "CommandLog.h"
-#include "Link.h"
+#include "Line.h"
 
 namespace zep::sim {
 
@@ -29,9 +29,9 @@ constexpr std::size_t kMaxImageBytes = 16u << 20;
 
 }  // namespace
 
-Bootloader::Bootloader(Link& link, CommandLog& log, BootloaderOptions options, FaultSchedule faults,
+Bootloader::Bootloader(Line& line, CommandLog& log, BootloaderOptions options, FaultSchedule faults,
                        TimePoint start)
-    : link_(link),
+    : line_(line),
       log_(log),
       options_(std::move(options)),
       faults_(std::move(faults)),
@@ -62,7 +62,7 @@ void Bootloader::Answer(char byte, TimePoint now, const char* what) {
     pending_.push_back({at, bytes});
     return;
   }
-  link_.Send(bytes);
+  line_.Send(bytes);
 }
 
 void Bootloader::OnBytes(std::string_view bytes, TimePoint now) {
@@ -257,7 +257,7 @@ void Bootloader::OnTimer(TimePoint now) {
     std::string bytes = std::move(pending_.front().bytes);
     pending_.pop_front();
     if (bytes.size() > 1) log_.Sent(bytes);
-    link_.Send(bytes);
+    line_.Send(bytes);
   }
   if (phase_ == Phase::Programming && pending_.empty()) {
     log_.Event("programming done");

@@ -31,6 +31,8 @@ class CommandDispatcher {
   Outcome Execute(const Command& command);
 
   const RemoteState& state() const { return state_; }
+  // For tests that change the device by hand between commands.
+  RemoteState& state() { return state_; }
 
  private:
   struct Result {

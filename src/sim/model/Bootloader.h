@@ -11,7 +11,7 @@
 
 namespace zep::sim {
 
-class Link;
+class Line;
 class CommandLog;
 
 struct BootloaderOptions {
@@ -23,7 +23,7 @@ struct BootloaderOptions {
 
 class Bootloader : public Device {
  public:
-  Bootloader(Link& link, CommandLog& log, BootloaderOptions options, FaultSchedule faults, TimePoint start);
+  Bootloader(Line& line, CommandLog& log, BootloaderOptions options, FaultSchedule faults, TimePoint start);
 
   void OnBytes(std::string_view bytes, TimePoint now) override;
   void OnTimer(TimePoint now) override;
@@ -41,7 +41,7 @@ class Bootloader : public Device {
   void Restart();
   bool SaveImage();
 
-  Link& link_;
+  Line& line_;
   CommandLog& log_;
   BootloaderOptions options_;
   FaultSchedule faults_;
