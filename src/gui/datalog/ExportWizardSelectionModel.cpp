@@ -1,5 +1,7 @@
 #include "datalog/ExportWizardSelectionModel.h"
 
+#include <utility>
+
 #include "app/GuiText.h"
 
 namespace zep::gui {
@@ -15,14 +17,19 @@ Qt::CheckState ToQt(DatasetSelectionModel::Check c) {
 
 }  // namespace
 
-ExportDatasetTableModel::ExportDatasetTableModel(DatasetSelectionModel& rows, QObject* parent)
-    : QAbstractTableModel(parent), rows_(rows), shown_(static_cast<int>(rows.RowCount())) {}
+CheckTableModel::CheckTableModel(std::function<std::size_t()> rowCount, int columns, int checkColumn,
+                                 QObject* parent)
+    : QAbstractTableModel(parent),
+      coreRowCount_(std::move(rowCount)),
+      columns_(columns),
+      checkColumn_(checkColumn),
+      shown_(static_cast<int>(coreRowCount_())) {}
 
-void ExportDatasetTableModel::Refresh() {
+void CheckTableModel::Refresh() {
   // Check changes keep the highlighted rows; only new rows reset the view.
-  const int rows = static_cast<int>(rows_.RowCount());
+  const int rows = static_cast<int>(coreRowCount_());
   if (rows == shown_) {
-    if (rows > 0) emit dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
+    if (rows > 0) emit dataChanged(index(0, 0), index(rows - 1, columns_ - 1));
     return;
   }
   beginResetModel();
@@ -30,12 +37,19 @@ void ExportDatasetTableModel::Refresh() {
   endResetModel();
 }
 
-int ExportDatasetTableModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : shown_;
+int CheckTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shown_; }
+int CheckTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
+
+Qt::ItemFlags CheckTableModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (index.column() == checkColumn_) f |= Qt::ItemIsUserCheckable;
+  return f;
 }
-int ExportDatasetTableModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : DatasetSelectionModel::kColumnCount;
-}
+
+ExportDatasetTableModel::ExportDatasetTableModel(DatasetSelectionModel& rows, QObject* parent)
+    : CheckTableModel([&rows] { return rows.RowCount(); }, DatasetSelectionModel::kColumnCount,
+                      DatasetSelectionModel::kIndex, parent),
+      rows_(rows) {}
 
 QVariant ExportDatasetTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
@@ -66,38 +80,15 @@ bool ExportDatasetTableModel::setData(const QModelIndex& index, const QVariant& 
   return true;
 }
 
-Qt::ItemFlags ExportDatasetTableModel::flags(const QModelIndex& index) const {
-  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-  if (index.column() == DatasetSelectionModel::kIndex) f |= Qt::ItemIsUserCheckable;
-  return f;
-}
-
 QVariant ExportDatasetTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation == Qt::Horizontal && role == Qt::DisplayRole) return Qs(DatasetSelectionModel::ColumnTitle(section));
-  return QAbstractTableModel::headerData(section, orientation, role);
+  return CheckTableModel::headerData(section, orientation, role);
 }
 
 SubDatasetTableModel::SubDatasetTableModel(SubDatasetSelectionModel& rows, QObject* parent)
-    : QAbstractTableModel(parent), rows_(rows), shown_(static_cast<int>(rows.RowCount())) {}
-
-void SubDatasetTableModel::Refresh() {
-  // Check changes keep the highlighted rows; only new rows reset the view.
-  const int rows = static_cast<int>(rows_.RowCount());
-  if (rows == shown_) {
-    if (rows > 0) emit dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
-    return;
-  }
-  beginResetModel();
-  shown_ = rows;
-  endResetModel();
-}
-
-int SubDatasetTableModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : shown_;
-}
-int SubDatasetTableModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : SubDatasetSelectionModel::kColumnCount;
-}
+    : CheckTableModel([&rows] { return rows.RowCount(); }, SubDatasetSelectionModel::kColumnCount,
+                      SubDatasetSelectionModel::kSub, parent),
+      rows_(rows) {}
 
 QVariant SubDatasetTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
@@ -122,15 +113,9 @@ bool SubDatasetTableModel::setData(const QModelIndex& index, const QVariant& val
   return true;
 }
 
-Qt::ItemFlags SubDatasetTableModel::flags(const QModelIndex& index) const {
-  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-  if (index.column() == SubDatasetSelectionModel::kSub) f |= Qt::ItemIsUserCheckable;
-  return f;
-}
-
 QVariant SubDatasetTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation == Qt::Horizontal && role == Qt::DisplayRole) return Qs(SubDatasetSelectionModel::ColumnTitle(section));
-  return QAbstractTableModel::headerData(section, orientation, role);
+  return CheckTableModel::headerData(section, orientation, role);
 }
 
 }  // namespace zep::gui
