@@ -87,15 +87,8 @@ void ItemListView::mouseMoveEvent(QMouseEvent* event) {
   if (!(event->buttons() & Qt::LeftButton)) QTableView::mouseMoveEvent(event);
 }
 
-void ItemListView::dragEnterEvent(QDragEnterEvent* event) {
-  const bool ctrl = event->modifiers() & Qt::ControlModifier;
-  if (pane_.Host() && pane_.Host()->CanDrop(pane_, event->mimeData(), ctrl)) {
-    event->setDropAction(ctrl ? Qt::CopyAction : Qt::MoveAction);
-    event->accept();
-  } else {
-    event->ignore();
-  }
-}
+// Entering is the first move: the same answer.
+void ItemListView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
 
 void ItemListView::dragMoveEvent(QDragMoveEvent* event) {
   const bool ctrl = event->modifiers() & Qt::ControlModifier;
