@@ -85,6 +85,8 @@ void Link::Flush(TimePoint now) {
       }
     }
     if (n == 0) return;
+    // A client that has the reply finds everything logged before it in the log.
+    log_.Sync();
     ssize_t written = write(pty_.masterFd(), queue_.data() + sent_, n);
     if (written < 0) {
       if (errno == EAGAIN || errno == EWOULDBLOCK) blocked_ = true;

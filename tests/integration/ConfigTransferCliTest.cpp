@@ -113,7 +113,7 @@ TEST_F(ConfigTransferCli, CorruptedRecordEndsThePullWithTheMessageAndNoFile) {
   EXPECT_TRUE(Has(pull.err, "Unable to continue current task due to an internal error.")) << pull.err;
   EXPECT_NE(::access(path.c_str(), F_OK), 0);
   // The session still switched remote control off.
-  EXPECT_TRUE(Has(Log("sim.log"), "> REMOTE OFF"));
+  EXPECT_TRUE(WaitForLog(dir.File("sim.log"), "> REMOTE OFF")) << Log("sim.log");
 }
 
 TEST_F(ConfigTransferCli, PushNeedsYes) {

@@ -238,7 +238,7 @@ TEST_F(ConfigTransferSim, StopTransmissionInTheMiddleOfAWrite) {
   EXPECT_FALSE(Contains(sent, "SU_CHECK?"));
   EXPECT_FALSE(Contains(sent, "MODE"));
   // The session left the device as it found it: remote control off.
-  EXPECT_NE(ReadWholeFile(log).rfind("> REMOTE OFF"), std::string::npos);
+  EXPECT_TRUE(WaitForLog(log, "> REMOTE OFF")) << ReadWholeFile(log);
   EXPECT_EQ(doc.transfer.pendingCommands, 0);
   EXPECT_FALSE(doc.transfer.refreshModeAfterTransfer);
 }

@@ -28,6 +28,7 @@ void CommandLog::WriterLoop() {
     std::string lines;
     lines.swap(pending_);
     const bool stop = stop_;
+    writing_ = true;
     lock.unlock();
     if (!lines.empty()) {
       std::fwrite(lines.data(), 1, lines.size(), file_);
@@ -35,8 +36,16 @@ void CommandLog::WriterLoop() {
       std::fflush(file_);
     }
     lock.lock();
+    writing_ = false;
+    written_.notify_all();
     if (stop && pending_.empty()) return;
   }
+}
+
+void CommandLog::Sync() {
+  if (!writer_.joinable()) return;
+  std::unique_lock lock(mutex_);
+  written_.wait(lock, [this] { return pending_.empty() && !writing_; });
 }
 
 std::string CommandLog::Escape(std::string_view bytes) {

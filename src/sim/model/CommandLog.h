@@ -2,7 +2,8 @@
 // Every command received and every reply sent, one line each, so that tests can check what a client
 // sent. Lines: "> " command bytes, "< " reply bytes, "! " events (baud switch, faults, boot loader).
 // Carriage returns and other control bytes are written as \r, \n or \xHH. Lines are written by a
-// thread of their own, so a slow disk never holds up the simulated line.
+// thread of their own, so a slow disk never holds up reading the line; the link waits for them only
+// before it sends a reply.
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -24,6 +25,9 @@ class CommandLog {
   void Sent(std::string_view reply) { Write("< ", reply); }
   void Event(std::string_view text) { Write("! ", text); }
 
+  // Waits until every line logged so far is in the file.
+  void Sync();
+
   static std::string Escape(std::string_view bytes);
 
  private:
@@ -34,8 +38,10 @@ class CommandLog {
   std::thread writer_;
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable written_;  // the writer has caught up
   std::string pending_;  // lines not yet written
   bool stop_ = false;
+  bool writing_ = false;
 };
 
 }  // namespace zep::sim
