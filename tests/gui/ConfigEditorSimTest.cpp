@@ -24,18 +24,11 @@ using namespace zep;
 using namespace zep::gui;
 using test::ConfigWindow;
 
+using test::UseFixedPort;
+
 namespace {
 
 constexpr int kDeviceActionTimeoutMs = 90000;
-
-void UseFixedPort(const std::string& path) {
-  CommParameters p;
-  LoadCommParameters(p);
-  p.automaticSearch = false;
-  p.portName = path;
-  p.alwaysShowDialog = false;
-  SaveCommParameters(p);
-}
 
 QString ZepPath() { return QFileInfo(QStringLiteral(ZEP_SIM_PATH)).dir().filePath(QStringLiteral("../cli/zep")); }
 

@@ -25,21 +25,14 @@
 using namespace zep;
 using namespace zep::gui;
 
+using test::UseFixedPort;
+
 namespace {
 
 constexpr int kDeviceActionTimeoutMs = 60000;
 constexpr int kDemoDatasets = 11;
 constexpr int kInvertButton = 1016;
 constexpr int kSelectAllButton = 1014;
-
-void UseFixedPort(const std::string& path) {
-  CommParameters p;
-  LoadCommParameters(p);
-  p.automaticSearch = false;
-  p.portName = path;
-  p.alwaysShowDialog = false;
-  SaveCommParameters(p);
-}
 
 QString Cell(const QAbstractItemModel* m, int row, int column) { return m->index(row, column).data().toString(); }
 

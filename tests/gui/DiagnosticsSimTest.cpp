@@ -20,18 +20,11 @@
 using namespace zep;
 using namespace zep::gui;
 
+using test::UseFixedPort;
+
 namespace {
 
 constexpr int kDeviceActionTimeoutMs = 60000;
-
-void UseFixedPort(const std::string& path) {
-  CommParameters p;
-  LoadCommParameters(p);
-  p.automaticSearch = false;
-  p.portName = path;
-  p.alwaysShowDialog = false;
-  SaveCommParameters(p);
-}
 
 }  // namespace
 

@@ -30,18 +30,11 @@
 using namespace zep;
 using namespace zep::gui;
 
+using test::UseFixedPort;
+
 namespace {
 
 constexpr int kDeviceTimeoutMs = 60000;
-
-void UseFixedPort(const std::string& path) {
-  CommParameters p;
-  LoadCommParameters(p);
-  p.automaticSearch = false;
-  p.alwaysShowDialog = false;
-  p.portName = path;
-  SaveCommParameters(p);
-}
 
 class SelectEverything : public DatasetSelectionPrompt {
  public:

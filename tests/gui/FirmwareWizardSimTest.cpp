@@ -36,6 +36,8 @@
 using namespace zep;
 using namespace zep::gui;
 
+using test::UseFixedPort;
+
 namespace {
 
 constexpr int kTransferTimeoutMs = 90000;
@@ -56,15 +58,6 @@ void ExpectNamedControls(QWidget& root) {
 void Snap(QWidget& widget, const QString& name) {
   const QByteArray dir = qgetenv("ZEP_SCREENSHOT_DIR");
   if (!dir.isEmpty()) widget.grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
-void UseFixedPort(const std::string& path) {
-  CommParameters p;
-  LoadCommParameters(p);
-  p.automaticSearch = false;
-  p.alwaysShowDialog = false;
-  p.portName = path;
-  SaveCommParameters(p);
 }
 
 // Image bytes that never end in the padding byte, with a version text inside.

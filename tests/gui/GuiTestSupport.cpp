@@ -4,6 +4,8 @@
 #include <QFile>
 #include <stdlib.h>
 
+#include "link/CommParameters.h"
+
 namespace zep::test {
 
 TempSettings::TempSettings() {
@@ -60,6 +62,15 @@ bool ClickButtonText(QWidget* dialog, const QString& text) {
 void WriteFile(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+}
+
+void UseFixedPort(const std::string& path) {
+  CommParameters p;
+  LoadCommParameters(p);
+  p.automaticSearch = false;
+  p.portName = path;
+  p.alwaysShowDialog = false;
+  SaveCommParameters(p);
 }
 
 }  // namespace zep::test

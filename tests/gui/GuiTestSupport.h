@@ -52,4 +52,7 @@ bool ClickButtonText(QWidget* dialog, const QString& text);
 // Writes a file with the given bytes.
 void WriteFile(const QString& path, const QByteArray& bytes);
 
+// Stores `path` as the port to use, with no search and no settings dialog first.
+void UseFixedPort(const std::string& path);
+
 }  // namespace zep::test
