@@ -160,6 +160,16 @@ bool CConfigEditTableDlg::Commit(int row, const QVariant& value) {
   CProperty* property = r.property;
   std::string message;
   bool changed = false;
+  // A value given as its text; the same value again is no change.
+  const auto setFromText = [&](const std::string& text) {
+    return host_.ChangeItem(*doc_, kind_, index_, [&] {
+      const std::string old = property->ToText();
+      if (!property->SetFromText(text) || property->ToText() == old) return false;
+      core.SetModifiedFlag();
+      core.UpdateAllViews(UpdateHint::ItemChanged, item);
+      return true;
+    });
+  };
   switch (r.cell) {
     case PropertyCell::Name:
     case PropertyCell::LongName: {
@@ -188,27 +198,10 @@ bool CConfigEditTableDlg::Commit(int row, const QVariant& value) {
     }
     case PropertyCell::Date: {
       const QDate date = value.toDate();
-      const std::string text = FormatDateShort(OleDate::FromParts({date.year(), date.month(), date.day(), 0, 0, 0, 0}));
-      changed = host_.ChangeItem(*doc_, kind_, index_, [&] {
-        const std::string old = property->ToText();
-        if (!property->SetFromText(text) || property->ToText() == old) return false;
-        core.SetModifiedFlag();
-        core.UpdateAllViews(UpdateHint::ItemChanged, item);
-        return true;
-      });
+      changed = setFromText(FormatDateShort(OleDate::FromParts({date.year(), date.month(), date.day(), 0, 0, 0, 0})));
       break;
     }
-    case PropertyCell::Mnol: {
-      const std::string text = Ss(value.toString().trimmed());
-      changed = host_.ChangeItem(*doc_, kind_, index_, [&] {
-        const std::string old = property->ToText();
-        if (!property->SetFromText(text) || property->ToText() == old) return false;
-        core.SetModifiedFlag();
-        core.UpdateAllViews(UpdateHint::ItemChanged, item);
-        return true;
-      });
-      break;
-    }
+    case PropertyCell::Mnol: changed = setFromText(Ss(value.toString().trimmed())); break;
     case PropertyCell::Text: break;
   }
   if (!message.empty()) ShowProgramMessage(Qs(message), mb::kIconStop);
