@@ -17,16 +17,6 @@ namespace {
 using namespace std::chrono_literals;
 using namespace zep;
 
-class Messages : public Prompts {
- public:
-  int ShowMessage(const std::string& text, unsigned) override {
-    texts.push_back(text);
-    return id::kOk;
-  }
-  int AskReplaceFile(const std::string&) override { return id::kNo; }
-  std::vector<std::string> texts;
-};
-
 class SettingsOperation : public DeviceOperation {
  public:
   void OnReply(const CommandRequest&, int) override { ++replies; }
@@ -53,7 +43,7 @@ class LinkSession : public ::testing::Test {
   void TearDown() override { session.Stop(); }
 
   QueueDispatcher dispatcher;
-  Messages prompts;
+  RecordedMessages prompts;
   PosixSerialPort port;
   Session session{port, dispatcher, prompts};
   CommParameters saved;

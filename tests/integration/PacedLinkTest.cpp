@@ -83,17 +83,6 @@ TEST(PacedLink, AutomaticSearchProbesArriveOneAtATime) {
   EXPECT_EQ(noise, (std::vector<int>{10, 8, 8, 10}));
 }
 
-
-class Messages : public Prompts {
- public:
-  int ShowMessage(const std::string& text, unsigned) override {
-    texts.push_back(text);
-    return id::kOk;
-  }
-  int AskReplaceFile(const std::string&) override { return id::kNo; }
-  std::vector<std::string> texts;
-};
-
 TEST(PacedLink, KeepAliveNeverQueuesASecondQueryBehindAnUnansweredOne) {
   // The 1 s timer ticks while the first "REMOTE?" waits 1.5 s for its reply; a new one is only
   // sent once the last one has its result, so nothing piles up on the line.
@@ -101,7 +90,7 @@ TEST(PacedLink, KeepAliveNeverQueuesASecondQueryBehindAnUnansweredOne) {
   const std::string log = dir.File("sim.log");
   SimProcess sim({"--baud-pacing", "--no-answer", "REMOTE?:1", "--log", log});
   QueueDispatcher dispatcher;
-  Messages prompts;
+  RecordedMessages prompts;
   PosixSerialPort port;
   Session session(port, dispatcher, prompts);
   CommParameters params;

@@ -8,10 +8,22 @@
 #include <vector>
 
 #include "SimClient.h"
+#include "app/Prompts.h"
 #include "support/TempDir.h"
 
 using SimTempDir = zep::test::TempDir;
 using zep::test::ReadWholeFile;
+
+// Prompts that keep every message a session shows; replacing a file is refused.
+class RecordedMessages : public zep::Prompts {
+ public:
+  int ShowMessage(const std::string& text, unsigned) override {
+    texts.push_back(text);
+    return zep::id::kOk;
+  }
+  int AskReplaceFile(const std::string&) override { return zep::id::kNo; }
+  std::vector<std::string> texts;
+};
 
 inline std::vector<std::string> Fields(const std::string& text) {
   std::vector<std::string> out;
