@@ -12,14 +12,14 @@
 #include <memory>
 #include <string>
 
-#include "datalog/DatasetListModel.h"
+#include "gui/datalog/DatasetListModel.h"
 #include "datalog/DatasetTree.h"
-#include "dataset_view/ContentPages.h"
+#include "gui/dataset_view/ContentPages.h"
 #include "dataset_view/CurrentDataset.h"
 #include "dataset_view/DatasetListRows.h"
-#include "dataset_view/MainDlg.h"
+#include "gui/dataset_view/MainDlg.h"
 #include "dataset_view/PlotData.h"
-#include "dataset_view/PlotPage.h"
+#include "gui/dataset_view/PlotPage.h"
 #include "app/UpdateHint.h"
 
 namespace {

@@ -17,14 +17,14 @@
 #include <unistd.h>
 
 #include "app/AppMode.h"
-#include "app/CommandIds.h"
-#include "app/MainFrame.h"
+#include "gui/app/CommandIds.h"
+#include "gui/app/MainFrame.h"
 #include "app/Settings.h"
-#include "app/ZepToolsApp.h"
-#include "datalog/DatalogViews.h"
-#include "datalog/DatasetDlg.h"
+#include "gui/app/ZepToolsApp.h"
+#include "gui/datalog/DatalogViews.h"
+#include "gui/datalog/DatasetDlg.h"
 #include "link/CommParameters.h"
-#include "link/DeviceLink.h"
+#include "gui/link/DeviceLink.h"
 #include "link/Session.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "datalog/DatasetTree.h"
 #include "report/ReadoutReport.h"
 #include "report/ReportScript.h"
-#include "report/render/ReportPainter.h"
+#include "gui/report/render/ReportPainter.h"
 
 namespace {
 

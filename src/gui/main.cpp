@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "app/Icons.h"
-#include "app/ZepToolsApp.h"
+#include "gui/app/Icons.h"
+#include "gui/app/ZepToolsApp.h"
 #include "link/WireTrace.h"
 
 int main(int argc, char** argv) {

@@ -7,15 +7,15 @@
 #include <QtTest>
 
 #include "GuiTestSupport.h"
-#include "app/CommandIds.h"
-#include "app/MainFrame.h"
-#include "app/MessageDlg.h"
-#include "app/ModeDlg.h"
-#include "app/PasswordDlg.h"
+#include "gui/app/CommandIds.h"
+#include "gui/app/MainFrame.h"
+#include "gui/app/MessageDlg.h"
+#include "gui/app/ModeDlg.h"
+#include "gui/app/PasswordDlg.h"
 #include "app/Passwords.h"
 #include "app/Settings.h"
-#include "app/GuiText.h"
-#include "app/ZepToolsApp.h"
+#include "gui/app/GuiText.h"
+#include "gui/app/ZepToolsApp.h"
 #include "config/ConfigFile.h"
 
 using namespace zep;

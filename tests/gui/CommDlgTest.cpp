@@ -6,7 +6,7 @@
 
 #include "GuiTestSupport.h"
 #include "app/Settings.h"
-#include "link/CommDlg.h"
+#include "gui/link/CommDlg.h"
 #include "link/CommParameters.h"
 #include "link/WireTrace.h"
 

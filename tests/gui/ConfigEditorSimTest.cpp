@@ -9,16 +9,16 @@
 
 #include "ConfigEditorSupport.h"
 #include "SimProcess.h"
-#include "app/MessageDlg.h"
-#include "app/PasswordDlg.h"
+#include "gui/app/MessageDlg.h"
+#include "gui/app/PasswordDlg.h"
 #include "app/Prompts.h"
 #include "config/CellNameTableItem.h"
 #include "config/ConfigFile.h"
 #include "config/ServiceTableItem.h"
-#include "config_editor/ConfFileTypeSelectionDlg.h"
-#include "config_editor/ConfigEditListDlg.h"
+#include "gui/config_editor/ConfFileTypeSelectionDlg.h"
+#include "gui/config_editor/ConfigEditListDlg.h"
 #include "link/CommParameters.h"
-#include "link/DeviceLink.h"
+#include "gui/link/DeviceLink.h"
 
 using namespace zep;
 using namespace zep::gui;

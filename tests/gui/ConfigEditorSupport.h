@@ -7,14 +7,14 @@
 #include <string>
 
 #include "GuiTestSupport.h"
-#include "app/CommandIds.h"
-#include "app/MainFrame.h"
+#include "gui/app/CommandIds.h"
+#include "gui/app/MainFrame.h"
 #include "app/Settings.h"
-#include "app/ZepToolsApp.h"
+#include "gui/app/ZepToolsApp.h"
 #include "config/CableItem.h"
 #include "config/StandardItem.h"
-#include "config_editor/ConfigDocuments.h"
-#include "config_editor/ConfigView.h"
+#include "gui/config_editor/ConfigDocuments.h"
+#include "gui/config_editor/ConfigView.h"
 
 namespace zep::test {
 

@@ -15,19 +15,19 @@
 #include <QTableWidget>
 
 #include "ConfigEditorSupport.h"
-#include "app/MessageDlg.h"
+#include "gui/app/MessageDlg.h"
 #include "app/Prompts.h"
 #include "config/ConfigFile.h"
 #include "config/SetupItem.h"
 #include "config/transfer/SlotPlacement.h"
-#include "config_editor/ConfFileTypeSelectionDlg.h"
-#include "config_editor/ConfigEditListDlg.h"
-#include "config_editor/EditAntDlg.h"
-#include "config_editor/ItemClipboard.h"
-#include "config_editor/PropertyGrid.h"
-#include "link/DeviceLink.h"
-#include "widgets/DateSelectionDlg.h"
-#include "widgets/ZEPTSGridDelegate.h"
+#include "gui/config_editor/ConfFileTypeSelectionDlg.h"
+#include "gui/config_editor/ConfigEditListDlg.h"
+#include "gui/config_editor/EditAntDlg.h"
+#include "gui/config_editor/ItemClipboard.h"
+#include "gui/config_editor/PropertyGrid.h"
+#include "gui/link/DeviceLink.h"
+#include "gui/widgets/DateSelectionDlg.h"
+#include "gui/widgets/ZEPTSGridDelegate.h"
 
 using namespace zep;
 using namespace zep::gui;

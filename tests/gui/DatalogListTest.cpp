@@ -9,11 +9,11 @@
 
 #include "DatasetFixture.h"
 #include "GuiTestSupport.h"
-#include "datalog/DatasetDlg.h"
-#include "datalog/DatasetListModel.h"
-#include "datalog/DatasetPage.h"
+#include "gui/datalog/DatasetDlg.h"
+#include "gui/datalog/DatasetListModel.h"
+#include "gui/datalog/DatasetPage.h"
 #include "datalog/DatasetReadout.h"
-#include "datalog/ExpandButtonDelegate.h"
+#include "gui/datalog/ExpandButtonDelegate.h"
 #include "link/Session.h"
 
 using namespace zep;

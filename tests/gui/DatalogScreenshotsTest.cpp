@@ -7,10 +7,10 @@
 
 #include "DatasetFixture.h"
 #include "GuiTestSupport.h"
-#include "datalog/DatasetDlg.h"
-#include "datalog/DatasetListModel.h"
-#include "dataset_view/MainDlg.h"
-#include "dataset_view/PlotPage.h"
+#include "gui/datalog/DatasetDlg.h"
+#include "gui/datalog/DatasetListModel.h"
+#include "gui/dataset_view/MainDlg.h"
+#include "gui/dataset_view/PlotPage.h"
 
 using namespace zep;
 using namespace zep::gui;

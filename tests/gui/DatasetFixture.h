@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../core/datalog/RecordText.h"
-#include "datalog/DatalogViews.h"
+#include "gui/datalog/DatalogViews.h"
 #include "datalog/DatasetTree.h"
 
 namespace zep::test {

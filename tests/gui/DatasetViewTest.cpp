@@ -10,9 +10,9 @@
 
 #include "DatasetFixture.h"
 #include "GuiTestSupport.h"
-#include "dataset_view/MainDlg.h"
-#include "dataset_view/PageModel.h"
-#include "dataset_view/PlotPage.h"
+#include "gui/dataset_view/MainDlg.h"
+#include "gui/dataset_view/PageModel.h"
+#include "gui/dataset_view/PlotPage.h"
 #include "link/Session.h"
 
 using namespace zep;

@@ -7,14 +7,14 @@
 
 #include "GuiTestSupport.h"
 #include "SimProcess.h"
-#include "app/CommandIds.h"
-#include "app/MainFrame.h"
-#include "app/MainStatusBar.h"
+#include "gui/app/CommandIds.h"
+#include "gui/app/MainFrame.h"
+#include "gui/app/MainStatusBar.h"
 #include "app/Settings.h"
-#include "app/ZepToolsApp.h"
-#include "diagnostics/DeviceDiagnosticsDlg.h"
+#include "gui/app/ZepToolsApp.h"
+#include "gui/diagnostics/DeviceDiagnosticsDlg.h"
 #include "link/CommParameters.h"
-#include "link/DeviceLink.h"
+#include "gui/link/DeviceLink.h"
 #include "link/Session.h"
 
 using namespace zep;

@@ -5,13 +5,13 @@
 #include <QtTest>
 
 #include "GuiTestSupport.h"
-#include "app/CommandIds.h"
-#include "app/MainFrame.h"
-#include "app/MainStatusBar.h"
+#include "gui/app/CommandIds.h"
+#include "gui/app/MainFrame.h"
+#include "gui/app/MainStatusBar.h"
 #include "app/Settings.h"
-#include "app/Themes.h"
-#include "app/WindowPlacement.h"
-#include "app/ZepToolsApp.h"
+#include "gui/app/Themes.h"
+#include "gui/app/WindowPlacement.h"
+#include "gui/app/ZepToolsApp.h"
 
 using namespace zep;
 using namespace zep::gui;

@@ -4,10 +4,10 @@
 #include <QtTest>
 
 #include "GuiTestSupport.h"
-#include "app/MessageDlg.h"
-#include "app/MessageHook.h"
+#include "gui/app/MessageDlg.h"
+#include "gui/app/MessageHook.h"
 #include "app/Prompts.h"
-#include "app/ReplaceFileDlg.h"
+#include "gui/app/ReplaceFileDlg.h"
 
 using namespace zep;
 using namespace zep::gui;

@@ -3,8 +3,8 @@
 #include <QtTest>
 
 #include "GuiTestSupport.h"
-#include "app/EditPasswordDlg.h"
-#include "app/PasswordDlg.h"
+#include "gui/app/EditPasswordDlg.h"
+#include "gui/app/PasswordDlg.h"
 #include "app/Passwords.h"
 #include "app/Prompts.h"
 #include "app/Settings.h"

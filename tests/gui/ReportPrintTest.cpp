@@ -18,10 +18,10 @@
 #include "config/CableItem.h"
 #include "config/ConfigDoc.h"
 #include "datalog/DatasetTree.h"
-#include "report/ConfFileTypeSelectionRadioDlg.h"
-#include "report/ReportPrint.h"
-#include "report/render/QtReportMetrics.h"
-#include "report/render/ReportPainter.h"
+#include "gui/report/ConfFileTypeSelectionRadioDlg.h"
+#include "gui/report/ReportPrint.h"
+#include "gui/report/render/QtReportMetrics.h"
+#include "gui/report/render/ReportPainter.h"
 
 using namespace zep;
 using namespace zep::gui;

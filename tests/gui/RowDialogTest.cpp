@@ -8,15 +8,15 @@
 #include <QtTest>
 
 #include "GuiTestSupport.h"
-#include "app/MessageDlg.h"
+#include "gui/app/MessageDlg.h"
 #include "app/Settings.h"
-#include "config_editor/EditAntDlg.h"
-#include "config_editor/EditCblDlg.h"
-#include "config_editor/EditClnDlg.h"
-#include "config_editor/EditSrvDlg.h"
-#include "config_editor/EditStnDlg.h"
+#include "gui/config_editor/EditAntDlg.h"
+#include "gui/config_editor/EditCblDlg.h"
+#include "gui/config_editor/EditClnDlg.h"
+#include "gui/config_editor/EditSrvDlg.h"
+#include "gui/config_editor/EditStnDlg.h"
 #include "config/SetupItem.h"
-#include "config_editor/RowEditing.h"
+#include "gui/config_editor/RowEditing.h"
 
 using namespace zep;
 using namespace zep::gui;

@@ -5,14 +5,14 @@
 #include <QtTest>
 
 #include "GuiTestSupport.h"
-#include "app/AboutDlg.h"
-#include "app/MainFrame.h"
-#include "app/MessageDlg.h"
-#include "app/ModeDlg.h"
+#include "gui/app/AboutDlg.h"
+#include "gui/app/MainFrame.h"
+#include "gui/app/MessageDlg.h"
+#include "gui/app/ModeDlg.h"
 #include "app/Settings.h"
-#include "app/ZepToolsApp.h"
-#include "diagnostics/DeviceDiagnosticsDlg.h"
-#include "link/CommDlg.h"
+#include "gui/app/ZepToolsApp.h"
+#include "gui/diagnostics/DeviceDiagnosticsDlg.h"
+#include "gui/link/CommDlg.h"
 
 using namespace zep;
 using namespace zep::gui;

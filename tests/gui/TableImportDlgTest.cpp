@@ -10,13 +10,13 @@
 #include <QtTest>
 
 #include "GuiTestSupport.h"
-#include "app/MessageDlg.h"
+#include "gui/app/MessageDlg.h"
 #include "config/CableItem.h"
 #include "config/CellNameTableItem.h"
 #include "config/StandardItem.h"
-#include "config_editor/ConfTableImportDlg.h"
-#include "config_editor/ImportPreviewModel.h"
-#include "config_editor/RowEditing.h"
+#include "gui/config_editor/ConfTableImportDlg.h"
+#include "gui/config_editor/ImportPreviewModel.h"
+#include "gui/config_editor/RowEditing.h"
 
 using namespace zep;
 using namespace zep::gui;

@@ -10,11 +10,11 @@
 #include <thread>
 
 #include "GuiTestSupport.h"
-#include "app/MessageDlg.h"
+#include "gui/app/MessageDlg.h"
 #include "app/Prompts.h"
-#include "widgets/FileSelectionPage.h"
-#include "widgets/FinishPage.h"
-#include "widgets/GenericWizardDlg.h"
+#include "gui/widgets/FileSelectionPage.h"
+#include "gui/widgets/FinishPage.h"
+#include "gui/widgets/GenericWizardDlg.h"
 
 using namespace zep;
 using namespace zep::gui;

@@ -1,12 +1,12 @@
-#include "app/AboutDlg.h"
+#include "gui/app/AboutDlg.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/GuiText.h"
-#include "app/Icons.h"
+#include "gui/app/GuiText.h"
+#include "gui/app/Icons.h"
 #include "app/Strings.h"
 #include "app/Version.h"
 

@@ -1,6 +1,6 @@
-#include "app/Accelerators.h"
+#include "gui/app/Accelerators.h"
 
-#include "app/CommandIds.h"
+#include "gui/app/CommandIds.h"
 
 namespace zep::gui {
 

@@ -1,4 +1,4 @@
-#include "app/DialogUnits.h"
+#include "gui/app/DialogUnits.h"
 
 #include <QFontMetrics>
 

@@ -1,11 +1,11 @@
-#include "app/EditPasswordDlg.h"
+#include "gui/app/EditPasswordDlg.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/DialogUnits.h"
-#include "app/GuiText.h"
+#include "gui/app/DialogUnits.h"
+#include "gui/app/GuiText.h"
 #include "app/Passwords.h"
 #include "app/Prompts.h"
 

@@ -1,4 +1,4 @@
-#include "app/GuiText.h"
+#include "gui/app/GuiText.h"
 
 #include "app/Strings.h"
 

@@ -1,4 +1,4 @@
-#include "app/Icons.h"
+#include "gui/app/Icons.h"
 
 #include <QFile>
 #include <QPainter>

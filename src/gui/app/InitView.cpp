@@ -1,4 +1,4 @@
-#include "app/InitView.h"
+#include "gui/app/InitView.h"
 
 #include <QPainter>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/ZEPTSDoc.h"
+#include "gui/app/ZEPTSDoc.h"
 
 namespace zep::gui {
 

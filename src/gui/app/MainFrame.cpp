@@ -1,4 +1,4 @@
-#include "app/MainFrame.h"
+#include "gui/app/MainFrame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,20 +13,20 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "app/AboutDlg.h"
+#include "gui/app/AboutDlg.h"
 #include "app/AppMode.h"
-#include "app/Accelerators.h"
-#include "app/CommandIds.h"
-#include "app/ZEPTSDoc.h"
-#include "app/EditPasswordDlg.h"
-#include "app/GuiText.h"
-#include "app/Icons.h"
-#include "app/MainMenu.h"
-#include "app/MainStatusBar.h"
+#include "gui/app/Accelerators.h"
+#include "gui/app/CommandIds.h"
+#include "gui/app/ZEPTSDoc.h"
+#include "gui/app/EditPasswordDlg.h"
+#include "gui/app/GuiText.h"
+#include "gui/app/Icons.h"
+#include "gui/app/MainMenu.h"
+#include "gui/app/MainStatusBar.h"
 #include "app/Settings.h"
-#include "app/Themes.h"
-#include "app/ZepToolsApp.h"
-#include "link/DeviceLink.h"
+#include "gui/app/Themes.h"
+#include "gui/app/ZepToolsApp.h"
+#include "gui/link/DeviceLink.h"
 
 namespace zep::gui {
 namespace {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/CommandTarget.h"
-#include "app/WindowPlacement.h"
+#include "gui/app/CommandTarget.h"
+#include "gui/app/WindowPlacement.h"
 
 class QAction;
 class QDockWidget;

@@ -1,4 +1,4 @@
-#include "app/MainMenu.h"
+#include "gui/app/MainMenu.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/AppMode.h"
-#include "app/CommandIds.h"
-#include "app/GuiText.h"
+#include "gui/app/CommandIds.h"
+#include "gui/app/GuiText.h"
 
 namespace zep::gui {
 namespace {

@@ -1,11 +1,11 @@
-#include "app/MainStatusBar.h"
+#include "gui/app/MainStatusBar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 
-#include "app/GuiText.h"
-#include "app/Icons.h"
+#include "gui/app/GuiText.h"
+#include "gui/app/Icons.h"
 #include "link/LinkStrings.h"
 
 namespace zep::gui {

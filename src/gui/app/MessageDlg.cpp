@@ -1,11 +1,11 @@
-#include "app/MessageDlg.h"
+#include "gui/app/MessageDlg.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 
-#include "app/DialogUnits.h"
-#include "app/GuiText.h"
+#include "gui/app/DialogUnits.h"
+#include "gui/app/GuiText.h"
 #include "app/MessageRules.h"
 #include "app/Prompts.h"
 

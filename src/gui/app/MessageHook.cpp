@@ -1,13 +1,13 @@
-#include "app/MessageHook.h"
+#include "gui/app/MessageHook.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 
 #include "app/AppStrings.h"
-#include "app/GuiText.h"
-#include "app/MessageDlg.h"
+#include "gui/app/GuiText.h"
+#include "gui/app/MessageDlg.h"
 #include "app/MessageRules.h"
-#include "app/ReplaceFileDlg.h"
+#include "gui/app/ReplaceFileDlg.h"
 
 namespace zep::gui {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/ModeDlg.h"
+#include "gui/app/ModeDlg.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -9,8 +9,8 @@
 
 #include "app/AppMode.h"
 #include "app/AppStrings.h"
-#include "app/GuiText.h"
-#include "app/Icons.h"
+#include "gui/app/GuiText.h"
+#include "gui/app/Icons.h"
 
 namespace zep::gui {
 

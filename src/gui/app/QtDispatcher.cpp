@@ -1,4 +1,4 @@
-#include "app/QtDispatcher.h"
+#include "gui/app/QtDispatcher.h"
 
 
 namespace zep::gui {

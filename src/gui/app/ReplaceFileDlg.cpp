@@ -1,12 +1,12 @@
-#include "app/ReplaceFileDlg.h"
+#include "gui/app/ReplaceFileDlg.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 
 #include "app/AppStrings.h"
-#include "app/DialogUnits.h"
-#include "app/GuiText.h"
+#include "gui/app/DialogUnits.h"
+#include "gui/app/GuiText.h"
 #include "app/Prompts.h"
 #include "app/Strings.h"
 #include "app/ValueFormat.h"

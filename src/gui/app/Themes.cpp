@@ -1,4 +1,4 @@
-#include "app/Themes.h"
+#include "gui/app/Themes.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -1,4 +1,4 @@
-#include "app/ZEPTSDoc.h"
+#include "gui/app/ZEPTSDoc.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "app/CommandTarget.h"
+#include "gui/app/CommandTarget.h"
 #include "app/UpdateHint.h"
 
 namespace zep::gui {

@@ -1,8 +1,8 @@
-#include "app/ZEPTSDocTemplate.h"
+#include "gui/app/ZEPTSDocTemplate.h"
 
 #include <QStringList>
 
-#include "app/GuiText.h"
+#include "gui/app/GuiText.h"
 
 namespace zep::gui {
 

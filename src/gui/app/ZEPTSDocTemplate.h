@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/AppMode.h"
-#include "app/ZEPTSDoc.h"
+#include "gui/app/ZEPTSDoc.h"
 
 namespace zep::gui {
 

@@ -1,4 +1,4 @@
-#include "app/ZepToolsApp.h"
+#include "gui/app/ZepToolsApp.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -12,21 +12,21 @@
 
 #include "app/AppMode.h"
 #include "app/AppStrings.h"
-#include "app/CommandIds.h"
-#include "app/GuiText.h"
-#include "app/InitView.h"
-#include "app/MainFrame.h"
-#include "app/ModeDlg.h"
-#include "app/PasswordDlg.h"
+#include "gui/app/CommandIds.h"
+#include "gui/app/GuiText.h"
+#include "gui/app/InitView.h"
+#include "gui/app/MainFrame.h"
+#include "gui/app/ModeDlg.h"
+#include "gui/app/PasswordDlg.h"
 #include "app/Passwords.h"
 #include "app/Settings.h"
 #include "app/Strings.h"
-#include "app/Themes.h"
+#include "gui/app/Themes.h"
 #include "app/ValueFormat.h"
-#include "config_editor/ConfigDocuments.h"
-#include "config_editor/ConfigView.h"
-#include "datalog/DatalogViews.h"
-#include "link/DeviceLink.h"
+#include "gui/config_editor/ConfigDocuments.h"
+#include "gui/config_editor/ConfigView.h"
+#include "gui/datalog/DatalogViews.h"
+#include "gui/link/DeviceLink.h"
 
 namespace zep::gui {
 namespace {

@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "app/CommandLine.h"
-#include "app/CommandTarget.h"
-#include "app/ZEPTSDocTemplate.h"
-#include "app/MainFrame.h"
-#include "app/MessageHook.h"
-#include "app/QtDispatcher.h"
+#include "gui/app/CommandLine.h"
+#include "gui/app/CommandTarget.h"
+#include "gui/app/ZEPTSDocTemplate.h"
+#include "gui/app/MainFrame.h"
+#include "gui/app/MessageHook.h"
+#include "gui/app/QtDispatcher.h"
 
 namespace zep::gui {
 

@@ -1,11 +1,11 @@
-#include "config_editor/ConfFileTypeSelectionDlg.h"
+#include "gui/config_editor/ConfFileTypeSelectionDlg.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/GuiText.h"
+#include "gui/app/GuiText.h"
 #include "app/Prompts.h"
 
 namespace zep::gui {

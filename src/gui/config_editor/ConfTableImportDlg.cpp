@@ -1,4 +1,4 @@
-#include "config_editor/ConfTableImportDlg.h"
+#include "gui/config_editor/ConfTableImportDlg.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -11,11 +11,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/GuiText.h"
+#include "gui/app/GuiText.h"
 #include "app/Strings.h"
 #include "config/ConfigNumbers.h"
-#include "config_editor/ImportPreviewModel.h"
-#include "config_editor/RowEditDlg.h"
+#include "gui/config_editor/ImportPreviewModel.h"
+#include "gui/config_editor/RowEditDlg.h"
 
 namespace zep::gui {
 namespace {

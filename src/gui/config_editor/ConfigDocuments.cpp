@@ -1,10 +1,10 @@
-#include "config_editor/ConfigDocuments.h"
+#include "gui/config_editor/ConfigDocuments.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "app/GuiText.h"
-#include "app/MessageHook.h"
+#include "gui/app/GuiText.h"
+#include "gui/app/MessageHook.h"
 #include "app/Strings.h"
 #include "config/ConfigFile.h"
 #include "config/RememberedFiles.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/ZEPTSDoc.h"
+#include "gui/app/ZEPTSDoc.h"
 #include "config/ConfigDoc.h"
 
 namespace zep::gui {

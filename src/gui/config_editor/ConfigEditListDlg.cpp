@@ -1,4 +1,4 @@
-#include "config_editor/ConfigEditListDlg.h"
+#include "gui/config_editor/ConfigEditListDlg.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -10,13 +10,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/GuiText.h"
-#include "app/MessageHook.h"
+#include "gui/app/GuiText.h"
+#include "gui/app/MessageHook.h"
 #include "config/CableItem.h"
 #include "config/ConfigNumbers.h"
 #include "config/RowListText.h"
-#include "config_editor/RowEditing.h"
-#include "widgets/ZEPTSGridDelegate.h"
+#include "gui/config_editor/RowEditing.h"
+#include "gui/widgets/ZEPTSGridDelegate.h"
 
 namespace zep::gui {
 

@@ -1,4 +1,4 @@
-#include "config_editor/ConfigEditTableDlg.h"
+#include "gui/config_editor/ConfigEditTableDlg.h"
 
 #include <QDate>
 #include <QHeaderView>
@@ -6,13 +6,13 @@
 #include <QVBoxLayout>
 
 #include "app/DateText.h"
-#include "app/GuiText.h"
-#include "app/MessageHook.h"
+#include "gui/app/GuiText.h"
+#include "gui/app/MessageHook.h"
 #include "config/CableItem.h"
 #include "config/SetupItem.h"
-#include "config_editor/ConfigDocuments.h"
-#include "config_editor/ConfigEditListDlg.h"
-#include "config_editor/PropertyGrid.h"
+#include "gui/config_editor/ConfigDocuments.h"
+#include "gui/config_editor/ConfigEditListDlg.h"
+#include "gui/config_editor/PropertyGrid.h"
 
 namespace zep::gui {
 

@@ -1,4 +1,4 @@
-#include "config_editor/ConfigView.h"
+#include "gui/config_editor/ConfigView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,23 +12,23 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/CommandIds.h"
-#include "app/GuiText.h"
-#include "app/MainFrame.h"
-#include "app/MessageHook.h"
-#include "app/PasswordDlg.h"
+#include "gui/app/CommandIds.h"
+#include "gui/app/GuiText.h"
+#include "gui/app/MainFrame.h"
+#include "gui/app/MessageHook.h"
+#include "gui/app/PasswordDlg.h"
 #include "app/Strings.h"
-#include "app/ZepToolsApp.h"
+#include "gui/app/ZepToolsApp.h"
 #include "config/Archive.h"
 #include "config/UnmappableTexts.h"
-#include "config_editor/ConfFileTypeSelectionDlg.h"
-#include "config_editor/ConfigDocuments.h"
-#include "config_editor/TableChangeCommand.h"
-#include "config_editor/ItemClipboard.h"
-#include "config_editor/TransferDialogs.h"
-#include "link/DeviceLink.h"
+#include "gui/config_editor/ConfFileTypeSelectionDlg.h"
+#include "gui/config_editor/ConfigDocuments.h"
+#include "gui/config_editor/TableChangeCommand.h"
+#include "gui/config_editor/ItemClipboard.h"
+#include "gui/config_editor/TransferDialogs.h"
+#include "gui/link/DeviceLink.h"
 #include "link/Session.h"
-#include "report/ReportPrint.h"
+#include "gui/report/ReportPrint.h"
 
 namespace zep::gui {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/ZEPTSDoc.h"
+#include "gui/app/ZEPTSDoc.h"
 #include "config/ConfigDoc.h"
-#include "config_editor/ConfigEditTableDlg.h"
-#include "config_editor/ConfigurationModeTabDlg.h"
+#include "gui/config_editor/ConfigEditTableDlg.h"
+#include "gui/config_editor/ConfigurationModeTabDlg.h"
 
 class QAction;
 class QMimeData;

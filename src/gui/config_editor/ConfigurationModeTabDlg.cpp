@@ -1,4 +1,4 @@
-#include "config_editor/ConfigurationModeTabDlg.h"
+#include "gui/config_editor/ConfigurationModeTabDlg.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/GuiText.h"
-#include "config_editor/ConfigDocuments.h"
-#include "config_editor/ItemListModel.h"
+#include "gui/app/GuiText.h"
+#include "gui/config_editor/ConfigDocuments.h"
+#include "gui/config_editor/ItemListModel.h"
 
 namespace zep::gui {
 

@@ -1,11 +1,11 @@
-#include "config_editor/EditAntDlg.h"
+#include "gui/config_editor/EditAntDlg.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/GuiText.h"
+#include "gui/app/GuiText.h"
 #include "app/NumberText.h"
 #include "app/Settings.h"
 #include "config/ConfigNumbers.h"

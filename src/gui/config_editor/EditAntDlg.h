@@ -1,7 +1,7 @@
 #pragma once
 // "Edit Calibration Point" of an antenna or sensor: frequency and a factor, typed as a factor or as
 // an isotropic gain ("Antenna Viewing Type"); current sensors have only the conversion factor.
-#include "config_editor/RowEditDlg.h"
+#include "gui/config_editor/RowEditDlg.h"
 
 namespace zep::gui {
 

@@ -1,11 +1,11 @@
-#include "config_editor/EditCblDlg.h"
+#include "gui/config_editor/EditCblDlg.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/GuiText.h"
+#include "gui/app/GuiText.h"
 
 namespace zep::gui {
 

@@ -1,6 +1,6 @@
 #pragma once
 // "Edit Calibration Point" of a cable: frequency and attenuation factor.
-#include "config_editor/RowEditDlg.h"
+#include "gui/config_editor/RowEditDlg.h"
 
 namespace zep::gui {
 

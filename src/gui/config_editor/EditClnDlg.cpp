@@ -1,9 +1,9 @@
-#include "config_editor/EditClnDlg.h"
+#include "gui/config_editor/EditClnDlg.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
 
-#include "app/GuiText.h"
+#include "gui/app/GuiText.h"
 #include "config/UnmappableTexts.h"
 
 namespace zep::gui {

@@ -1,6 +1,6 @@
 #pragma once
 // "Edit Cell": a scrambling code with its cell name.
-#include "config_editor/RowEditDlg.h"
+#include "gui/config_editor/RowEditDlg.h"
 
 namespace zep::gui {
 

@@ -1,4 +1,4 @@
-#include "config_editor/EditSrvDlg.h"
+#include "gui/config_editor/EditSrvDlg.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/GuiText.h"
+#include "gui/app/GuiText.h"
 #include "config/UnmappableTexts.h"
 
 namespace zep::gui {

@@ -1,6 +1,6 @@
 #pragma once
 // "Edit Service": a band of a service table with its name, or one filled from a GSM channel.
-#include "config_editor/RowEditDlg.h"
+#include "gui/config_editor/RowEditDlg.h"
 
 namespace zep::gui {
 

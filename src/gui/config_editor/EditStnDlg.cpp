@@ -1,10 +1,10 @@
-#include "config_editor/EditStnDlg.h"
+#include "gui/config_editor/EditStnDlg.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLineEdit>
 
-#include "app/GuiText.h"
+#include "gui/app/GuiText.h"
 
 namespace zep::gui {
 

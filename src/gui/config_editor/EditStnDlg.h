@@ -1,6 +1,6 @@
 #pragma once
 // "Edit Field": one limit row of a standard's E-field or H-field table.
-#include "config_editor/RowEditDlg.h"
+#include "gui/config_editor/RowEditDlg.h"
 
 namespace zep::gui {
 

@@ -1,6 +1,6 @@
-#include "config_editor/ImportPreviewModel.h"
+#include "gui/config_editor/ImportPreviewModel.h"
 
-#include "app/GuiText.h"
+#include "gui/app/GuiText.h"
 
 namespace zep::gui {
 

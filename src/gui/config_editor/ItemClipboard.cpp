@@ -1,8 +1,8 @@
-#include "config_editor/ItemClipboard.h"
+#include "gui/config_editor/ItemClipboard.h"
 
 #include <QMimeData>
 
-#include "app/GuiText.h"
+#include "gui/app/GuiText.h"
 #include "config/ConfigFile.h"
 
 namespace zep::gui {

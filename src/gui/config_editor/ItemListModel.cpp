@@ -1,11 +1,11 @@
-#include "config_editor/ItemListModel.h"
+#include "gui/config_editor/ItemListModel.h"
 
 #include <QApplication>
 #include <QPalette>
 #include <algorithm>
 
 #include "app/DateText.h"
-#include "app/GuiText.h"
+#include "gui/app/GuiText.h"
 #include "config/SetupItem.h"
 
 namespace zep::gui {

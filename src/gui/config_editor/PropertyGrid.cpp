@@ -1,4 +1,4 @@
-#include "config_editor/PropertyGrid.h"
+#include "gui/config_editor/PropertyGrid.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -6,9 +6,9 @@
 #include <QToolButton>
 
 #include "app/DateText.h"
-#include "app/GuiStrings.h"
-#include "app/GuiText.h"
-#include "widgets/DateSelectionDlg.h"
+#include "gui/app/GuiStrings.h"
+#include "gui/app/GuiText.h"
+#include "gui/widgets/DateSelectionDlg.h"
 
 namespace zep::gui {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "config/ConfigDoc.h"
-#include "widgets/ZEPTSGridDelegate.h"
+#include "gui/widgets/ZEPTSGridDelegate.h"
 
 namespace zep::gui {
 

@@ -1,4 +1,4 @@
-#include "config_editor/RowEditDlg.h"
+#include "gui/config_editor/RowEditDlg.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -9,8 +9,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "app/GuiText.h"
-#include "app/MessageHook.h"
+#include "gui/app/GuiText.h"
+#include "gui/app/MessageHook.h"
 #include "app/Prompts.h"
 
 namespace zep::gui {

@@ -1,21 +1,21 @@
-#include "config_editor/RowEditing.h"
+#include "gui/config_editor/RowEditing.h"
 
 #include <QFileDialog>
 #include <QMimeData>
 #include <QUrl>
 #include <memory>
 
-#include "app/GuiText.h"
-#include "app/MessageHook.h"
+#include "gui/app/GuiText.h"
+#include "gui/app/MessageHook.h"
 #include "app/Prompts.h"
 #include "app/Strings.h"
 #include "app/ValueFormat.h"
-#include "config_editor/ConfTableImportDlg.h"
-#include "config_editor/EditAntDlg.h"
-#include "config_editor/EditCblDlg.h"
-#include "config_editor/EditClnDlg.h"
-#include "config_editor/EditSrvDlg.h"
-#include "config_editor/EditStnDlg.h"
+#include "gui/config_editor/ConfTableImportDlg.h"
+#include "gui/config_editor/EditAntDlg.h"
+#include "gui/config_editor/EditCblDlg.h"
+#include "gui/config_editor/EditClnDlg.h"
+#include "gui/config_editor/EditSrvDlg.h"
+#include "gui/config_editor/EditStnDlg.h"
 
 namespace zep::gui {
 namespace {

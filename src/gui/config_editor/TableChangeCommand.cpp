@@ -1,9 +1,9 @@
-#include "config_editor/TableChangeCommand.h"
+#include "gui/config_editor/TableChangeCommand.h"
 
-#include "app/GuiText.h"
-#include "app/MessageHook.h"
+#include "gui/app/GuiText.h"
+#include "gui/app/MessageHook.h"
 #include "config/Archive.h"
-#include "config_editor/ConfigDocuments.h"
+#include "gui/config_editor/ConfigDocuments.h"
 
 namespace zep::gui {
 

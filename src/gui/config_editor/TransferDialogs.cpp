@@ -1,7 +1,7 @@
 #include "config/transfer/ConfigTransfer.h"
 #include "config/transfer/SetupCheck.h"
 #include "config/transfer/TransferActions.h"
-#include "config_editor/TransferDialogs.h"
+#include "gui/config_editor/TransferDialogs.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -12,7 +12,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/GuiText.h"
+#include "gui/app/GuiText.h"
 #include "app/Prompts.h"
 #include "app/Strings.h"
 

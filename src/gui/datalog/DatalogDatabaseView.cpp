@@ -1,18 +1,18 @@
-#include "datalog/DatalogDatabaseView.h"
+#include "gui/datalog/DatalogDatabaseView.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/CommandIds.h"
-#include "app/MainFrame.h"
-#include "datalog/DatalogDoc.h"
-#include "datalog/DatasetListModel.h"
+#include "gui/app/CommandIds.h"
+#include "gui/app/MainFrame.h"
+#include "gui/datalog/DatalogDoc.h"
+#include "gui/datalog/DatasetListModel.h"
 #include "datalog/DatasetReadout.h"
-#include "datalog/ExpandButtonDelegate.h"
+#include "gui/datalog/ExpandButtonDelegate.h"
 #include "link/Session.h"
-#include "report/ReportPrint.h"
+#include "gui/report/ReportPrint.h"
 
 namespace zep::gui {
 

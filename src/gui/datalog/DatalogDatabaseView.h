@@ -1,7 +1,7 @@
 #pragma once
 // The left pane of the Read Out Data window: the dataset list. A picked row becomes the current
 // dataset; a dataset with several sub-datasets opens and closes its sub rows.
-#include "app/ZEPTSDoc.h"
+#include "gui/app/ZEPTSDoc.h"
 
 class QTableView;
 

@@ -1,14 +1,14 @@
-#include "datalog/DatalogDatasetView.h"
+#include "gui/datalog/DatalogDatasetView.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/CommandIds.h"
-#include "app/GuiText.h"
-#include "datalog/DatalogDatabaseView.h"
-#include "datalog/DatalogDoc.h"
-#include "dataset_view/MainDlg.h"
-#include "dataset_view/PlotPage.h"
+#include "gui/app/CommandIds.h"
+#include "gui/app/GuiText.h"
+#include "gui/datalog/DatalogDatabaseView.h"
+#include "gui/datalog/DatalogDoc.h"
+#include "gui/dataset_view/MainDlg.h"
+#include "gui/dataset_view/PlotPage.h"
 #include "app/UpdateHint.h"
 
 namespace zep::gui {

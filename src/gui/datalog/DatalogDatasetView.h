@@ -3,7 +3,7 @@
 // "Configuration", built anew whenever the dataset changes or a device operation ends.
 #include <QPointer>
 
-#include "app/ZEPTSDoc.h"
+#include "gui/app/ZEPTSDoc.h"
 
 class QTabWidget;
 

@@ -1,19 +1,19 @@
-#include "datalog/DatalogDoc.h"
+#include "gui/datalog/DatalogDoc.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 
 #include "app/AppMode.h"
 #include "app/AppStrings.h"
-#include "app/CommandIds.h"
-#include "app/GuiText.h"
-#include "app/MessageHook.h"
+#include "gui/app/CommandIds.h"
+#include "gui/app/GuiText.h"
+#include "gui/app/MessageHook.h"
 #include "app/Strings.h"
-#include "app/ZepToolsApp.h"
-#include "datalog/DatasetDlg.h"
+#include "gui/app/ZepToolsApp.h"
+#include "gui/datalog/DatasetDlg.h"
 #include "datalog/DatasetReadout.h"
-#include "datalog/ExportWizard.h"
-#include "link/DeviceLink.h"
+#include "gui/datalog/ExportWizard.h"
+#include "gui/link/DeviceLink.h"
 #include "link/Session.h"
 
 namespace zep::gui {

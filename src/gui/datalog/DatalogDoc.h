@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/UpdateHint.h"
-#include "app/ZEPTSDoc.h"
+#include "gui/app/ZEPTSDoc.h"
 #include "datalog/DatasetSelectionModel.h"
 #include "datalog/DatasetTree.h"
 #include "dataset_view/CurrentDataset.h"

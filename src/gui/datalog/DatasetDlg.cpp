@@ -1,13 +1,13 @@
-#include "datalog/DatasetDlg.h"
+#include "gui/datalog/DatasetDlg.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/DialogUnits.h"
-#include "app/GuiText.h"
+#include "gui/app/DialogUnits.h"
+#include "gui/app/GuiText.h"
 #include "app/Settings.h"
-#include "datalog/DatasetPage.h"
+#include "gui/datalog/DatasetPage.h"
 
 namespace zep::gui {
 

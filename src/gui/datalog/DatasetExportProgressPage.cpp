@@ -1,4 +1,4 @@
-#include "datalog/DatasetExportProgressPage.h"
+#include "gui/datalog/DatasetExportProgressPage.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -6,11 +6,11 @@
 #include <QPointer>
 #include <QProgressBar>
 
-#include "app/GuiText.h"
-#include "app/MessageHook.h"
+#include "gui/app/GuiText.h"
+#include "gui/app/MessageHook.h"
 #include "app/Prompts.h"
-#include "widgets/FinishPage.h"
-#include "widgets/GenericWizardDlg.h"
+#include "gui/widgets/FinishPage.h"
+#include "gui/widgets/GenericWizardDlg.h"
 
 namespace zep::gui {
 

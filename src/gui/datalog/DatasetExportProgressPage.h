@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "datalog/DatasetExport.h"
-#include "widgets/WizardPage.h"
+#include "gui/widgets/WizardPage.h"
 
 class QLabel;
 class QProgressBar;

@@ -1,8 +1,8 @@
-#include "datalog/DatasetListModel.h"
+#include "gui/datalog/DatasetListModel.h"
 
 #include <QColor>
 
-#include "app/GuiText.h"
+#include "gui/app/GuiText.h"
 #include "datalog/DatasetTree.h"
 
 namespace zep::gui {

@@ -1,4 +1,4 @@
-#include "datalog/DatasetPage.h"
+#include "gui/datalog/DatasetPage.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "app/GuiText.h"
+#include "gui/app/GuiText.h"
 
 namespace zep::gui {
 

@@ -1,4 +1,4 @@
-#include "datalog/DatasetSelectionPage.h"
+#include "gui/datalog/DatasetSelectionPage.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -8,11 +8,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/GuiText.h"
+#include "gui/app/GuiText.h"
 #include "datalog/DatasetTree.h"
-#include "datalog/ExportSelectionGrid.h"
-#include "datalog/ExportWizardSelectionModel.h"
-#include "datalog/SubDatasetDlg.h"
+#include "gui/datalog/ExportSelectionGrid.h"
+#include "gui/datalog/ExportWizardSelectionModel.h"
+#include "gui/datalog/SubDatasetDlg.h"
 
 namespace zep::gui {
 

@@ -2,7 +2,7 @@
 // Export page 206: the device list and the dataset grid. The grid always shows the headers' own
 // selection, so what was chosen for one device stays while another is shown.
 #include "datalog/DatasetSelectionModel.h"
-#include "widgets/WizardPage.h"
+#include "gui/widgets/WizardPage.h"
 
 class QComboBox;
 class QPushButton;

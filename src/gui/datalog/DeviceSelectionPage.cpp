@@ -1,10 +1,10 @@
-#include "datalog/DeviceSelectionPage.h"
+#include "gui/datalog/DeviceSelectionPage.h"
 
 #include <QGuiApplication>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/GuiText.h"
+#include "gui/app/GuiText.h"
 #include "datalog/DatasetExport.h"
 
 namespace zep::gui {

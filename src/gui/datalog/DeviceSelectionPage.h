@@ -1,6 +1,6 @@
 #pragma once
 // Export page 204: the selected datasets or the complete database.
-#include "widgets/WizardPage.h"
+#include "gui/widgets/WizardPage.h"
 
 class QRadioButton;
 

@@ -1,10 +1,10 @@
-#include "datalog/ExpandButtonDelegate.h"
+#include "gui/datalog/ExpandButtonDelegate.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "datalog/DatasetListModel.h"
+#include "gui/datalog/DatasetListModel.h"
 
 namespace zep::gui {
 

@@ -1,6 +1,6 @@
-#include "datalog/ExportFilePage.h"
+#include "gui/datalog/ExportFilePage.h"
 
-#include "app/GuiText.h"
+#include "gui/app/GuiText.h"
 #include "datalog/ExportFormat.h"
 
 namespace zep::gui {

@@ -1,6 +1,6 @@
 #pragma once
 // Export page 178: the file to write, with the filters of the chosen file type.
-#include "widgets/FileSelectionPage.h"
+#include "gui/widgets/FileSelectionPage.h"
 
 namespace zep::gui {
 

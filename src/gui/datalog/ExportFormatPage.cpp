@@ -1,11 +1,11 @@
-#include "datalog/ExportFormatPage.h"
+#include "gui/datalog/ExportFormatPage.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <algorithm>
 
-#include "app/GuiText.h"
+#include "gui/app/GuiText.h"
 #include "app/Strings.h"
 
 namespace zep::gui {

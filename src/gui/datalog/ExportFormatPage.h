@@ -2,7 +2,7 @@
 // Export pages 283 (CSV) and 284 (Excel): separator, decimal symbol, date/time format and one or
 // many files. The CSV page keeps the separator and the decimal symbol apart.
 #include "datalog/ExportFormat.h"
-#include "widgets/WizardPage.h"
+#include "gui/widgets/WizardPage.h"
 
 class QComboBox;
 

@@ -1,4 +1,4 @@
-#include "datalog/ExportSelectionGrid.h"
+#include "gui/datalog/ExportSelectionGrid.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/GuiText.h"
-#include "datalog/ExportWizardSelectionModel.h"
-#include "widgets/WizardPage.h"
+#include "gui/app/GuiText.h"
+#include "gui/datalog/ExportWizardSelectionModel.h"
+#include "gui/widgets/WizardPage.h"
 
 namespace zep::gui {
 

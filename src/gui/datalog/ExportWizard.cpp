@@ -1,18 +1,18 @@
-#include "datalog/ExportWizard.h"
+#include "gui/datalog/ExportWizard.h"
 
 #include <QDialog>
 
-#include "app/GuiStrings.h"
+#include "gui/app/GuiStrings.h"
 #include "datalog/DatasetExport.h"
 #include "datalog/DatasetTree.h"
-#include "datalog/DatasetSelectionPage.h"
-#include "datalog/DeviceSelectionPage.h"
-#include "datalog/ExportFilePage.h"
-#include "datalog/FileTypePage.h"
-#include "datalog/ExportFormatPage.h"
-#include "datalog/DatasetExportProgressPage.h"
-#include "widgets/FinishPage.h"
-#include "widgets/GenericWizardDlg.h"
+#include "gui/datalog/DatasetSelectionPage.h"
+#include "gui/datalog/DeviceSelectionPage.h"
+#include "gui/datalog/ExportFilePage.h"
+#include "gui/datalog/FileTypePage.h"
+#include "gui/datalog/ExportFormatPage.h"
+#include "gui/datalog/DatasetExportProgressPage.h"
+#include "gui/widgets/FinishPage.h"
+#include "gui/widgets/GenericWizardDlg.h"
 
 namespace zep::gui {
 

@@ -1,8 +1,8 @@
-#include "datalog/ExportWizardSelectionModel.h"
+#include "gui/datalog/ExportWizardSelectionModel.h"
 
 #include <utility>
 
-#include "app/GuiText.h"
+#include "gui/app/GuiText.h"
 
 namespace zep::gui {
 namespace {

@@ -1,9 +1,9 @@
-#include "datalog/FileTypePage.h"
+#include "gui/datalog/FileTypePage.h"
 
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/GuiText.h"
+#include "gui/app/GuiText.h"
 #include "datalog/DatasetExport.h"
 #include "datalog/ExportFormat.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Export page 282: CSV or Excel. Next stores the choice at once.
-#include "widgets/WizardPage.h"
+#include "gui/widgets/WizardPage.h"
 
 class QRadioButton;
 

@@ -1,4 +1,4 @@
-#include "datalog/SubDatasetDlg.h"
+#include "gui/datalog/SubDatasetDlg.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -6,11 +6,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/DialogUnits.h"
-#include "app/GuiText.h"
-#include "datalog/ExportSelectionGrid.h"
-#include "datalog/ExportWizardSelectionModel.h"
-#include "widgets/WizardPage.h"
+#include "gui/app/DialogUnits.h"
+#include "gui/app/GuiText.h"
+#include "gui/datalog/ExportSelectionGrid.h"
+#include "gui/datalog/ExportWizardSelectionModel.h"
+#include "gui/widgets/WizardPage.h"
 
 namespace zep::gui {
 

@@ -1,18 +1,18 @@
-#include "dataset_view/ContentPages.h"
+#include "gui/dataset_view/ContentPages.h"
 
 #include <QHeaderView>
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/GuiStrings.h"
-#include "app/GuiText.h"
+#include "gui/app/GuiStrings.h"
+#include "gui/app/GuiText.h"
 #include "datalog/DatasetData.h"
 #include "datalog/ExportFormat.h"
 #include "dataset_view/CurrentDataset.h"
-#include "dataset_view/InfoItem.h"
+#include "gui/dataset_view/InfoItem.h"
 #include "dataset_view/InfoItems.h"
-#include "dataset_view/PageCellDelegate.h"
-#include "dataset_view/PageModel.h"
+#include "gui/dataset_view/PageCellDelegate.h"
+#include "gui/dataset_view/PageModel.h"
 #include "app/UpdateHint.h"
 
 namespace zep::gui {

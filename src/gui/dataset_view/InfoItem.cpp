@@ -1,8 +1,8 @@
-#include "dataset_view/InfoItem.h"
+#include "gui/dataset_view/InfoItem.h"
 
 #include <QTableWidget>
 
-#include "app/GuiText.h"
+#include "gui/app/GuiText.h"
 #include "dataset_view/CurrentDataset.h"
 #include "dataset_view/InfoItems.h"
 #include "app/UpdateHint.h"

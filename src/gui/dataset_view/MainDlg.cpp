@@ -1,12 +1,12 @@
-#include "dataset_view/MainDlg.h"
+#include "gui/dataset_view/MainDlg.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QTableWidget>
 
-#include "app/DialogUnits.h"
-#include "app/Icons.h"
-#include "dataset_view/InfoItem.h"
+#include "gui/app/DialogUnits.h"
+#include "gui/app/Icons.h"
+#include "gui/dataset_view/InfoItem.h"
 #include "dataset_view/InfoItems.h"
 #include "app/UpdateHint.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/UpdateHint.h"
-#include "dataset_view/ContentPages.h"
+#include "gui/dataset_view/ContentPages.h"
 
 class QTableWidget;
 

@@ -1,8 +1,8 @@
-#include "dataset_view/PageCellDelegate.h"
+#include "gui/dataset_view/PageCellDelegate.h"
 
 #include <QPainter>
 
-#include "dataset_view/PageModel.h"
+#include "gui/dataset_view/PageModel.h"
 
 namespace zep::gui {
 

@@ -1,8 +1,8 @@
-#include "dataset_view/PageModel.h"
+#include "gui/dataset_view/PageModel.h"
 
 #include <QFont>
 
-#include "app/GuiText.h"
+#include "gui/app/GuiText.h"
 
 namespace zep::gui {
 

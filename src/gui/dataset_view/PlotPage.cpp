@@ -1,4 +1,4 @@
-#include "dataset_view/PlotPage.h"
+#include "gui/dataset_view/PlotPage.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -10,8 +10,8 @@
 #include <QSvgGenerator>
 #include <QVBoxLayout>
 
-#include "app/GuiText.h"
-#include "app/MessageHook.h"
+#include "gui/app/GuiText.h"
+#include "gui/app/MessageHook.h"
 #include "app/UpdateHint.h"
 
 namespace zep::gui {

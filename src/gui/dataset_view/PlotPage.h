@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "app/UpdateHint.h"
-#include "dataset_view/PlotWidget.h"
+#include "gui/dataset_view/PlotWidget.h"
 
 class QLabel;
 class QPushButton;

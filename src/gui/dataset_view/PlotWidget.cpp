@@ -1,4 +1,4 @@
-#include "dataset_view/PlotWidget.h"
+#include "gui/dataset_view/PlotWidget.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,7 +8,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
-#include "app/GuiText.h"
+#include "gui/app/GuiText.h"
 #include "app/NumberText.h"
 #include "app/ValueFormat.h"
 #include "datalog/DatasetSettingTable.h"

@@ -1,4 +1,4 @@
-#include "diagnostics/DeviceDiagnosticsDlg.h"
+#include "gui/diagnostics/DeviceDiagnosticsDlg.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -9,8 +9,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/GuiText.h"
-#include "app/MessageHook.h"
+#include "gui/app/GuiText.h"
+#include "gui/app/MessageHook.h"
 #include "datalog/ExportFormat.h"
 
 namespace zep::gui {

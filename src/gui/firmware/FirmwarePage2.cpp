@@ -1,4 +1,4 @@
-#include "firmware/FirmwarePage2.h"
+#include "gui/firmware/FirmwarePage2.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -9,8 +9,8 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "app/GuiText.h"
-#include "app/MessageHook.h"
+#include "gui/app/GuiText.h"
+#include "gui/app/MessageHook.h"
 #include "app/Prompts.h"
 #include "app/Strings.h"
 #include "firmware/FirmwareFile.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Firmware page 548: the image to send (.bin or .bld), what the file is, the terms and conditions
 // and the box that agrees to them; Next only while the box is checked.
-#include "widgets/FileSelectionPage.h"
+#include "gui/widgets/FileSelectionPage.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "firmware/FirmwarePage3.h"
+#include "gui/firmware/FirmwarePage3.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -8,17 +8,17 @@
 #include <QProgressBar>
 #include <QTimer>
 
-#include "app/GuiText.h"
-#include "app/MessageHook.h"
+#include "gui/app/GuiText.h"
+#include "gui/app/MessageHook.h"
 #include "app/Prompts.h"
-#include "firmware/FirmwarePage2.h"
+#include "gui/firmware/FirmwarePage2.h"
 #include "firmware/FirmwareMessages.h"
 #include "firmware/LoaderPorts.h"
-#include "link/CommDlg.h"
+#include "gui/link/CommDlg.h"
 #include "link/CommParameters.h"
 #include "link/SerialPort.h"
-#include "widgets/FinishPage.h"
-#include "widgets/GenericWizardDlg.h"
+#include "gui/widgets/FinishPage.h"
+#include "gui/widgets/GenericWizardDlg.h"
 
 namespace zep::gui {
 namespace {

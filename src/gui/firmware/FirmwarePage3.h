@@ -6,7 +6,7 @@
 
 #include "firmware/FirmwareNotification.h"
 #include "firmware/FirmwareTransfer.h"
-#include "widgets/WizardPage.h"
+#include "gui/widgets/WizardPage.h"
 
 class QLabel;
 class QProgressBar;

@@ -1,9 +1,9 @@
-#include "firmware/FirmwareTextPages.h"
+#include "gui/firmware/FirmwareTextPages.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/GuiText.h"
+#include "gui/app/GuiText.h"
 
 namespace zep::gui {
 namespace {

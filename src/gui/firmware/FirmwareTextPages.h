@@ -1,6 +1,6 @@
 #pragma once
 // The first two pages of the firmware update: the warning and the steps before the update.
-#include "widgets/WizardPage.h"
+#include "gui/widgets/WizardPage.h"
 
 namespace zep::gui {
 

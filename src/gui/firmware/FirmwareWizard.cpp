@@ -1,11 +1,11 @@
-#include "firmware/FirmwareWizard.h"
+#include "gui/firmware/FirmwareWizard.h"
 
-#include "app/GuiStrings.h"
-#include "firmware/FirmwarePage2.h"
-#include "firmware/FirmwareTextPages.h"
-#include "firmware/FirmwarePage3.h"
-#include "widgets/FinishPage.h"
-#include "widgets/GenericWizardDlg.h"
+#include "gui/app/GuiStrings.h"
+#include "gui/firmware/FirmwarePage2.h"
+#include "gui/firmware/FirmwareTextPages.h"
+#include "gui/firmware/FirmwarePage3.h"
+#include "gui/widgets/FinishPage.h"
+#include "gui/widgets/GenericWizardDlg.h"
 
 namespace zep::gui {
 

@@ -1,4 +1,4 @@
-#include "link/CommDlg.h"
+#include "gui/link/CommDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,8 +14,8 @@
 #include <filesystem>
 
 #include "app/AppStrings.h"
-#include "app/GuiText.h"
-#include "app/MessageHook.h"
+#include "gui/app/GuiText.h"
+#include "gui/app/MessageHook.h"
 #include "app/Strings.h"
 #include "link/CommParameters.h"
 #include "link/PortList.h"

@@ -1,17 +1,17 @@
-#include "link/DeviceLink.h"
+#include "gui/link/DeviceLink.h"
 
 #include <QGuiApplication>
 
-#include "app/CommandIds.h"
-#include "app/GuiText.h"
-#include "app/MainStatusBar.h"
-#include "app/MessageHook.h"
+#include "gui/app/CommandIds.h"
+#include "gui/app/GuiText.h"
+#include "gui/app/MainStatusBar.h"
+#include "gui/app/MessageHook.h"
 #include "app/Strings.h"
-#include "app/ZepToolsApp.h"
-#include "diagnostics/DeviceDiagnosticsDlg.h"
+#include "gui/app/ZepToolsApp.h"
+#include "gui/diagnostics/DeviceDiagnosticsDlg.h"
 #include "diagnostics/DiagnosticsOperation.h"
-#include "firmware/FirmwareWizard.h"
-#include "link/CommDlg.h"
+#include "gui/firmware/FirmwareWizard.h"
+#include "gui/link/CommDlg.h"
 #include "link/PosixSerialPort.h"
 #include "link/Session.h"
 

@@ -3,7 +3,7 @@
 // its state in the status bar, hands its hints to the documents, and carries the Device menu.
 #include <memory>
 
-#include "app/CommandTarget.h"
+#include "gui/app/CommandTarget.h"
 
 namespace zep {
 class Session;

@@ -1,11 +1,11 @@
-#include "report/ConfFileTypeSelectionRadioDlg.h"
+#include "gui/report/ConfFileTypeSelectionRadioDlg.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/GuiText.h"
+#include "gui/app/GuiText.h"
 
 namespace zep::gui {
 

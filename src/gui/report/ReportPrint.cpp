@@ -1,4 +1,4 @@
-#include "report/ReportPrint.h"
+#include "gui/report/ReportPrint.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -10,12 +10,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/GuiStrings.h"
-#include "app/GuiText.h"
-#include "app/MessageHook.h"
+#include "gui/app/GuiStrings.h"
+#include "gui/app/GuiText.h"
+#include "gui/app/MessageHook.h"
 #include "app/Strings.h"
 #include "config/ConfigDoc.h"
-#include "report/ConfFileTypeSelectionRadioDlg.h"
+#include "gui/report/ConfFileTypeSelectionRadioDlg.h"
 #include "report/ConfigReport.h"
 #include "report/DatasetDetails.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "report/ReadoutReport.h"
-#include "report/render/ReportPainter.h"
+#include "gui/report/render/ReportPainter.h"
 
 class QPrinter;
 class QWidget;

@@ -1,13 +1,13 @@
-#include "widgets/DateSelectionDlg.h"
+#include "gui/widgets/DateSelectionDlg.h"
 
 #include <QCalendarWidget>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/DialogUnits.h"
-#include "app/GuiStrings.h"
-#include "app/GuiText.h"
+#include "gui/app/DialogUnits.h"
+#include "gui/app/GuiStrings.h"
+#include "gui/app/GuiText.h"
 #include "app/Prompts.h"
 
 namespace zep::gui {

@@ -1,4 +1,4 @@
-#include "widgets/FileSelectionPage.h"
+#include "gui/widgets/FileSelectionPage.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include "app/AppStrings.h"
-#include "app/GuiText.h"
-#include "app/MessageHook.h"
+#include "gui/app/GuiText.h"
+#include "gui/app/MessageHook.h"
 #include "app/Prompts.h"
 #include "app/Strings.h"
 

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "widgets/WizardPage.h"
+#include "gui/widgets/WizardPage.h"
 
 class QFileDialog;
 class QLabel;

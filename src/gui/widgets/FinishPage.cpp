@@ -1,10 +1,10 @@
-#include "widgets/FinishPage.h"
+#include "gui/widgets/FinishPage.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/GuiStrings.h"
-#include "app/GuiText.h"
+#include "gui/app/GuiStrings.h"
+#include "gui/app/GuiText.h"
 
 namespace zep::gui {
 

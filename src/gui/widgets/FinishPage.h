@@ -1,6 +1,6 @@
 #pragma once
 // The last page of a wizard: "To close this wizard, click Finish."; Finish ends the run with OK.
-#include "widgets/WizardPage.h"
+#include "gui/widgets/WizardPage.h"
 
 namespace zep::gui {
 

@@ -1,4 +1,4 @@
-#include "widgets/GenericWizardDlg.h"
+#include "gui/widgets/GenericWizardDlg.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -7,11 +7,11 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-#include "app/DialogUnits.h"
-#include "app/GuiStrings.h"
-#include "app/GuiText.h"
-#include "app/Icons.h"
-#include "widgets/WizardPage.h"
+#include "gui/app/DialogUnits.h"
+#include "gui/app/GuiStrings.h"
+#include "gui/app/GuiText.h"
+#include "gui/app/Icons.h"
+#include "gui/widgets/WizardPage.h"
 
 namespace zep::gui {
 namespace {

@@ -1,8 +1,8 @@
-#include "widgets/WizardPage.h"
+#include "gui/widgets/WizardPage.h"
 
-#include "app/GuiStrings.h"
-#include "app/GuiText.h"
-#include "widgets/GenericWizardDlg.h"
+#include "gui/app/GuiStrings.h"
+#include "gui/app/GuiText.h"
+#include "gui/widgets/GenericWizardDlg.h"
 
 namespace zep::gui {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "app/GuiText.h"
+#include "gui/app/GuiText.h"
 
 namespace zep::gui {
 

@@ -1,4 +1,4 @@
-#include "widgets/ZEPTSGridDelegate.h"
+#include "gui/widgets/ZEPTSGridDelegate.h"
 
 #include <QPainter>
 

@@ -8,7 +8,7 @@
 
 #include "app/Strings.h"
 #include "report/ReportScript.h"
-#include "report/render/ReportPainter.h"
+#include "gui/report/render/ReportPainter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "report/render/QtReportMetrics.h"
+#include "gui/report/render/QtReportMetrics.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>

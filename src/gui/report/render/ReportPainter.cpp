@@ -1,4 +1,4 @@
-#include "report/render/ReportPainter.h"
+#include "gui/report/render/ReportPainter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,7 +12,7 @@
 #include <QSvgRenderer>
 #include <memory>
 
-#include "report/render/QtReportMetrics.h"
+#include "gui/report/render/QtReportMetrics.h"
 
 namespace zep::gui {
 
