@@ -10,7 +10,9 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -24,6 +26,7 @@
 #include "report/ConfigReport.h"
 #include "report/DatasetDetails.h"
 #include "report/ReadoutReport.h"
+#include "report/MeasurementReport.h"
 #include "report/ReportScript.h"
 
 extern char** environ;
@@ -39,6 +42,12 @@ struct ReportOptions {
   bool details = false;
   std::string pdf;
   DatasetSource source;
+  // The measurement report.
+  bool measurement = false;
+  std::string cover;
+  std::string values = "page";
+  std::string paper = "a4";
+  ReportCover coverTexts;
 };
 
 // The helper beside this program's own file; never looked up on PATH.
@@ -120,6 +129,24 @@ int ConfigReport(const ReportOptions& o, ReportScript& script) {
   return kExitOk;
 }
 
+MeasurementReportOptions MeasurementOptions(const ReportOptions& o) {
+  MeasurementReportOptions m;
+  m.cover = o.coverTexts;
+  m.values = o.values == "all" ? ReportValues::All : o.values == "none" ? ReportValues::None : ReportValues::Page;
+  return m;
+}
+
+// The cover file is read before the device is, so that a mistake in it costs no read-out.
+bool CheckCoverFile(const std::string& path, ReportCover& cover) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string error;
+  if (!in.good() && !in.eof()) error = std::strerror(errno);
+  if (error.empty() && ParseReportCover(text, cover, error)) return true;
+  std::cerr << "zep report: " << Substitute(LoadString("report.CoverFileFailed"), {path, error}) << '\n';
+  return false;
+}
+
 int ReadoutReport(const ReportOptions& o, ReportScript& script) {
   CDatasetTree store;
   DeviceInfo device;
@@ -131,6 +158,11 @@ int ReadoutReport(const ReportOptions& o, ReportScript& script) {
     return kExitFailure;
   }
   // What an interrupted read-out got is still reported; the exit status tells it was incomplete.
+  if (o.measurement) {
+    script.title = MeasurementReportTitle();
+    WriteMeasurementReport(store, ReadoutReportDevice::From(device), MeasurementOptions(o), script);
+    return status;
+  }
   script.title = ReadoutReportTitle();
   WriteReadoutReport(store, ReadoutReportDevice::From(device), script);
   if (o.details) WriteDatasetDetails(store, script);
@@ -139,6 +171,7 @@ int ReadoutReport(const ReportOptions& o, ReportScript& script) {
 
 int RunReport(const ReportOptions& o) {
   ReportScript script;
+  script.paper = o.paper;
   const int status = o.readout ? ReadoutReport(o, script) : ConfigReport(o, script);
   if (script.CallCount() == 0) return status;
   const int rendered = RenderPdf(script, o.pdf);
@@ -155,9 +188,26 @@ ZEP_CLI_COMMAND(75, [](CLI::App& app, int& exitCode) {
   auto* readout = sub->add_flag("--readout", o->readout, "read the datasets from the device, as zep readout does");
   config->excludes(readout);
   sub->add_option("--pdf", o->pdf, "the PDF file to write")->required();
-  sub->add_flag("--details", o->details, "with --readout: a page per dataset with its settings and values")
-      ->needs(readout);
+  auto* details = sub->add_flag("--details", o->details, "with --readout: a page per dataset with its settings and values")
+                      ->needs(readout);
   sub->add_option("--datasets", o->source.datasets, "with --readout: all, or numbers and ranges (1,3-5)")
+      ->capture_default_str();
+  auto* measurement =
+      sub->add_flag("--measurement", o->measurement,
+                    "with --readout: the measurement report (cover, summary, a section per dataset with plot and values)")
+          ->needs(readout)
+          ->excludes(details);
+  sub->add_option("--cover", o->cover, "with --measurement: a JSON file with the cover's texts (company, project, "
+                                       "site, address, operator, remarks); default: the last ones the window stored")
+      ->needs(measurement)
+      ->check(CLI::ExistingFile);
+  sub->add_option("--values", o->values, "with --measurement: value tables all, page (thinned to one page) or none")
+      ->needs(measurement)
+      ->check(CLI::IsMember({"all", "page", "none"}))
+      ->capture_default_str();
+  sub->add_option("--paper", o->paper, "with --measurement: paper size a4 or letter")
+      ->needs(measurement)
+      ->check(CLI::IsMember({"a4", "letter"}))
       ->capture_default_str();
   sub->add_option("--port", o->source.port, "serial port device path (default: the stored settings and search)");
   sub->add_option("--baud", o->source.baud, "baud rate")->check(CLI::IsMember({115200, 230400}));
@@ -166,6 +216,13 @@ ZEP_CLI_COMMAND(75, [](CLI::App& app, int& exitCode) {
       std::cerr << "zep report: give --config FILE or --readout\n" << sub->help();
       exitCode = kExitUsage;
       return;
+    }
+    if (o->measurement) {
+      o->coverTexts = LoadReportCover();
+      if (!o->cover.empty() && !CheckCoverFile(o->cover, o->coverTexts)) {
+        exitCode = kExitFailure;
+        return;
+      }
     }
     exitCode = RunReport(*o);
   });

@@ -5,6 +5,7 @@
 #include "app/DateText.h"
 #include "app/OleDate.h"
 #include "app/Strings.h"
+#include "config/Property.h"
 
 namespace zep {
 
@@ -55,6 +56,9 @@ void CEasyReport::Clear() {
   pageCount_ = 0;
   headingsPending_ = false;
   headingHeight_ = 0;
+  drawings_.clear();
+  section_.clear();
+  pageNumberFormat_.clear();
 }
 
 void CEasyReport::Start(const ReportTextMetrics& metrics, int pageWidth, int pageHeight) {
@@ -72,6 +76,17 @@ void CEasyReport::Start(const ReportTextMetrics& metrics, int pageWidth, int pag
     AddHeader();
     y_ += kHeaderHeight;
   }
+  StartBody();
+}
+
+void CEasyReport::StartBody() {
+  if (!section_.empty()) {
+    const int h = fonts_[rfont::kCaption].lineHeight;
+    AddText({kMarginLeft, y_, pageWidth_ - kMarginRight, y_ + h}, rfont::kCaption, TextAlign::Left,
+            Substitute(LoadString("report.Continued"), {section_}));
+    y_ += h + fonts_[dataFont_].lineHeight / 2;
+  }
+  bodyTop_ = y_;
 }
 
 void CEasyReport::AddHeader() {
@@ -224,6 +239,7 @@ void CEasyReport::NewPage(bool last) {
     AddHeader();
     y_ += kHeaderHeight;
   }
+  if (!last) StartBody();
 }
 
 void CEasyReport::End() {
@@ -241,8 +257,128 @@ std::span<const CElement> CEasyReport::PageElements(int page) const {
   return std::span<const CElement>(elements_).subspan(begin, end - begin);
 }
 
+ReportRect CEasyReport::PlaceBox(int width, int height) {
+  const int maxWidth = pageWidth_ - kMarginRight - kMarginLeft;
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (y_ + height > BodyBottom() && y_ > bodyTop_) NewPage(false);
+  // Proportions are kept when the box is made to fit the page.
+  const double scale = std::min({1.0, static_cast<double>(maxWidth) / width,
+                                 static_cast<double>(std::max(1, BodyBottom() - y_)) / height});
+  const ReportRect r{kMarginLeft, y_, kMarginLeft + static_cast<int>(width * scale),
+                     y_ + static_cast<int>(height * scale)};
+  y_ = r.bottom;
+  return r;
+}
+
+void CEasyReport::Picture(const Drawing& drawing) {
+  CElement e;
+  e.kind = ElementKind::Picture;
+  e.rect = PlaceBox(static_cast<int>(drawing.width + 0.5f), static_cast<int>(drawing.height + 0.5f));
+  e.index = drawings_.size();
+  drawings_.push_back(drawing);
+  elements_.push_back(std::move(e));
+}
+
+void CEasyReport::ImageFile(std::string_view path, int width, int height) {
+  CElement e;
+  e.kind = ElementKind::Image;
+  e.rect = PlaceBox(width, height);
+  e.text.assign(path);
+  elements_.push_back(std::move(e));
+}
+
+void CEasyReport::Section(std::string_view name) {
+  section_.clear();
+  columns_.clear();
+  headingsPending_ = false;
+  if (name.empty()) return;
+  if (y_ > bodyTop_) NewPage(false);
+  DefineText(rfont::kCaption);
+  WriteCell(0, name);
+  section_.assign(name);
+  y_ += LineHeight() / 2;
+}
+
+void CEasyReport::BandTable(std::string_view caption, const std::vector<ReportColumn>& columns, const std::vector<std::string>& cells,
+                            bool onePage) {
+  if (columns.empty()) return;
+  // Headings are bold and repeat in every band: a column is at least as wide as its heading.
+  std::vector<ReportColumn> fitted = columns;
+  for (ReportColumn& c : fitted) {
+    std::size_t start = 0;
+    for (std::size_t nl = 0; nl != std::string::npos; start = nl + 1) {
+      nl = c.caption.find('\n', start);
+      const auto line = std::string_view(c.caption).substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+      c.width = std::max(c.width, static_cast<int>(TextLength(line)) + 2);
+    }
+  }
+  DefineTable(fitted, rfont::kCaption, rfont::kText);
+  headingsPending_ = false;
+  const std::size_t perRow = columns.size();
+  const std::size_t rows = cells.size() / perRow;
+  const int gap = 2 * fonts_[dataFont_].averageCharWidth;
+  const int bandWidth = columnX_.back() - columnX_.front();
+  const int usable = pageWidth_ - kMarginRight - kMarginLeft;
+  const int bands = std::max(1, (usable + gap) / std::max(1, bandWidth + gap));
+  const int pitch = bands > 1 ? (usable - bandWidth) / (bands - 1) : 0;
+  const int lineHeight = LineHeight();
+  int captionHeight = caption.empty() ? 0 : fonts_[rfont::kCaption].lineHeight;
+  auto linesLeft = [&] { return (BodyBottom() - y_ - headingHeight_ - captionHeight) / lineHeight; };
+
+  std::vector<std::size_t> shown;
+  std::size_t step = 1;
+  auto capacityLeft = [&] { return static_cast<std::size_t>(std::max(0, linesLeft())) * static_cast<std::size_t>(bands); };
+  if (onePage) {
+    // A table that does not fit in the rest of this page gets a page of its own.
+    if (rows > capacityLeft() && y_ > bodyTop_) NewPage(false);
+    const std::size_t capacity = static_cast<std::size_t>(std::max(1, linesLeft() - 1)) * static_cast<std::size_t>(bands);
+    if (rows > capacity) step = (rows + capacity - 1) / capacity;
+  }
+  for (std::size_t r = 0; r < rows; r += step) shown.push_back(r);
+  // The caption stays with the first lines of the table.
+  if (linesLeft() < std::min<int>(3, static_cast<int>(shown.size())) && y_ > bodyTop_) NewPage(false);
+  if (!caption.empty()) {
+    AddText({kMarginLeft, y_, pageWidth_ - kMarginRight, y_ + captionHeight}, rfont::kCaption, TextAlign::Left, caption);
+    y_ += captionHeight;
+    captionHeight = 0;
+  }
+  if (step > 1) {
+    WriteTextLines(Substitute(LoadString("report.ValuesThinned"),
+                              {std::to_string(shown.size()), std::to_string(rows), std::to_string(step)}));
+  }
+
+  std::size_t next = 0;
+  while (next < shown.size()) {
+    if (linesLeft() < 1) NewPage(false);
+    const std::size_t lines = static_cast<std::size_t>(std::max(1, linesLeft()));
+    const std::size_t remaining = shown.size() - next;
+    // The last part is spread evenly over the bands instead of filling the first ones.
+    const std::size_t perBand = std::min(lines, (remaining + bands - 1) / static_cast<std::size_t>(bands));
+    const int top = y_;
+    int used = 0;
+    for (int b = 0; b < bands && next < shown.size(); ++b) {
+      const int dx = b * pitch;
+      for (std::size_t c = 0; c < perRow; ++c)
+        AddText({columnX_[c] + dx, top, columnX_[c + 1] + dx, top + headingHeight_}, captionFont_,
+                AlignOf(fitted[c].align), fitted[c].caption);
+      int y = top + headingHeight_;
+      for (std::size_t l = 0; l < perBand && next < shown.size(); ++l, ++next, y += lineHeight) {
+        const std::size_t row = shown[next];
+        for (std::size_t c = 0; c < perRow; ++c)
+          AddText({columnX_[c] + dx, y, columnX_[c + 1] + dx, y + lineHeight}, dataFont_, AlignOf(fitted[c].align),
+                  cells[row * perRow + c]);
+      }
+      used = std::max(used, y - top);
+    }
+    y_ = top + used;
+  }
+  columns_.clear();
+  columnX_.clear();
+}
+
 std::string CEasyReport::PageNumberText(int page) const {
-  return Substitute(LoadString("report.PageNumber"), {std::to_string(page + 1), std::to_string(pageCount_)});
+  return Substitute(LoadString(pageNumberFormat_.empty() ? std::string_view("report.PageNumber") : pageNumberFormat_), {std::to_string(page + 1), std::to_string(pageCount_)});
 }
 
 }  // namespace zep

@@ -24,6 +24,8 @@ enum class ElementKind {
   PageNum,  // a text box whose text is the page number of the page it is drawn on
   Hline,    // a line with the report pen along the rectangle's top
   LogoBox,  // the header: logo at the right, title at the left
+  Picture,  // a vector picture (Drawings()[index]) scaled into the rectangle
+  Image,    // the image file named by the text, fitted into the rectangle
 };
 
 // Horizontal alignment of a text box; footer boxes are single lines at the bottom.
@@ -36,6 +38,7 @@ struct CElement {
   TextAlign align = TextAlign::Left;
   bool bottomLine = false;  // single line, bottom-aligned
   std::string text;
+  std::size_t index = 0;  // Picture: its drawing
 };
 
 class CEasyReport final : public ReportWriter {
@@ -59,6 +62,11 @@ class CEasyReport final : public ReportWriter {
   void NextRow() override;
   void HorizontalLine() override;
   void PageBreak() override { NewPage(false); }
+  void Picture(const Drawing& drawing) override;
+  void ImageFile(std::string_view path, int width, int height) override;
+  void Section(std::string_view name) override;
+  void BandTable(std::string_view caption, const std::vector<ReportColumn>& columns, const std::vector<std::string>& cells, bool onePage) override;
+  void PageNumberFormat(std::string_view id) override { pageNumberFormat_.assign(id); }
   void NewPage(bool last);
 
   int PageCount() const { return pageCount_; }
@@ -73,6 +81,10 @@ class CEasyReport final : public ReportWriter {
   // The elements of a 0-based page, in drawing order; empty outside the report.
   std::span<const CElement> PageElements(int page) const;
   const std::vector<CElement>& Elements() const { return elements_; }
+  const std::vector<Drawing>& Drawings() const { return drawings_; }
+  // Top of the space below the page header (and the continued section's name) on this page.
+  int BodyTop() const { return bodyTop_; }
+  int BodyBottom() const { return pageHeight_ - kFooterHeight - kMarginBottom; }
   // "Page: 2 of 5" for the 0-based page.
   std::string PageNumberText(int page) const;
 
@@ -90,6 +102,10 @@ class CEasyReport final : public ReportWriter {
   void WriteHeadings();
   void WriteTextLines(std::string_view text);
   void AddText(ReportRect rect, int font, TextAlign align, std::string_view text);
+  // A box of `width` x `height` at the left margin: on a new page when the rest of this one is too
+  // short; scaled down when the page's body is. Answers the box.
+  ReportRect PlaceBox(int width, int height);
+  void StartBody();
 
   const ReportTextMetrics* metrics_ = nullptr;
   int pageWidth_ = 0, pageHeight_ = 0;
@@ -105,6 +121,10 @@ class CEasyReport final : public ReportWriter {
   int headingHeight_ = 0;
   bool headingsPending_ = false;
   std::string printDate_;
+  std::vector<Drawing> drawings_;
+  std::string section_;
+  std::string pageNumberFormat_;
+  int bodyTop_ = 0;
 };
 
 }  // namespace zep

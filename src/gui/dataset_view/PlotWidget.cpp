@@ -12,6 +12,7 @@
 #include "app/NumberText.h"
 #include "app/ValueFormat.h"
 #include "datalog/DatasetSettingTable.h"
+#include "dataset_view/PlotGeometry.h"
 
 namespace zep::gui {
 
@@ -21,39 +22,16 @@ constexpr int kLeftMargin = 72, kRightMargin = 16, kTopMargin = 14, kBottomMargi
 constexpr double kWheelZoomStep = 0.8;   // one wheel notch in
 constexpr double kKeyPanFraction = 0.1;  // one arrow key press
 constexpr int kMinBandPixels = 4;
-constexpr int kTargetTicks = 6;
-constexpr int kMaxTicks = 50;
 // The narrowest view, relative to the size of its values, that double precision still resolves.
 constexpr double kMinRelativeSpan = 1e-9;
-constexpr double kPadFraction = 0.05;
 constexpr int kMarkRadius = 3;
 const QColor kSeriesColor(0, 90, 170);
 const QColor kMarkColor(200, 120, 0);
 const QColor kRangeColor(200, 0, 0);
 const QColor kThresholdColor(0, 140, 60);
 
-// Tick positions of a "nice" step (1, 2 or 5 times a power of ten) over [lo, hi].
-std::vector<double> Ticks(double lo, double hi) {
-  std::vector<double> ticks;
-  const double span = hi - lo;
-  if (!(span > 0) || !std::isfinite(span)) return ticks;
-  const double raw = span / kTargetTicks;
-  const double power = std::pow(10.0, std::floor(std::log10(raw)));
-  double step = power;
-  for (double m : {1.0, 2.0, 5.0, 10.0})
-    if (m * power >= raw) {
-      step = m * power;
-      break;
-    }
-  // Counted, not summed: near a large value a tiny step would not move the sum at all.
-  const double first = std::ceil(lo / step) * step;
-  const int count = static_cast<int>(std::min(std::floor((hi - first) / step + 1e-9), double{kMaxTicks}));
-  for (int i = 0; i <= count; ++i) {
-    const double t = first + i * step;
-    ticks.push_back(std::fabs(t) < step * 1e-9 ? 0 : t);
-  }
-  return ticks;
-}
+// Ticks and bounds are shared with the printed plot.
+std::vector<double> Ticks(double lo, double hi) { return PlotTicks(lo, hi); }
 
 QString Number(double v) {
   std::string text = FormatG(v, 6);
@@ -80,35 +58,8 @@ void PlotWidget::SetSeries(PlotSeries series) {
 }
 
 QRectF PlotWidget::DataBounds() const {
-  if (series_.x.empty()) return {0, 0, 1, 1};
-  double x0 = series_.x.front(), x1 = series_.x.back();
-  if (series_.kind == PlotKind::Bars) {
-    x0 -= 0.5;
-    x1 += 0.5;
-  }
-  double y0 = series_.y.front(), y1 = y0;
-  for (double v : series_.y) {
-    if (!std::isfinite(v)) continue;
-    y0 = std::min(y0, v);
-    y1 = std::max(y1, v);
-  }
-  for (const auto& line : {series_.measRange, series_.threshold})
-    if (line) {
-      y0 = std::min(y0, *line);
-      y1 = std::max(y1, *line);
-    }
-  if (x1 <= x0) x1 = x0 + 1;
-  if (y1 <= y0) {
-    y0 -= 1;
-    y1 += 1;
-  }
-  const double pad = (y1 - y0) * kPadFraction;
-  if (series_.kind == PlotKind::Bars) {
-    // Bars stand on 0 when every value is positive, else on the lowest value; room above for labels.
-    const double low = y0 >= 0 ? 0.0 : y0 - 2 * pad;
-    return QRectF(QPointF(x0, low), QPointF(x1, y1 + 3 * pad));
-  }
-  return QRectF(QPointF(x0, y0 - pad), QPointF(x1, y1 + pad));
+  const PlotView v = PlotDataBounds(series_);
+  return QRectF(QPointF(v.x0, v.y0), QPointF(v.x1, v.y1));
 }
 
 void PlotWidget::ResetView() {

@@ -36,7 +36,9 @@ int main(int argc, char** argv) {
   }
   const QString path = QString::fromLocal8Bit(argv[1]);
   QString error;
-  if (!zep::gui::WriteReportPdf(path, script.title, [&script](zep::ReportWriter& out) { script.Replay(out); }, &error)) {
+  const QPageSize::PageSizeId paper = script.paper == "letter" ? QPageSize::Letter : QPageSize::A4;
+  if (!zep::gui::WriteReportPdf(path, script.title, [&script](zep::ReportWriter& out) { script.Replay(out); }, &error,
+                                paper)) {
     std::cerr << zep::Substitute(zep::LoadString("report.PdfFailed"), {argv[1]}) << " (" << error.toStdString() << ")\n";
     return 1;
   }

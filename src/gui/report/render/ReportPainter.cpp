@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -68,6 +69,87 @@ void ReportPainter::DrawLogo(QPainter& painter, const QRectF& box) const {
   if (!image.isNull()) painter.drawImage(place(image.size()), image);
 }
 
+void DrawImageFile(QPainter& painter, const QString& path, const QRectF& box) {
+  auto place = [&box](QSizeF size) {
+    if (size.isEmpty()) return QRectF();
+    size.scale(box.size(), Qt::KeepAspectRatio);
+    return QRectF(box.topLeft(), size);
+  };
+  if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+    QSvgRenderer svg(path);
+    if (svg.isValid()) svg.render(&painter, place(svg.defaultSize()));
+    return;
+  }
+  const QImage image(path);
+  if (!image.isNull()) painter.drawImage(place(image.size()), image);
+}
+
+void ReportPainter::DrawPicture(QPainter& painter, const Drawing& drawing, const QRectF& box) const {
+  if (!(drawing.width > 0) || !(drawing.height > 0)) return;
+  const double sx = box.width() / drawing.width, sy = box.height() / drawing.height;
+  // Texts keep their size relative to the page when a picture is scaled down to fit.
+  const double s = metrics_->Scale();
+  auto at = [&](float x, float y) { return QPointF(box.left() + x * sx, box.top() + y * sy); };
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  for (const DrawShape& shape : drawing.shapes) {
+    const QColor color(QRgb(0xFF000000u | shape.color));
+    const auto& p = shape.points;
+    switch (shape.kind) {
+      case ShapeKind::Polyline: {
+        if (p.size() < 4) break;
+        QPen pen(color, shape.pen * s);
+        pen.setCosmetic(shape.pen <= 0);
+        if (shape.style == LineStyle::Dash) pen.setStyle(Qt::DashLine);
+        if (shape.style == LineStyle::Dot) pen.setStyle(Qt::DotLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        QPainterPath path(at(p[0], p[1]));
+        for (std::size_t i = 2; i + 1 < p.size(); i += 2) path.lineTo(at(p[i], p[i + 1]));
+        painter.drawPath(path);
+        break;
+      }
+      case ShapeKind::Rect:
+      case ShapeKind::FillRect: {
+        if (p.size() < 4) break;
+        const QRectF r = QRectF(at(p[0], p[1]), at(p[2], p[3])).normalized();
+        if (shape.kind == ShapeKind::FillRect) {
+          painter.fillRect(r, color);
+        } else {
+          QPen pen(color, shape.pen * s);
+          pen.setCosmetic(shape.pen <= 0);
+          painter.setPen(pen);
+          painter.setBrush(Qt::NoBrush);
+          painter.drawRect(r);
+        }
+        break;
+      }
+      case ShapeKind::Text: {
+        if (p.size() < 4 || shape.text.empty()) break;
+        QRectF r = QRectF(at(p[0], p[1]), at(p[2], p[3])).normalized();
+        const QFont& font = metrics_->Font(shape.font);
+        painter.setFont(font);
+        painter.setPen(color);
+        int flags = shape.hAlign == 1 ? Qt::AlignHCenter : shape.hAlign == 2 ? Qt::AlignRight : Qt::AlignLeft;
+        flags |= shape.vAlign == 1 ? Qt::AlignVCenter : shape.vAlign == 2 ? Qt::AlignBottom : Qt::AlignTop;
+        flags |= Qt::TextSingleLine | Qt::TextDontClip;
+        QString text = Utf8(shape.text);
+        if (shape.upwards) {
+          painter.save();
+          painter.translate(r.center());
+          painter.rotate(-90);
+          r = QRectF(-r.height() / 2, -r.width() / 2, r.height(), r.width());
+        }
+        if (shape.elide) text = QFontMetricsF(font, painter.device()).elidedText(text, Qt::ElideRight, r.width());
+        painter.drawText(r, flags, text);
+        if (shape.upwards) painter.restore();
+        break;
+      }
+    }
+  }
+  painter.restore();
+}
+
 void ReportPainter::DrawElement(QPainter& painter, const CEasyReport& report, const CElement& e, int page) const {
   const double s = metrics_->Scale();
   auto toDevice = [s](const ReportRect& r) {
@@ -85,6 +167,14 @@ void ReportPainter::DrawElement(QPainter& painter, const CEasyReport& report, co
       painter.setFont(metrics_->Font(e.font));
       painter.drawText(toDevice(CEasyReport::TitleRect(e.rect)), Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
                        Utf8(e.text));
+      return;
+    }
+    case ElementKind::Picture: {
+      if (e.index < report.Drawings().size()) DrawPicture(painter, report.Drawings()[e.index], toDevice(e.rect));
+      return;
+    }
+    case ElementKind::Image: {
+      DrawImageFile(painter, Utf8(e.text), toDevice(e.rect));
       return;
     }
     case ElementKind::TextBox:
@@ -126,7 +216,8 @@ bool ReportPainter::Print(const CEasyReport& report, int first, int last) const 
   return painter.end();
 }
 
-bool WriteReportPdf(const QString& path, const std::string& title, const ReportBody& body, QString* error) {
+bool WriteReportPdf(const QString& path, const std::string& title, const ReportBody& body, QString* error,
+                    QPageSize::PageSizeId paper) {
   // Written beside the target and renamed over it, so a failure leaves an older file as it was.
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
@@ -134,7 +225,7 @@ bool WriteReportPdf(const QString& path, const std::string& title, const ReportB
     return false;
   }
   QPdfWriter writer(&file);
-  writer.setPageSize(QPageSize(QPageSize::A4));
+  writer.setPageSize(QPageSize(paper));
   writer.setPageMargins(QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm), QPageLayout::Millimeter);
   writer.setResolution(600);
   writer.setTitle(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));

@@ -1,5 +1,6 @@
 #pragma once
 // Lays a report out on a Qt paged device (printer, PDF writer) and draws its pages.
+#include <QPageSize>
 #include <QRectF>
 #include <QString>
 #include <functional>
@@ -41,14 +42,19 @@ class ReportPainter {
  private:
   void DrawElement(QPainter& painter, const CEasyReport& report, const CElement& e, int page) const;
   void DrawLogo(QPainter& painter, const QRectF& box) const;
+  void DrawPicture(QPainter& painter, const Drawing& drawing, const QRectF& box) const;
 
   QPagedPaintDevice* device_;
   QString logoPath_;
   std::unique_ptr<QtReportMetrics> metrics_;
 };
 
+// Draws an image file (SVG or PNG) into `box`, keeping its proportions, at the box's left.
+void DrawImageFile(QPainter& painter, const QString& path, const QRectF& box);
+
 // Lays out and writes a report as a PDF file (A4). False, with `error` set, when the file cannot
 // be written.
-bool WriteReportPdf(const QString& path, const std::string& title, const ReportBody& body, QString* error = nullptr);
+bool WriteReportPdf(const QString& path, const std::string& title, const ReportBody& body, QString* error = nullptr,
+                    QPageSize::PageSizeId paper = QPageSize::A4);
 
 }  // namespace zep::gui
