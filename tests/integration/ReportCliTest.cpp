@@ -187,3 +187,114 @@ TEST(ReportCli, BadInputWritesNoFile) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string CommandOutput(const std::string& command) {
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+  std::string text;
+  if (!pipe) return text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) text.append(buffer, n);
+  return text;
+}
+
+// The sections of the demo meter's datasets, in order: name and the axis title its plot shows.
+struct DemoSection {
+  const char* name;
+  const char* axis;
+};
+constexpr DemoSection kDemoSections[] = {
+    {"Dataset 1/1: SPEC Roof site A", "Frequency [GHz]"},
+    {"Dataset 2/1: SPEC Sweep three positions", "Frequency ["},
+    {"Dataset 2/2: SPEC Sweep three positions", "Frequency ["},
+    {"Dataset 2/3: SPEC Sweep three positions", "Frequency ["},
+    {"Dataset 3/1: TAB Safety evaluation GSM", "V/m"},
+    {"Dataset 4/1: TAB", "FM Radio"},
+    {"Dataset 4/2: TAB", "FM Radio"},
+    {"Dataset 5/1: LIST Night watch", "Time [s] from 07:45:10"},
+    {"Dataset 6/1: VAL Büro 3.14", "Time [s] from"},
+    {"Dataset 6/2: VAL Büro 3.14", "Time [s] from"},
+    {"Dataset 7/1: UTAB Partial code table", "Time [s] from 12:00:00"},
+    {"Dataset 8/1: UTAB Full table extrapolated", "Time [s] from"},
+    {"Dataset 9/1: VAL Repeat 1", "Time [s] from"},
+    {"Dataset 10/1: VAL Repeat 2", "Time [s] from"},
+    {"Dataset 11/1: VAL Repeat 3", "Time [s] from"},
+};
+
+// The first line of a page's body, under the title line.
+std::string FirstBodyLine(const std::string& page) {
+  std::size_t at = page.find('\n');
+  while (at != std::string::npos) {
+    const std::size_t next = page.find('\n', at + 1);
+    std::string line = page.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first != std::string::npos) return line.substr(first);
+    at = next;
+  }
+  return {};
+}
+
+TEST(ReportCli, MeasurementReportOfTheDemoMeter) {
+  SimTempDir dir;
+  SimProcess sim({"--profile", "demo"});
+  std::ofstream(dir.File("cover.json"))
+      << R"({"company":"Acme Surveys","project":"Tower 7","site":"Roof north","address":"Main Street 1\n12345 Town",)"
+      << R"("operator":"J. Smith","remarks":"Dry weather."})";
+  const ZepRun r = RunZep(dir, {"report", "--readout", "--measurement", "--cover", dir.File("cover.json"), "--port",
+                                sim.portPath(), "--pdf", dir.File("m.pdf")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto pages = PdfPages(dir.File("m.pdf"));
+  ASSERT_GE(pages.size(), 16u);
+  const std::string total = std::to_string(pages.size());
+  for (std::size_t i = 0; i < pages.size(); ++i)
+    EXPECT_NE(pages[i].find("Page " + std::to_string(i + 1) + " of " + total), std::string::npos) << i + 1;
+  ExpectInOrder(pages[0], {"ZEP-Tools Measurement Report", "Company:", "Acme Surveys", "Project:", "Tower 7", "Site:",
+                           "Roof north", "Address:", "Main Street 1", "12345 Town", "Operator:", "J. Smith",
+                           "Date of measurements:", "05/12/2025 - 05/14/2025", "Remarks:", "Dry weather.",
+                           "1. General Information", "2. Datasets"});
+  // Each section starts a page; every page up to the next section continues it by name.
+  std::size_t page = 1;
+  for (const DemoSection& s : kDemoSections) {
+    ASSERT_LT(page, pages.size()) << s.name;
+    EXPECT_EQ(FirstBodyLine(pages[page]), s.name) << "page " << page + 1;
+    std::string section = pages[page];
+    ++page;
+    while (page < pages.size() && FirstBodyLine(pages[page]).rfind("Dataset ", 0) == 0 &&
+           FirstBodyLine(pages[page]) == std::string(s.name) + " (continued)") {
+      section += pages[page];
+      ++page;
+    }
+    EXPECT_NE(section.find(s.axis), std::string::npos) << s.name;
+  }
+  EXPECT_EQ(page, pages.size()) << "pages after the last section";
+  // Plots are vectors: no image at all without a logo.
+  const std::string images = CommandOutput("pdfimages -list '" + dir.File("m.pdf") + "' 2>&1");
+  ASSERT_NE(images.find("-----"), std::string::npos) << images;
+  EXPECT_EQ(images.substr(images.find('\n', images.find("-----")) + 1), "") << images;
+}
+
+TEST(ReportCli, MeasurementReportOptionsAndABadCoverFile) {
+  SimTempDir dir;
+  SimProcess sim({"--dataset-count", "2", "--spectrum-points", "3000"});
+  ZepRun r = RunZep(dir, {"report", "--readout", "--measurement", "--values", "all", "--paper", "letter", "--port",
+                          sim.portPath(), "--pdf", dir.File("all.pdf")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(CommandOutput("pdfinfo '" + dir.File("all.pdf") + "'").find("612 x 792 pts (letter)"), std::string::npos);
+  r = RunZep(dir, {"report", "--readout", "--measurement", "--values", "none", "--port", sim.portPath(), "--pdf",
+                   dir.File("none.pdf")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_GT(PdfPages(dir.File("all.pdf")).size(), PdfPages(dir.File("none.pdf")).size() + 2);
+  std::ofstream(dir.File("bad.json")) << R"({"company": 7})";
+  r = RunZep(dir, {"report", "--readout", "--measurement", "--cover", dir.File("bad.json"), "--port", sim.portPath(),
+                   "--pdf", dir.File("bad.pdf")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("bad.json"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("Connecting"), std::string::npos) << "the device was read for nothing";
+  EXPECT_EQ(::access(dir.File("bad.pdf").c_str(), F_OK), -1);
+  r = RunZep(dir, {"report", "--readout", "--measurement", "--details", "--port", sim.portPath(), "--pdf",
+                   dir.File("x.pdf")});
+  EXPECT_EQ(r.exitCode, 2);
+}
+
+}  // namespace

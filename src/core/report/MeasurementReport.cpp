@@ -171,15 +171,16 @@ void WriteValues(const CDatasetData& data, const PlotSeries& series, ReportValue
       cells.push_back(ValueText(series.y[i], unit));
     }
   } else if (const auto* utab = dynamic_cast<const CUtabData*>(&data)) {
-    columns = {{S("report.Code"), 6, 2},
+    // The cell name first: a left-aligned text after right-aligned numbers would touch them.
+    columns = {{S("report.Cell"), 14, 0},
+               {S("report.Code"), 6, 2},
                {ValueHeading(unit), 10, 2},
-               {Substitute(S("report.MaxColumn"), {UnitDisplayName(unit)}), 10, 2},
-               {S("report.Cell"), 14, 0}};
+               {Substitute(S("report.MaxColumn"), {UnitDisplayName(unit)}), 10, 2}};
     for (const auto& r : utab->rows) {
+      cells.push_back(r.cellName);
       cells.push_back(std::to_string(r.scramblingCode));
       cells.push_back(ValueText(r.value, unit));
       cells.push_back(ValueText(r.maxValue, unit));
-      cells.push_back(r.cellName);
     }
   } else if (series.kind == PlotKind::TimeSeries || series.kind == PlotKind::History) {
     columns = {{S("report.TimeColumn"), 10, 2}, {ValueHeading(series.unit), 10, 2}};
