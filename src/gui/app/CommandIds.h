@@ -39,6 +39,7 @@ constexpr int kViewStatusBar = 59393;
 // Datasets
 constexpr int kLoadFromDevice = 32788;
 constexpr int kExport = 32789;
+constexpr int kMeasurementReport = 32961;
 // Device
 constexpr int kStopTransmission = 32801;
 constexpr int kUpdateFirmware = 32816;

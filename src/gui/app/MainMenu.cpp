@@ -37,7 +37,7 @@ const std::vector<Entry>& Menu128() {
       Popup("menu.view", {Item(kViewConfiguration), Item(kViewLibrary), Separator(), Item(kRestoreDefaultView),
                           Separator(), Item(kViewToolBar), Item(kViewStatusBar)}),
       Popup("menu.datasets", {Item(kLoadFromDevice), Item(kExport), Separator(), Item(kFilePrintPreview),
-                              Item(kFilePrint), Item(kFileExportPdf)}),
+                              Item(kFilePrint), Item(kFileExportPdf), Item(kMeasurementReport)}),
       Popup("menu.device", {Item(kStopTransmission), Separator(), Item(kUpdateFirmware), Separator(),
                             Item(kDeviceDiagnostics), Separator(), Item(kCommunicationSettings)}),
       Popup("menu.help", {Item(kHelpFinder), Separator(), Item(kAppAbout)}),

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "gui/app/CommandIds.h"
 #include "gui/app/MainFrame.h"
@@ -12,6 +13,7 @@
 #include "datalog/DatasetReadout.h"
 #include "gui/datalog/ExpandButtonDelegate.h"
 #include "link/Session.h"
+#include "gui/report/MeasurementReportDlg.h"
 #include "gui/report/ReportPrint.h"
 
 namespace zep::gui {
@@ -182,7 +184,9 @@ bool CDatalogDatabaseView::PrintEnabled() const {
 }
 
 bool CDatalogDatabaseView::OnUpdateCommand(int id, CommandState& state) {
-  if (id != cmd::kFilePrint && id != cmd::kFilePrintPreview && id != cmd::kFileExportPdf) return false;
+  if (id != cmd::kFilePrint && id != cmd::kFilePrintPreview && id != cmd::kFileExportPdf &&
+      id != cmd::kMeasurementReport)
+    return false;
   state.enabled = PrintEnabled();
   return true;
 }
@@ -200,6 +204,10 @@ bool CDatalogDatabaseView::OnCommand(int id) {
     OutputSummary(ReportOutput::Pdf);
     return true;
   }
+  if (id == cmd::kMeasurementReport) {
+    OnMeasurementReport();
+    return true;
+  }
   return false;
 }
 
@@ -212,6 +220,23 @@ void CDatalogDatabaseView::OutputSummary(ReportOutput output) {
   CDatalogDoc* doc = Doc();
   const Session* s = doc->ActiveSession();
   PrintReadout(this, *doc->Store(), ReadoutReportDevice::From(s->deviceInfo()), output);
+}
+
+void CDatalogDatabaseView::OnMeasurementReport() {
+  if (!PrintEnabled()) return;
+  CDatalogDoc* doc = Doc();
+  const Session* s = doc->ActiveSession();
+  const CDatasetTree& store = *doc->Store();
+  // The datasets of the selected rows, by their place in the list of the first device.
+  std::vector<std::size_t> selected;
+  const CDeviceNode* device = store.DeviceAt(0);
+  for (const QModelIndex& index : grid_->selectionModel()->selectedRows()) {
+    const auto& row = model_->Rows().At(static_cast<std::size_t>(index.row()));
+    for (std::size_t i = 0; device && i < device->DatasetCount(); ++i)
+      if (device->DatasetAt(i) == row.node && std::find(selected.begin(), selected.end(), i) == selected.end())
+        selected.push_back(i);
+  }
+  MeasurementReport(this, store, ReadoutReportDevice::From(s->deviceInfo()), std::move(selected));
 }
 
 }  // namespace zep::gui

@@ -43,6 +43,8 @@ class CDatalogDatabaseView : public ZEPTSView {
  private:
   // The read-out summary printed, previewed or written as PDF.
   void OutputSummary(ReportOutput output);
+  // "Measurement Report...": its dialog, then the report.
+  void OnMeasurementReport();
   void FullFill();
   void OnSelectionChanged();
   // Selects the current dataset's row again without making it current anew.
