@@ -328,12 +328,16 @@ void CEasyReport::BandTable(std::string_view caption, const std::vector<ReportCo
 
   std::vector<std::size_t> shown;
   std::size_t step = 1;
-  auto capacityLeft = [&] { return static_cast<std::size_t>(std::max(0, linesLeft())) * static_cast<std::size_t>(bands); };
   if (onePage) {
-    // A table that does not fit in the rest of this page gets a page of its own.
-    if (rows > capacityLeft() && y_ > bodyTop_) NewPage(false);
-    const std::size_t capacity = static_cast<std::size_t>(std::max(1, linesLeft() - 1)) * static_cast<std::size_t>(bands);
-    if (rows > capacity) step = (rows + capacity - 1) / capacity;
+    // A table that fits on a page runs on from here; one that must be thinned gets a page of its own,
+    // so that what is left of it reads as one table.
+    const int pageLines = (BodyBottom() - bodyTop_ - headingHeight_ - captionHeight) / lineHeight - 1;
+    const std::size_t pageCapacity = static_cast<std::size_t>(std::max(1, pageLines)) * static_cast<std::size_t>(bands);
+    if (rows > pageCapacity) {
+      if (y_ > bodyTop_) NewPage(false);
+      const std::size_t capacity = static_cast<std::size_t>(std::max(1, linesLeft() - 1)) * static_cast<std::size_t>(bands);
+      if (rows > capacity) step = (rows + capacity - 1) / capacity;
+    }
   }
   for (std::size_t r = 0; r < rows; r += step) shown.push_back(r);
   // The caption stays with the first lines of the table.

@@ -256,3 +256,25 @@ TEST_F(Elements, RecordedAdditionsLayOutAsWrittenDirectly) {
 
 }  // namespace
 }  // namespace zep
+
+namespace zep {
+namespace {
+
+// A table that fits on a page is not thinned: it runs on from where it starts, over the page break.
+TEST_F(Elements, BandTableOnOnePageThatFitsAPageRunsOnUnthinned) {
+  Lines(10);
+  std::vector<std::string> cells;
+  for (int i = 0; i < 30; ++i) cells.push_back("r" + std::to_string(i));
+  report.BandTable("Values", {{"F", 80, 0}}, cells, true);
+  report.End();
+  const auto t = Texts();
+  EXPECT_EQ(t.at("Values").page, 0);
+  EXPECT_EQ(t.at("Values").rect.top, kBodyTop + 10 * kLine);
+  for (int i = 0; i < 30; ++i) EXPECT_EQ(t.count("r" + std::to_string(i)), 1u) << i;
+  EXPECT_EQ(t.at("r0").page, 0);
+  EXPECT_EQ(t.at("r29").page, 1);
+  for (const auto& [text, where] : t) EXPECT_EQ(text.find("values shown"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace zep

@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <memory>
 
 #include "gui/report/render/QtReportMetrics.h"
@@ -98,8 +99,11 @@ void ReportPainter::DrawPicture(QPainter& painter, const Drawing& drawing, const
     switch (shape.kind) {
       case ShapeKind::Polyline: {
         if (p.size() < 4) break;
-        QPen pen(color, shape.pen * s);
-        pen.setCosmetic(shape.pen <= 0);
+        // Dashes are measured in pen widths: a hairline's would be a few printer dots, which reads as
+        // a solid line, so a dashed or dotted line is drawn 0.15 mm wide.
+        const bool styled = shape.style != LineStyle::Solid;
+        QPen pen(color, (styled ? std::max(shape.pen, 1.5f) : shape.pen) * s);
+        pen.setCosmetic(!styled && shape.pen <= 0);
         if (shape.style == LineStyle::Dash) pen.setStyle(Qt::DashLine);
         if (shape.style == LineStyle::Dot) pen.setStyle(Qt::DotLine);
         painter.setPen(pen);
