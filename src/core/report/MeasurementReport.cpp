@@ -135,7 +135,7 @@ std::string ValueHeading(const std::string& unit) { return Substitute(S("report.
 void WriteTabResults(const CTabData& tab, ReportWriter& out) {
   const std::string unit = tab.UnitKeyword();
   out.TextLine(rfont::kCaption, S("report.ResultsCaption"));
-  out.DefineTable({{S("report.Service"), 30, 0}, {S("report.Band"), 30, 0}, {ValueHeading(unit), 18, 2}, {"", 12, 0}},
+  out.DefineTable({{S("report.Service"), 30, 0}, {S("report.Band"), 30, 0}, {ValueHeading(unit), 18, 2}, {"", 18, 0}},
                   rfont::kCaption, rfont::kText);
   auto value = [&unit](float v, int noise) { return (noise == kNoiseLow ? "< " : "") + ValueText(v, unit); };
   std::size_t largest = tab.rows.size();
@@ -172,7 +172,7 @@ void WriteValues(const CDatasetData& data, const PlotSeries& series, ReportValue
     }
   } else if (const auto* utab = dynamic_cast<const CUtabData*>(&data)) {
     // The cell name first: a left-aligned text after right-aligned numbers would touch them.
-    columns = {{S("report.Cell"), 14, 0},
+    columns = {{S("report.Cell"), 18, 0},
                {S("report.Code"), 6, 2},
                {ValueHeading(unit), 10, 2},
                {Substitute(S("report.MaxColumn"), {UnitDisplayName(unit)}), 10, 2}};
