@@ -23,7 +23,7 @@ def main():
     args = p.parse_args()
 
     with gzip.open(args.page, "rt", encoding="utf-8") as f:
-        page = f.read().replace("\\-", "-").replace("\\e", "\\")
+        page = re.sub(r"\\f[BIRP]", " ", f.read()).replace("\\-", "-").replace("\\e", "\\")
     blocks, _ = read_include(args.include)
     faults = []
     for words, _, _, sections in walk(args.program, args.name):

@@ -113,6 +113,12 @@ def render_sections(sections, out):
     for title, lines in sections:
         if title == "Subcommands":
             continue
+        # Text after the options (flush left, after a blank line) is a paragraph of its own.
+        rest = []
+        for i, line in enumerate(lines):
+            if i and not lines[i - 1].strip() and line.strip() and not line.startswith(" "):
+                lines, rest = lines[:i], lines[i:]
+                break
         entries = option_entries(lines)
         if title:
             out.append(f".PP\n\\fB{roff(title)}:\\fR")
@@ -122,6 +128,8 @@ def render_sections(sections, out):
         else:
             body = "\n".join(roff(line) for line in lines).strip("\n")
             out.append(f".nf\n{body}\n.fi")
+        if rest:
+            out.append(".PP\n" + roff(" ".join(line.strip() for line in rest)))
 
 
 def main():
