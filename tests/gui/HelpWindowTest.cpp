@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QWhatsThis>
 #include <QtTest>
 
 #include "DatasetFixture.h"
@@ -22,6 +23,7 @@
 #include "gui/help/HelpKeys.h"
 #include "gui/help/HelpWindow.h"
 #include "gui/widgets/GenericWizardDlg.h"
+#include "gui/widgets/WizardPage.h"
 
 using namespace zep;
 using namespace zep::gui;
@@ -98,6 +100,9 @@ class HelpWindowTest : public QObject {
     InstallHelpKeys();
     QString chapter;
     bool helpOverWizard = false;
+    bool whatsThisMode = false;
+    bool whatsThisLeft = false;
+    QString clickedChapter;
     QtDispatcher dispatcher;
     GuiPrompts prompts;
     QTimer::singleShot(0, [&] {
@@ -111,11 +116,23 @@ class HelpWindowTest : public QObject {
       wizard->NextButton()->setFocus();
       PressF1(wizard);
       if (HelpWindow::Instance()->Chapter() != chapter) chapter += QStringLiteral(" then ") + HelpWindow::Instance()->Chapter();
+      CloseHelp();
+      // Shift+F1 starts What's This mode; a click on a control of the page opens its chapter.
+      QTest::keyClick(wizard->NextButton(), Qt::Key_F1, Qt::ShiftModifier);
+      whatsThisMode = QWhatsThis::inWhatsThisMode();
+      QWidget* control = wizard->CurrentPage()->focusWidget() ? wizard->CurrentPage()->focusWidget() : wizard->CurrentPage();
+      QHelpEvent click(QEvent::WhatsThis, QPoint(2, 2), control->mapToGlobal(QPoint(2, 2)));
+      QApplication::sendEvent(control, &click);
+      clickedChapter = HelpWindow::Instance()->Chapter();
+      whatsThisLeft = !QWhatsThis::inWhatsThisMode();
       wizard->reject();
     });
     RunExportWizard(nullptr, store, dispatcher, prompts);
     QCOMPARE(chapter, QStringLiteral("exporting"));
     QVERIFY(helpOverWizard);
+    QVERIFY(whatsThisMode);
+    QCOMPARE(clickedChapter, QStringLiteral("exporting"));
+    QVERIFY(whatsThisLeft);
   }
 
   void contentsSearchAndBackMoveThroughTheGuide() {

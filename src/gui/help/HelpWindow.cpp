@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "gui/app/GuiText.h"
+#include "gui/help/HelpStrings.h"
 
 // The guide's resources sit in a static library: they are linked in when named.
 static void RegisterGuideResources() { Q_INIT_RESOURCE(guide); }
@@ -76,30 +77,30 @@ HelpWindow* HelpWindow::ShowChapter(const QString& chapter) {
 HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("HelpWindow"));
-  setWindowTitle(Text("help.Title"));
+  setWindowTitle(Text(help::text::kTitle));
 
   back_ = new QToolButton(this);
   back_->setArrowType(Qt::LeftArrow);
-  back_->setText(Text("help.Back"));
-  back_->setToolTip(Text("help.Back"));
-  back_->setAccessibleName(Text("help.Back"));
+  back_->setText(Text(help::text::kBack));
+  back_->setToolTip(Text(help::text::kBack));
+  back_->setAccessibleName(Text(help::text::kBack));
   back_->setShortcut(QKeySequence::Back);
   forward_ = new QToolButton(this);
   forward_->setArrowType(Qt::RightArrow);
-  forward_->setText(Text("help.Forward"));
-  forward_->setToolTip(Text("help.Forward"));
-  forward_->setAccessibleName(Text("help.Forward"));
+  forward_->setText(Text(help::text::kForward));
+  forward_->setToolTip(Text(help::text::kForward));
+  forward_->setAccessibleName(Text(help::text::kForward));
   forward_->setShortcut(QKeySequence::Forward);
 
   search_ = new QLineEdit(this);
-  search_->setPlaceholderText(Text("help.SearchPlaceholder"));
-  search_->setAccessibleName(Text("help.Search"));
+  search_->setPlaceholderText(Text(help::text::kSearchPlaceholder));
+  search_->setAccessibleName(Text(help::text::kSearch));
   search_->setClearButtonEnabled(true);
   searchResult_ = new QLabel(this);
   searchResult_->setWordWrap(true);
 
   contents_ = new QListWidget(this);
-  contents_->setAccessibleName(Text("help.Contents"));
+  contents_->setAccessibleName(Text(help::text::kContents));
   for (const QString& chapter : Chapters()) {
     auto* item = new QListWidgetItem(ChapterTitle(chapter), contents_);
     item->setData(Qt::UserRole, chapter);
@@ -107,7 +108,7 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
 
   browser_ = new QTextBrowser(this);
   browser_->setOpenExternalLinks(true);
-  browser_->setAccessibleName(Text("help.Title"));
+  browser_->setAccessibleName(Text(help::text::kTitle));
   browser_->setSearchPaths({QStringLiteral(":/guide")});
 
   auto* left = new QWidget(this);
@@ -202,10 +203,10 @@ void HelpWindow::Search() {
     if (hit && first.isEmpty()) first = item->data(Qt::UserRole).toString();
   }
   if (first.isEmpty()) {
-    searchResult_->setText(Text("help.NoMatch").replace(QStringLiteral("%s"), text));
+    searchResult_->setText(Text(help::text::kNoMatch).replace(QStringLiteral("%s"), text));
     return;
   }
-  searchResult_->setText(Text("help.Matches").replace(QStringLiteral("%s"), text));
+  searchResult_->setText(Text(help::text::kMatches).replace(QStringLiteral("%s"), text));
   const bool here = !contents_->currentItem() || !contents_->currentItem()->isHidden();
   if (!here || !ChapterText(Chapter()).contains(text, Qt::CaseInsensitive)) Open(first);
   browser_->moveCursor(QTextCursor::Start);
