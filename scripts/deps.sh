@@ -9,6 +9,8 @@ ZEP_PACKAGES=(
 )
 # Configuration as JSON (zep config convert).
 ZEP_PACKAGES+=(nlohmann-json3-dev)
+# The Debian package: manual pages, icons, checks (scripts/package).
+ZEP_PACKAGES+=(python3 librsvg2-bin dpkg-dev file fakeroot lintian appstream desktop-file-utils)
 
 zep_install_deps() {
   local missing=()

@@ -1,12 +1,27 @@
 #include <QApplication>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "app/Strings.h"
 #include "gui/app/Icons.h"
 #include "gui/app/ZepToolsApp.h"
+#include "gui/help/HelpStrings.h"
 #include "link/WireTrace.h"
 
 int main(int argc, char** argv) {
+  // Answered before Qt starts, so that they work without a display (the manual page is made from them).
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::printf("%s\n", zep::LoadString(zep::help::text::kUsage).c_str());
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("zeptools %s\n", ZEP_VERSION_TEXT);
+      return 0;
+    }
+  }
   QApplication qapp(argc, argv);
   QApplication::setApplicationName(QStringLiteral("zeptools"));
   QApplication::setOrganizationName(QStringLiteral("Velmor"));

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QUrl>
+#include <QWhatsThis>
 
 #include "app/AppMode.h"
 #include "app/AppStrings.h"
@@ -26,6 +27,7 @@
 #include "gui/config_editor/ConfigDocuments.h"
 #include "gui/config_editor/ConfigView.h"
 #include "gui/datalog/DatalogViews.h"
+#include "gui/help/HelpKeys.h"
 #include "gui/link/DeviceLink.h"
 
 namespace zep::gui {
@@ -97,6 +99,7 @@ bool CZEPTOOLSApp::InitInstance(const QStringList& arguments) {
                            commandLine_.shell == CommandLineInfo::kAppUnregister;
   if (!registering) LoadThemeSetting();
   RegisterTemplates();
+  InstallHelpKeys();
   if (commandLine_.shell == CommandLineInfo::kFilePrint || commandLine_.shell == CommandLineInfo::kFilePrintTo)
     return false;
   // File types and icons are installed with the program (desktop file, MIME package): nothing to
@@ -346,13 +349,12 @@ bool CZEPTOOLSApp::OnCommand(int id) {
       return true;
     case cmd::kHelpFinder:
     case cmd::kHelp:
-    case cmd::kContextHelp:
-    case cmd::kDefaultHelp: {
-      // The help is the user guide installed beside the program.
-      const QString guide = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/doc/zeptools/README.md");
-      if (QFileInfo::exists(guide)) QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::cleanPath(guide)));
+    case cmd::kDefaultHelp:
+      ShowHelpFor(QApplication::focusWidget() ? QApplication::focusWidget() : frame_.data());
       return true;
-    }
+    case cmd::kContextHelp:
+      QWhatsThis::enterWhatsThisMode();
+      return true;
     default:
       return false;
   }

@@ -1,0 +1,15 @@
+# Writes a Qt resource file holding the user guide (docs/guide: chapters and pictures) under
+# ":/guide", so the help window works without the guide installed. Sets OUT_VAR to its path.
+function(zep_guide_resources OUT_VAR)
+  set(guide ${PROJECT_SOURCE_DIR}/docs/guide)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${guide} ${guide}/*.md ${guide}/*.png)
+  list(SORT files)
+  set(qrc "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/guide\">\n")
+  foreach(f IN LISTS files)
+    string(APPEND qrc "    <file alias=\"${f}\">${guide}/${f}</file>\n")
+  endforeach()
+  string(APPEND qrc "  </qresource>\n</RCC>\n")
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/guide.qrc)
+  file(CONFIGURE OUTPUT ${out} CONTENT "${qrc}" @ONLY)
+  set(${OUT_VAR} ${out} PARENT_SCOPE)
+endfunction()
