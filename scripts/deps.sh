@@ -9,6 +9,8 @@ ZEP_PACKAGES=(
 )
 # Configuration as JSON (zep config convert).
 ZEP_PACKAGES+=(nlohmann-json3-dev)
+# The measurement archive (SQLite).
+ZEP_PACKAGES+=(libsqlite3-dev)
 
 zep_install_deps() {
   local missing=()
