@@ -18,7 +18,7 @@ void ArchiveRecorder::OnDatasetReceived(const ReceivedDataset& dataset) {
   // Opened with the first dataset, so that a read-out that reads nothing leaves no file behind.
   if (!opened_) {
     opened_ = true;
-    if (!archive_.Open(path_, Archive::Access::Write) || !archive_.Writable()) {
+    if (!archive_.Open(path_, MeasurementArchive::Access::Write) || !archive_.Writable()) {
       failed_ = true;
       message_ = archive_.Message();
       archive_.Close();

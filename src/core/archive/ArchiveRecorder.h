@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "archive/Archive.h"
+#include "archive/MeasurementArchive.h"
 #include "datalog/ReceivedDataset.h"
 
 namespace zep {
@@ -31,7 +31,7 @@ class ArchiveRecorder : public ReadoutRecorder {
   std::string path_;
   ArchiveReadout readout_;
   Report report_;
-  Archive archive_;
+  MeasurementArchive archive_;
   bool opened_ = false;
   bool failed_ = false;
   std::string message_;

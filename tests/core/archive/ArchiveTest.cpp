@@ -1,4 +1,4 @@
-#include "archive/Archive.h"
+#include "archive/MeasurementArchive.h"
 
 #include <signal.h>
 #include <sqlite3.h>
@@ -56,7 +56,7 @@ class ArchiveTest : public ::testing::Test {
 };
 
 TEST_F(ArchiveTest, KeepsDatasetsAndBuildsThemAgainAsTheReadoutDid) {
-  Archive a;
+  MeasurementArchive a;
   ASSERT_TRUE(a.Open(path)) << a.Message();
   ArchiveReadout r{.serialNumber = "SN-1", .firmware = "V1.5.7"};
   std::vector<ReceivedDataset> sent = {ValDataset("SN-1", "first", 3, "-1.5"), ValDataset("SN-1", "second", 1, "7.25"),
@@ -75,7 +75,7 @@ TEST_F(ArchiveTest, KeepsDatasetsAndBuildsThemAgainAsTheReadoutDid) {
 }
 
 TEST_F(ArchiveTest, SameDatasetReadTwiceIsStoredOnceAndLinkedToBothReadouts) {
-  Archive a;
+  MeasurementArchive a;
   ASSERT_TRUE(a.Open(path));
   ArchiveReadout first{.serialNumber = "SN-1"}, second{.serialNumber = "SN-1"}, other{.serialNumber = "SN-2"};
   const auto d = ValDataset("SN-1", "twice");
@@ -97,7 +97,7 @@ TEST_F(ArchiveTest, ForeignFilesAreLeftByteForByte) {
   RawExec(other, "CREATE TABLE t(x); INSERT INTO t VALUES(1);");
   const std::string damaged = dir.File("damaged.sqlite3");
   {
-    Archive ours;
+    MeasurementArchive ours;
     ASSERT_TRUE(ours.Open(damaged));
     ArchiveReadout r{.serialNumber = "SN-1"};
     ours.Keep(r, ValDataset("SN-1", "x"));
@@ -129,13 +129,13 @@ TEST_F(ArchiveTest, ForeignFilesAreLeftByteForByte) {
 
 TEST_F(ArchiveTest, NewerSchemaIsOpenedForReadingOnly) {
   {
-    Archive a;
+    MeasurementArchive a;
     ASSERT_TRUE(a.Open(path));
     ArchiveReadout r{.serialNumber = "SN-1"};
     ASSERT_NE(a.Keep(r, ValDataset("SN-1", "old")), 0);
   }
   RawExec(path, "PRAGMA user_version = " + std::to_string(kArchiveSchemaVersion + 1));
-  Archive a;
+  MeasurementArchive a;
   ASSERT_TRUE(a.Open(path));
   EXPECT_EQ(a.State(), ArchiveState::ReadOnlyNewer);
   EXPECT_NE(a.Message().find("newer version"), std::string::npos);
@@ -143,14 +143,14 @@ TEST_F(ArchiveTest, NewerSchemaIsOpenedForReadingOnly) {
   ArchiveReadout r{.serialNumber = "SN-1"};
   EXPECT_EQ(a.Keep(r, ValDataset("SN-1", "new")), 0);
   a.Close();
-  Archive b;
+  MeasurementArchive b;
   ASSERT_TRUE(b.Open(path));
   EXPECT_EQ(b.List().size(), 1u);
 }
 
 TEST_F(ArchiveTest, FirstSchemaVersionIsMigrated) {
   std::filesystem::create_directories(dir.File("data"));
-  ASSERT_TRUE(Archive::CreateAtVersion(path, 1));
+  ASSERT_TRUE(MeasurementArchive::CreateAtVersion(path, 1));
   const auto d = ValDataset("SN-7", "from version one", 2);
   RawExec(path,
           "INSERT INTO device(id, serial) VALUES(1, 'SN-7');"
@@ -161,7 +161,7 @@ TEST_F(ArchiveTest, FirstSchemaVersionIsMigrated) {
           std::to_string(d.dateTime) + ", 'from version one', 2, 2);"
           "INSERT INTO record(dataset_id, idx, text) VALUES(1, 0, '" + d.records[0] + "'), (1, 1, '" + d.records[1] + "');"
           "INSERT INTO readout_dataset VALUES(1, 1, 0);");
-  Archive a;
+  MeasurementArchive a;
   ASSERT_TRUE(a.Open(path)) << a.Message();
   EXPECT_EQ(a.Db().QueryInt("PRAGMA user_version"), kArchiveSchemaVersion);
   EXPECT_EQ(a.Db().QueryInt("SELECT COUNT(*) FROM device_firmware WHERE version = 'V1.5.7'"), 1);
@@ -175,14 +175,14 @@ TEST_F(ArchiveTest, FirstSchemaVersionIsMigrated) {
 }
 
 TEST_F(ArchiveTest, KilledWriterLeavesASoundArchiveWithEveryCommittedDataset) {
-  { Archive create; ASSERT_TRUE(create.Open(path)); }
+  { MeasurementArchive create; ASSERT_TRUE(create.Open(path)); }
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     close(fds[0]);
-    Archive a;
+    MeasurementArchive a;
     if (!a.Open(path)) _exit(3);
     ArchiveReadout r{.serialNumber = "SN-K"};
     for (int i = 0;; ++i) {
@@ -203,7 +203,7 @@ TEST_F(ArchiveTest, KilledWriterLeavesASoundArchiveWithEveryCommittedDataset) {
   close(fds[0]);
   ASSERT_GE(committed.size(), 150u);
 
-  Archive a;
+  MeasurementArchive a;
   ASSERT_TRUE(a.Open(path)) << a.Message();
   EXPECT_EQ(a.Check(), std::vector<std::string>{});
   const auto ids = a.AllIds();
@@ -213,14 +213,14 @@ TEST_F(ArchiveTest, KilledWriterLeavesASoundArchiveWithEveryCommittedDataset) {
 }
 
 TEST_F(ArchiveTest, TwoWritersAtOnceBothKeepEverything) {
-  { Archive create; ASSERT_TRUE(create.Open(path)); }
+  { MeasurementArchive create; ASSERT_TRUE(create.Open(path)); }
   constexpr int kEach = 60;
   std::vector<pid_t> children;
   for (int w = 0; w < 2; ++w) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      Archive a;
+      MeasurementArchive a;
       if (!a.Open(path)) _exit(3);
       ArchiveReadout r{.serialNumber = "SN-W" + std::to_string(w)};
       for (int i = 0; i < kEach; ++i) {
@@ -239,14 +239,14 @@ TEST_F(ArchiveTest, TwoWritersAtOnceBothKeepEverything) {
     waitpid(c, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
-  Archive a;
+  MeasurementArchive a;
   ASSERT_TRUE(a.Open(path));
   EXPECT_EQ(a.AllIds().size(), 2u * kEach);
   EXPECT_TRUE(a.Check().empty());
 }
 
 TEST_F(ArchiveTest, FullDiskFailsWithAMessage) {
-  Archive a;
+  MeasurementArchive a;
   ASSERT_TRUE(a.Open(path));
   ArchiveReadout r{.serialNumber = "SN-1"};
   ASSERT_NE(a.Keep(r, ValDataset("SN-1", "fits")), 0);
@@ -258,7 +258,7 @@ TEST_F(ArchiveTest, FullDiskFailsWithAMessage) {
 }
 
 TEST_F(ArchiveTest, FilterFindsByWordsSerialTypeAndDate) {
-  Archive a;
+  MeasurementArchive a;
   ASSERT_TRUE(a.Open(path));
   ArchiveReadout r1{.serialNumber = "SN-1"}, r2{.serialNumber = "SN-2"};
   a.Keep(r1, ValDataset("SN-1", "Roof antenna north"));
@@ -274,7 +274,7 @@ TEST_F(ArchiveTest, FilterFindsByWordsSerialTypeAndDate) {
 }
 
 TEST_F(ArchiveTest, SavedFileOpensAgainAndImportsOnce) {
-  Archive a;
+  MeasurementArchive a;
   ASSERT_TRUE(a.Open(path));
   ArchiveReadout r{.serialNumber = "SN-1"};
   const auto one = a.Keep(r, ValDataset("SN-1", "one", 2));
@@ -282,15 +282,15 @@ TEST_F(ArchiveTest, SavedFileOpensAgainAndImportsOnce) {
   const std::string file = dir.File("sent.zepdata");
   ASSERT_TRUE(a.SaveTo(file, {one})) << a.Message();
   EXPECT_FALSE(std::filesystem::exists(file + "-wal"));
-  Archive f;
-  ASSERT_TRUE(f.Open(file, Archive::Access::Read));
+  MeasurementArchive f;
+  ASSERT_TRUE(f.Open(file, MeasurementArchive::Access::Read));
   CDatasetTree fromFile, fromArchive;
   ASSERT_TRUE(f.LoadInto(fromFile, f.AllIds()));
   ASSERT_TRUE(a.LoadInto(fromArchive, {one}));
   EXPECT_EQ(Values(fromFile), Values(fromArchive));
 
   test::TempDir otherDir{"archive2"};
-  Archive b;
+  MeasurementArchive b;
   ASSERT_TRUE(b.Open(otherDir.File("b.sqlite3")));
   EXPECT_EQ(b.Import(file), 1);
   EXPECT_EQ(b.Import(file), 1);

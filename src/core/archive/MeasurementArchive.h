@@ -2,7 +2,7 @@
 // The measurement archive: one SQLite file keeping every dataset ever read, as the device sent it,
 // with the columns a search needs. Also the format of a .zepdata file (the same schema).
 //
-// Schema history (PRAGMA user_version, forward migrations in Archive.cpp):
+// Schema history (PRAGMA user_version, forward migrations in MeasurementArchive.cpp):
 //   1  devices, read-outs, datasets with their records, read-out links
 //   2  firmware versions seen per device, index on the dataset date
 // The configuration history will be a further version (its own tables beside these).
@@ -65,19 +65,21 @@ struct ArchiveFilter {
 // The filter field of the archive dialog: words, a type keyword (SPEC, TAB, LIST, VAL, UTAB), a date
 // YYYY-MM-DD (that day) or a range FROM..TO (either side may be left out), "serial:TEXT".
 ArchiveFilter ParseArchiveFilter(std::string_view text);
+// "SPEC", "TAB", "LIST", "VAL" or "UTAB" for a dstype code; empty for others.
+std::string DatasetTypeName(int code);
 // A date YYYY-MM-DD as an OLE date at midnight.
 std::optional<double> ParseArchiveDate(std::string_view text);
 // Ids "all", or numbers and ranges "1,3-5"; false on bad text. `all` set for "all".
 bool ParseArchiveIds(std::string_view text, std::vector<std::int64_t>& ids, bool& all);
 
-class Archive {
+class MeasurementArchive {
  public:
   enum class Access { Write, Read };
 
-  Archive() = default;
-  ~Archive();
-  Archive(const Archive&) = delete;
-  Archive& operator=(const Archive&) = delete;
+  MeasurementArchive() = default;
+  ~MeasurementArchive();
+  MeasurementArchive(const MeasurementArchive&) = delete;
+  MeasurementArchive& operator=(const MeasurementArchive&) = delete;
 
   // Write: creates the file (and its folder) when absent. A file that is not ours is never written;
   // a newer schema is opened for reading. False when nothing can be read; Message() says why.

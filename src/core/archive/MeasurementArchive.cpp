@@ -1,4 +1,4 @@
-#include "archive/Archive.h"
+#include "archive/MeasurementArchive.h"
 
 #include <sodium.h>
 #include <sqlite3.h>
@@ -29,7 +29,7 @@ namespace {
 
 constexpr char kSettingsSection[] = "Archive";
 constexpr char kKeepSetting[] = "Keep Readouts";
-constexpr char kFileSetting[] = "Archive File";
+constexpr char kFileSetting[] = "MeasurementArchive File";
 
 std::string& PathOverride() {
   static std::string path;
@@ -159,6 +159,17 @@ int TypeCodeOf(std::string_view word) {
 
 }  // namespace
 
+std::string DatasetTypeName(int code) {
+  switch (code) {
+    case dstype::kSpec: return "SPEC";
+    case dstype::kTab: return "TAB";
+    case dstype::kList: return "LIST";
+    case dstype::kVal: return "VAL";
+    case dstype::kUtab: return "UTAB";
+    default: return {};
+  }
+}
+
 std::optional<double> ParseArchiveDate(std::string_view text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
   int y = 0, m = 0, d = 0;
@@ -239,24 +250,24 @@ bool ParseArchiveIds(std::string_view text, std::vector<std::int64_t>& ids, bool
   return true;
 }
 
-Archive::~Archive() { Close(); }
+MeasurementArchive::~MeasurementArchive() { Close(); }
 
-void Archive::Close() {
+void MeasurementArchive::Close() {
   db_.Close();
   state_ = ArchiveState::Closed;
 }
 
-bool Archive::Readable() const {
+bool MeasurementArchive::Readable() const {
   return state_ == ArchiveState::Writable || state_ == ArchiveState::ReadOnly || state_ == ArchiveState::ReadOnlyNewer;
 }
 
-void Archive::FailWith(const std::string& message) {
+void MeasurementArchive::FailWith(const std::string& message) {
   db_.Close();
   state_ = ArchiveState::Failed;
   message_ = message;
 }
 
-bool Archive::Open(const std::string& path, Access access) {
+bool MeasurementArchive::Open(const std::string& path, Access access) {
   Close();
   path_ = path;
   message_.clear();
@@ -305,7 +316,7 @@ bool Archive::Open(const std::string& path, Access access) {
   return OpenOurs(access == Access::Read);
 }
 
-bool Archive::OpenOurs(bool readOnly) {
+bool MeasurementArchive::OpenOurs(bool readOnly) {
   const bool writable = !readOnly && ::access(path_.c_str(), W_OK) == 0;
   if (!db_.Open(path_, !writable, false)) {
     FailWith(Substitute(LoadString(text::kArchiveOpenFailed), {path_, db_.ErrorText()}));
@@ -357,13 +368,13 @@ bool Archive::OpenOurs(bool readOnly) {
   return true;
 }
 
-bool Archive::Configure() {
+bool MeasurementArchive::Configure() {
   // NORMAL in WAL mode loses no committed transaction when the process dies, only on a power cut.
   return db_.Exec("PRAGMA journal_mode = WAL") && db_.Exec("PRAGMA synchronous = NORMAL") &&
          db_.Exec("PRAGMA foreign_keys = ON");
 }
 
-bool Archive::Migrate() {
+bool MeasurementArchive::Migrate() {
   if (db_.QueryInt("PRAGMA user_version") == kArchiveSchemaVersion) return true;
   SqliteTransaction tx(db_);
   if (!tx.Began()) return false;
@@ -375,7 +386,7 @@ bool Archive::Migrate() {
   return db_.Exec("PRAGMA user_version = " + std::to_string(kArchiveSchemaVersion)) && tx.Commit();
 }
 
-bool Archive::CreateAtVersion(const std::string& path, int version) {
+bool MeasurementArchive::CreateAtVersion(const std::string& path, int version) {
   SqliteDb db;
   if (version < 1 || version > kArchiveSchemaVersion || !db.Open(path, false, true)) return false;
   if (!db.Exec("PRAGMA application_id = " + std::to_string(kArchiveApplicationId))) return false;
@@ -384,7 +395,7 @@ bool Archive::CreateAtVersion(const std::string& path, int version) {
   return db.Exec("PRAGMA user_version = " + std::to_string(version));
 }
 
-void Archive::NoteWriteFailure() {
+void MeasurementArchive::NoteWriteFailure() {
   const int code = db_.ErrorCode() & 0xff;
   if (code == SQLITE_FULL)
     message_ = Substitute(LoadString(text::kArchiveDiskFull), {path_});
@@ -392,7 +403,7 @@ void Archive::NoteWriteFailure() {
     message_ = Substitute(LoadString(text::kArchiveWriteFailed), {path_, db_.ErrorText()});
 }
 
-std::int64_t Archive::DeviceIdFor(const ArchiveReadout& r) {
+std::int64_t MeasurementArchive::DeviceIdFor(const ArchiveReadout& r) {
   SqliteStmt up(db_,
                 "INSERT INTO device(serial, device_type, device_ident) VALUES(?1, ?2, ?3) "
                 "ON CONFLICT(serial) DO UPDATE SET "
@@ -406,7 +417,7 @@ std::int64_t Archive::DeviceIdFor(const ArchiveReadout& r) {
   return q.Step() ? q.Int(0) : 0;
 }
 
-std::int64_t Archive::Keep(ArchiveReadout& readout, const ReceivedDataset& d) {
+std::int64_t MeasurementArchive::Keep(ArchiveReadout& readout, const ReceivedDataset& d) {
   if (!Writable()) {
     if (message_.empty()) message_ = Substitute(LoadString(text::kArchiveReadOnly), {path_});
     return 0;
@@ -484,7 +495,7 @@ std::int64_t Archive::Keep(ArchiveReadout& readout, const ReceivedDataset& d) {
   return datasetId;
 }
 
-std::vector<ArchivedDataset> Archive::List(const ArchiveFilter& f) {
+std::vector<ArchivedDataset> MeasurementArchive::List(const ArchiveFilter& f) {
   std::vector<ArchivedDataset> rows;
   if (!Readable()) return rows;
   std::string sql =
@@ -547,14 +558,14 @@ std::vector<ArchivedDataset> Archive::List(const ArchiveFilter& f) {
   return rows;
 }
 
-std::vector<std::int64_t> Archive::AllIds() {
+std::vector<std::int64_t> MeasurementArchive::AllIds() {
   std::vector<std::int64_t> ids;
   SqliteStmt s(db_, "SELECT id FROM dataset ORDER BY id");
   while (s.Step()) ids.push_back(s.Int(0));
   return ids;
 }
 
-std::vector<std::int64_t> Archive::ReadoutDatasets(std::int64_t readoutId) {
+std::vector<std::int64_t> MeasurementArchive::ReadoutDatasets(std::int64_t readoutId) {
   std::vector<std::int64_t> ids;
   SqliteStmt s(db_, "SELECT dataset_id FROM readout_dataset WHERE readout_id = ?1 ORDER BY position");
   s.Bind(1, readoutId);
@@ -562,9 +573,9 @@ std::vector<std::int64_t> Archive::ReadoutDatasets(std::int64_t readoutId) {
   return ids;
 }
 
-std::int64_t Archive::LastReadout() { return db_.QueryInt("SELECT MAX(id) FROM readout", 0); }
+std::int64_t MeasurementArchive::LastReadout() { return db_.QueryInt("SELECT MAX(id) FROM readout", 0); }
 
-bool Archive::Fetch(const std::vector<std::int64_t>& ids, std::vector<ReceivedDataset>& out) {
+bool MeasurementArchive::Fetch(const std::vector<std::int64_t>& ids, std::vector<ReceivedDataset>& out) {
   if (!Readable()) return false;
   SqliteStmt head(db_,
                   "SELECT v.serial, d.fw_major, d.fw_minor, d.fw_patch, d.info, d.comment_reply, d.type, d.store_mode, "
@@ -604,7 +615,7 @@ bool Archive::Fetch(const std::vector<std::int64_t>& ids, std::vector<ReceivedDa
   return ok;
 }
 
-bool Archive::LoadInto(CDatasetTree& store, const std::vector<std::int64_t>& ids, std::vector<std::int64_t>* failed) {
+bool MeasurementArchive::LoadInto(CDatasetTree& store, const std::vector<std::int64_t>& ids, std::vector<std::int64_t>* failed) {
   bool ok = true;
   // In slices, so that a large choice never holds every record text at once.
   constexpr std::size_t kSlice = 256;
@@ -625,7 +636,7 @@ bool Archive::LoadInto(CDatasetTree& store, const std::vector<std::int64_t>& ids
   return ok;
 }
 
-int Archive::Delete(const std::vector<std::int64_t>& ids) {
+int MeasurementArchive::Delete(const std::vector<std::int64_t>& ids) {
   if (!Writable()) return -1;
   SqliteTransaction tx(db_);
   if (!tx.Began()) {
@@ -651,7 +662,7 @@ int Archive::Delete(const std::vector<std::int64_t>& ids) {
   return deleted;
 }
 
-std::vector<std::string> Archive::Check() {
+std::vector<std::string> MeasurementArchive::Check() {
   std::vector<std::string> faults;
   if (!Readable()) {
     faults.push_back(message_);
@@ -676,14 +687,14 @@ std::vector<std::string> Archive::Check() {
   return faults;
 }
 
-bool Archive::SaveTo(const std::string& path, const std::vector<std::int64_t>& ids) {
+bool MeasurementArchive::SaveTo(const std::string& path, const std::vector<std::int64_t>& ids) {
   namespace fs = std::filesystem;
   const std::string temp = path + ".part";
   std::error_code ec;
   fs::remove(temp, ec);
   bool ok = false;
   {
-    Archive out;
+    MeasurementArchive out;
     if (out.Open(temp, Access::Write)) {
       std::vector<ReceivedDataset> data;
       ok = Fetch(ids, data);
@@ -719,8 +730,8 @@ bool Archive::SaveTo(const std::string& path, const std::vector<std::int64_t>& i
   return ok;
 }
 
-int Archive::Import(const std::string& path) {
-  Archive in;
+int MeasurementArchive::Import(const std::string& path) {
+  MeasurementArchive in;
   if (!in.Open(path, Access::Read)) {
     message_ = in.Message();
     return -1;
@@ -742,7 +753,7 @@ int Archive::Import(const std::string& path) {
   return kept;
 }
 
-std::int64_t Archive::RecordBytes() {
+std::int64_t MeasurementArchive::RecordBytes() {
   return db_.QueryInt("SELECT COALESCE(SUM(LENGTH(CAST(text AS BLOB))), 0) FROM record", 0) +
          db_.QueryInt("SELECT COALESCE(SUM(LENGTH(CAST(info AS BLOB)) + LENGTH(CAST(comment_reply AS BLOB))), 0) FROM dataset", 0);
 }
