@@ -11,6 +11,7 @@
 #include "app/Strings.h"
 #include "gui/app/ZepToolsApp.h"
 #include "gui/datalog/DatasetDlg.h"
+#include "archive/ArchiveRecorder.h"
 #include "datalog/DatasetReadout.h"
 #include "gui/datalog/ExportWizard.h"
 #include "gui/link/DeviceLink.h"
@@ -94,9 +95,17 @@ void CDatalogDoc::OnLoadFromDevice() {
   Session* s = ActiveSession();
   if (!s || !store_ || !s->CanStartDeviceAction()) return;
   if (!ConfirmReplaceLoadedDatasets(*store_, s->prompts())) return;
-  CDatasetReadout::RequestOnSession(*s, *store_, s->prompts(), *this, [this](UpdateHint hint, CDeviceNode* node) {
-    if (hint == UpdateHint::DatasetAdded) Broadcast(hint, node);
-  });
+  CDatasetReadout::RequestOnSession(
+      *s, *store_, s->prompts(), *this,
+      [this](UpdateHint hint, CDeviceNode* node) {
+        if (hint == UpdateHint::DatasetAdded) Broadcast(hint, node);
+      },
+      [s](std::shared_ptr<CDatasetReadout> readout) {
+        // Every complete dataset is kept in the measurement archive; a failure is told once, at the end.
+        AttachReadoutArchive(*readout, s->deviceInfo(), true, [s](const std::string& message) {
+          s->prompts().ShowMessage(message, mb::kOk | mb::kIconExclamation);
+        });
+      });
 }
 
 void CDatalogDoc::OnExport() {
