@@ -688,30 +688,41 @@ std::vector<std::string> MeasurementArchive::Check() {
 }
 
 bool MeasurementArchive::SaveTo(const std::string& path, const std::vector<std::int64_t>& ids) {
+  std::vector<ReceivedDataset> data;
+  if (!Fetch(ids, data)) {
+    message_ = Substitute(LoadString(text::kArchiveOpenFailed), {path_, db_.ErrorText()});
+    return false;
+  }
+  return SaveDatasets(path, data);
+}
+
+bool MeasurementArchive::SaveDatasets(const std::string& path, const std::vector<ReceivedDataset>& data) {
   namespace fs = std::filesystem;
   const std::string temp = path + ".part";
   std::error_code ec;
   fs::remove(temp, ec);
-  bool ok = false;
+  bool ok = true;
   {
     MeasurementArchive out;
     if (out.Open(temp, Access::Write)) {
-      std::vector<ReceivedDataset> data;
-      ok = Fetch(ids, data);
       std::map<std::string, ArchiveReadout> readouts;
       for (const auto& d : data) {
         ArchiveReadout& r = readouts[d.serialNumber];
         r.serialNumber = d.serialNumber;
         r.origin = "file";
-        if (ok && out.Keep(r, d) == 0) {
+        if (out.Keep(r, d) == 0) {
           ok = false;
           message_ = out.Message();
+          break;
         }
       }
       // One file to send: fold the journal back into it.
-      ok = ok && out.Db().Exec("PRAGMA journal_mode = DELETE");
-      if (!ok && message_.empty()) message_ = Substitute(LoadString(text::kArchiveWriteFailed), {path, out.Db().ErrorText()});
+      if (ok && !out.Db().Exec("PRAGMA journal_mode = DELETE")) {
+        ok = false;
+        message_ = Substitute(LoadString(text::kArchiveWriteFailed), {path, out.Db().ErrorText()});
+      }
     } else {
+      ok = false;
       message_ = out.Message();
     }
   }

@@ -112,6 +112,8 @@ class MeasurementArchive {
   // Writes the datasets to a new file of the same schema (a .zepdata file), replacing `path`
   // atomically.
   bool SaveTo(const std::string& path, const std::vector<std::int64_t>& ids);
+  // The same for datasets held in memory (what a window read); Message() says why it failed.
+  bool SaveDatasets(const std::string& path, const std::vector<ReceivedDataset>& datasets);
   // Keeps the datasets of another archive file here; answers how many it held, -1 on failure.
   int Import(const std::string& path);
 

@@ -39,6 +39,9 @@ constexpr int kViewStatusBar = 59393;
 // Datasets
 constexpr int kLoadFromDevice = 32788;
 constexpr int kExport = 32789;
+constexpr int kOpenFromArchive = 32970;
+constexpr int kSaveDatasetsAs = 32971;
+constexpr int kOpenDatasetsFile = 32972;
 // Device
 constexpr int kStopTransmission = 32801;
 constexpr int kUpdateFirmware = 32816;

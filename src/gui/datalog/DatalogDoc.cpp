@@ -11,8 +11,9 @@
 #include "app/Strings.h"
 #include "gui/app/ZepToolsApp.h"
 #include "gui/datalog/DatasetDlg.h"
-#include "archive/ArchiveRecorder.h"
 #include "datalog/DatasetReadout.h"
+#include "gui/app/MainFrame.h"
+#include "gui/archive/ArchiveCommands.h"
 #include "gui/datalog/ExportWizard.h"
 #include "gui/link/DeviceLink.h"
 #include "link/Session.h"
@@ -28,6 +29,8 @@ bool CDatalogDoc::OnNewDocument() {
   current_.Clear();
   store_.reset();
   store_ = std::make_unique<CDatasetTree>();
+  received_.clear();
+  source_.clear();
   return true;
 }
 
@@ -73,6 +76,13 @@ bool CDatalogDoc::OnUpdateCommand(int id, CommandState& state) {
     case cmd::kExport:
       state.enabled = store_ && store_->DeviceCount() > 0 && !(s && s->IsOperationRunning());
       return true;
+    case cmd::kOpenFromArchive:
+    case cmd::kOpenDatasetsFile:
+      state.enabled = store_ && !(s && s->IsOperationRunning());
+      return true;
+    case cmd::kSaveDatasetsAs:
+      state.enabled = !received_.empty() && !(s && s->IsOperationRunning());
+      return true;
     default:
       return false;
   }
@@ -85,6 +95,15 @@ bool CDatalogDoc::OnCommand(int id) {
       return true;
     case cmd::kExport:
       OnExport();
+      return true;
+    case cmd::kOpenFromArchive:
+      OpenFromArchive(*this);
+      return true;
+    case cmd::kSaveDatasetsAs:
+      SaveDatasetsAs(*this);
+      return true;
+    case cmd::kOpenDatasetsFile:
+      OpenDatasetsFile(*this);
       return true;
     default:
       return false;
@@ -100,12 +119,7 @@ void CDatalogDoc::OnLoadFromDevice() {
       [this](UpdateHint hint, CDeviceNode* node) {
         if (hint == UpdateHint::DatasetAdded) Broadcast(hint, node);
       },
-      [s](std::shared_ptr<CDatasetReadout> readout) {
-        // Every complete dataset is kept in the measurement archive; a failure is told once, at the end.
-        AttachReadoutArchive(*readout, s->deviceInfo(), true, [s](const std::string& message) {
-          s->prompts().ShowMessage(message, mb::kOk | mb::kIconExclamation);
-        });
-      });
+      [this, s](std::shared_ptr<CDatasetReadout> readout) { RecordReadout(*this, *s, *readout); });
 }
 
 void CDatalogDoc::OnExport() {
@@ -125,8 +139,39 @@ bool CDatalogDoc::SelectDatasets(DatasetSelectionModel& model) {
   if (ok && model.CanConfirm()) {
     emit storeAboutToBeReplaced();
     ClearCurrent(true);
+    received_.clear();
   }
   return ok;
+}
+
+bool CDatalogDoc::ReplaceDatasets(std::vector<ReceivedDataset> datasets, const QString& source, int* failed) {
+  Session* s = ActiveSession();
+  if (!store_ || (s && !ConfirmReplaceLoadedDatasets(*store_, s->prompts()))) return false;
+  emit storeAboutToBeReplaced();
+  ClearCurrent(true);
+  store_->Clear();
+  received_.clear();
+  int bad = 0;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  for (auto& d : datasets) {
+    if (AddReceivedDataset(*store_, d))
+      received_.push_back(std::move(d));
+    else
+      ++bad;
+  }
+  QGuiApplication::restoreOverrideCursor();
+  if (failed) *failed = bad;
+  SetSource(source);
+  Broadcast(UpdateHint::DatasetAdded, store_->DeviceCount() > 0 ? store_->DeviceAt(0) : nullptr);
+  return true;
+}
+
+void CDatalogDoc::SetSource(const QString& source) {
+  source_ = source;
+  CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
+  if (!app || !app->Frame() || app->Mode() != kModeReadOutData) return;
+  const QString title = Qs(FrameTitle(kModeReadOutData));
+  app->Frame()->setWindowTitle(source.isEmpty() ? title : title + QStringLiteral(" - ") + source);
 }
 
 }  // namespace zep::gui
