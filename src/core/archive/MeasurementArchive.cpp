@@ -29,7 +29,8 @@ namespace {
 
 constexpr char kSettingsSection[] = "Archive";
 constexpr char kKeepSetting[] = "Keep Readouts";
-constexpr char kFileSetting[] = "MeasurementArchive File";
+constexpr char kFileSetting[] = "Archive File";
+constexpr int kPageSizeBytes = 16384;
 
 std::string& PathOverride() {
   static std::string path;
@@ -287,7 +288,9 @@ bool MeasurementArchive::Open(const std::string& path, Access access) {
     }
     // The application id goes into the main file before anything else, so that the file is known
     // as ours from its first page on.
-    if (!db_.Exec("PRAGMA application_id = " + std::to_string(kArchiveApplicationId)) || !Configure() || !Migrate()) {
+    // Records are a few kilobytes: large pages keep them together instead of half-filled overflow pages.
+    if (!db_.Exec("PRAGMA page_size = " + std::to_string(kPageSizeBytes)) ||
+        !db_.Exec("PRAGMA application_id = " + std::to_string(kArchiveApplicationId)) || !Configure() || !Migrate()) {
       FailWith(Substitute(LoadString(text::kArchiveOpenFailed), {path, db_.ErrorText()}));
       return false;
     }
