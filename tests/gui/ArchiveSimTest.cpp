@@ -142,13 +142,14 @@ class ArchiveSimTest : public QObject {
     QCOMPARE(ValuesPage(list, pages, 7), umtsPage);
     QVERIFY(app.Frame()->windowTitle().contains(QStringLiteral("archive")));
 
-    // A .zepdata file of what is shown, opened again in an emptied document.
+    // A .zepdata file of what is shown, opened again as the command line opens a file.
     test::TempDir dir("zepdata");
     const QString file = QString::fromStdString(dir.File("sent.zepdata"));
     QVERIFY(SaveDatasetsAs(*doc, file));
     doc->ClearCurrent(true);
     QVERIFY(doc->OnNewDocument());
-    QVERIFY(OpenDatasetsFile(*doc, file));
+    QCOMPARE(doc->Store()->DeviceCount(), 0u);
+    QCOMPARE(app.OpenDocumentFile(file), doc);
     QCOMPARE(list->Model()->rowCount(), kDemoDatasets);
     QVERIFY(SameData(Snapshot(*doc->Store()), read));
     QCOMPARE(ValuesPage(list, pages, 7), umtsPage);

@@ -42,6 +42,7 @@ constexpr int kExport = 32789;
 constexpr int kOpenFromArchive = 32970;
 constexpr int kSaveDatasetsAs = 32971;
 constexpr int kOpenDatasetsFile = 32972;
+constexpr int kKeepReadoutsInArchive = 32973;
 // Device
 constexpr int kStopTransmission = 32801;
 constexpr int kUpdateFirmware = 32816;

@@ -10,6 +10,7 @@
 #include "archive/MeasurementArchive.h"
 #include "datalog/DatasetReadout.h"
 #include "gui/app/GuiText.h"
+#include "gui/app/MessageHook.h"
 #include "gui/archive/ArchiveDlg.h"
 #include "gui/datalog/DatalogDoc.h"
 #include "link/Session.h"
@@ -36,7 +37,10 @@ class DocumentRecorder : public ReadoutRecorder {
 };
 
 void ShowMessage(CDatalogDoc& doc, const std::string& text, unsigned type) {
-  if (Session* s = doc.ActiveSession()) s->prompts().ShowMessage(text, type);
+  if (Session* s = doc.ActiveSession())
+    s->prompts().ShowMessage(text, type);
+  else
+    ShowProgramMessage(Qs(text), type);  // at start, before the link exists
 }
 
 // Loads `ids` of an open archive into the document; tells about datasets that do not parse.

@@ -11,6 +11,7 @@
 #include "app/Strings.h"
 #include "gui/app/ZepToolsApp.h"
 #include "gui/datalog/DatasetDlg.h"
+#include "archive/MeasurementArchive.h"
 #include "datalog/DatasetReadout.h"
 #include "gui/app/MainFrame.h"
 #include "gui/archive/ArchiveCommands.h"
@@ -32,6 +33,11 @@ bool CDatalogDoc::OnNewDocument() {
   received_.clear();
   source_.clear();
   return true;
+}
+
+bool CDatalogDoc::OnOpenDocument(const QString& path) {
+  if (!OnNewDocument()) return false;
+  return OpenDatasetsFile(*this, path);
 }
 
 Session* CDatalogDoc::ActiveSession() const {
@@ -83,6 +89,10 @@ bool CDatalogDoc::OnUpdateCommand(int id, CommandState& state) {
     case cmd::kSaveDatasetsAs:
       state.enabled = !received_.empty() && !(s && s->IsOperationRunning());
       return true;
+    case cmd::kKeepReadoutsInArchive:
+      state.enabled = true;
+      state.checked = KeepReadoutsInArchive();
+      return true;
     default:
       return false;
   }
@@ -104,6 +114,9 @@ bool CDatalogDoc::OnCommand(int id) {
       return true;
     case cmd::kOpenDatasetsFile:
       OpenDatasetsFile(*this);
+      return true;
+    case cmd::kKeepReadoutsInArchive:
+      SetKeepReadoutsInArchive(!KeepReadoutsInArchive());
       return true;
     default:
       return false;

@@ -25,6 +25,8 @@ class CDatalogDoc : public CZEPTSDoc, public DatasetSelectionPrompt {
   ~CDatalogDoc() override;
 
   bool OnNewDocument() override;
+  // A datasets file (.zepdata): its datasets are loaded as if read out.
+  bool OnOpenDocument(const QString& path) override;
 
   CDatasetTree* Store() const { return store_.get(); }
   CurrentDataset& Current() { return current_; }
