@@ -141,6 +141,8 @@ class ArchiveSimTest : public QObject {
     QCOMPARE(ValuesPage(list, pages, 0), firstPage);
     QCOMPARE(ValuesPage(list, pages, 7), umtsPage);
     QVERIFY(app.Frame()->windowTitle().contains(QStringLiteral("archive")));
+    if (const QByteArray shots = qgetenv("ZEP_SCREENSHOT_DIR"); !shots.isEmpty())
+      app.Frame()->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/datalog-from-archive.png"));
 
     // A .zepdata file of what is shown, opened again as the command line opens a file.
     test::TempDir dir("zepdata");

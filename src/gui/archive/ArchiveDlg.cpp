@@ -69,7 +69,6 @@ CArchiveDlg::CArchiveDlg(MeasurementArchive& archive, QWidget* parent)
   ok_->setText(QStringLiteral("OK"));
   buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
   selectAll_->setAccessibleName(AccessibleText(selectAll_->text()));
-  buttons->addButton(selectAll_, QDialogButtonBox::ActionRole);
 
   auto* top = new QHBoxLayout;
   top->addWidget(label);
@@ -77,10 +76,14 @@ CArchiveDlg::CArchiveDlg(MeasurementArchive& archive, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(table_, 1);
-  layout->addWidget(count_);
+  auto* under = new QHBoxLayout;
+  under->addWidget(selectAll_);
+  under->addWidget(count_, 1);
+  layout->addLayout(under);
   layout->addWidget(buttons);
   setTabOrder(filter_, table_);
   setTabOrder(table_, selectAll_);
+  setTabOrder(selectAll_, ok_);
 
   delay_->setSingleShot(true);
   delay_->setInterval(kFilterDelayMs);

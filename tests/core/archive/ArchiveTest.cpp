@@ -252,7 +252,7 @@ TEST_F(ArchiveTest, FullDiskFailsWithAMessage) {
   ASSERT_NE(a.Keep(r, ValDataset("SN-1", "fits")), 0);
   // The page limit stands in for a full disk: SQLite answers both with SQLITE_FULL.
   ASSERT_TRUE(a.Db().Exec("PRAGMA max_page_count = " + std::to_string(a.Db().QueryInt("PRAGMA page_count"))));
-  EXPECT_EQ(a.Keep(r, ValDataset("SN-1", "does not fit", 4, std::string(3000, '1'))), 0);
+  EXPECT_EQ(a.Keep(r, ValDataset("SN-1", "does not fit", 40, std::string(3000, '1'))), 0);
   EXPECT_NE(a.Message().find("is full"), std::string::npos) << a.Message();
   EXPECT_EQ(a.AllIds().size(), 1u);
 }
