@@ -1,7 +1,9 @@
 // Link utilisation of the read-out: one large spectrum read from zep-sim with --baud-pacing; the
-// data phase's bytes against what the baud rate allows in the same time (goal: at least 90 %).
+// data phase's bytes against what the baud rate allows in the same time (goal: at least 90 %). And
+// the cost of keeping a read-out in the measurement archive.
 // The simulator is found beside the build (../src/sim/zep-sim) or through ZEP_SIM_PATH.
 #include "app/Dispatcher.h"
+#include "archive/ArchiveRecorder.h"
 #include "app/Prompts.h"
 #include "datalog/DatasetReadout.h"
 #include "datalog/DatasetTree.h"
@@ -19,6 +21,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -143,6 +147,105 @@ void BM_ReadoutLinkUtilisation(benchmark::State& state) {
   state.counters["utilisation_pct"] = utilisation;
 }
 BENCHMARK(BM_ReadoutLinkUtilisation)->Arg(115200)->Arg(230400)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Archiving during a paced read-out: the same datasets read with and without the measurement archive
+// (alternating, in one run); archive_ratio is the rate with it against the rate without (goal >= 0.99).
+constexpr int kArchiveDatasets = 24;
+constexpr int kArchivePairs = 4;
+
+double TimedReadout(const std::string& port, const std::string& archivePath) {
+  zep::PosixSerialPort serial;
+  zep::QueueDispatcher dispatcher;
+  Quiet prompts;
+  zep::CDatasetTree store;
+  Clock::time_point dataEnd;
+  std::shared_ptr<zep::ArchiveRecorder> recorder;
+  {
+    zep::Session session(serial, dispatcher, prompts);
+    session.hooks().loadParameters = [&port](zep::CommParameters& p) {
+      p.automaticSearch = false;
+      p.alwaysShowDialog = false;
+      p.portName = port;
+      p.highBaudRate = true;
+    };
+    session.hooks().saveParameters = [](const zep::CommParameters&) {};
+    session.Start();
+    zep::CDatasetReadout::RequestOnSession(
+        session, store, prompts, prompts,
+        [&](zep::UpdateHint hint, zep::CDeviceNode*) {
+          if (hint == zep::UpdateHint::None) dataEnd = Clock::now();
+        },
+        [&](std::shared_ptr<zep::CDatasetReadout> readout) {
+          if (archivePath.empty()) return;
+          recorder = std::make_shared<zep::ArchiveRecorder>(archivePath, session.deviceInfo(),
+                                                            [](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); });
+          readout->SetRecorder(recorder);
+        });
+    dispatcher.RunUntil([&] { return session.state() == zep::ConnectionState::Disconnected; }, std::chrono::minutes(10));
+    session.Stop();
+  }
+  if (!archivePath.empty() && (!recorder || recorder->Kept() != kArchiveDatasets)) return -1;
+  if (store.DeviceCount() != 1 || store.DeviceAt(0)->DatasetCount() != kArchiveDatasets) return -1;
+  return std::chrono::duration<double>(dataEnd - prompts.dataStart).count();
+}
+
+void BM_ReadoutArchiveCost(benchmark::State& state) {
+  const std::string dir = "/tmp/zep_bench_archive_" + std::to_string(::getpid());
+  std::filesystem::create_directories(dir);
+  const std::string scenario = dir + "/scenario.json";
+  {
+    std::FILE* f = std::fopen(scenario.c_str(), "w");
+    std::fprintf(f, "{\"identity\": {\"firmware\": \"V1.5.9\"}, \"datasets\": [");
+    for (int i = 0; i < kArchiveDatasets; ++i)
+      std::fprintf(f, "%s{\"type\": \"%s\", \"time\": \"10:%02d:00\", \"subs\": %d, \"points\": %d, \"comment\": \"site %d\"}",
+                   i ? "," : "", i % 2 ? "VAL" : "SPEC", i, i % 2 ? 2 : 1, i % 2 ? 10 : 200, i);
+    std::fprintf(f, "]}");
+    std::fclose(f);
+  }
+  int out[2], in[2];
+  if (pipe(out) != 0 || pipe(in) != 0) return state.SkipWithError("pipe");
+  const std::string sim = SimPath();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    close(in[1]);
+    close(out[0]);
+    execl(sim.c_str(), sim.c_str(), "--scenario", scenario.c_str(), "--baud-pacing", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  std::string port;
+  char c = 0;
+  while (read(out[0], &c, 1) == 1 && c != '\n') port += c;
+  if (port.empty()) {
+    close(in[1]);
+    waitpid(pid, nullptr, 0);
+    return state.SkipWithError(("zep-sim did not start: " + sim).c_str());
+  }
+  double without = 0, with = 0;
+  for (auto _ : state) {
+    for (int k = 0; k < kArchivePairs; ++k) {
+      // A fresh archive each time, so that every dataset is written (none is found already kept).
+      const std::string file = dir + "/archive" + std::to_string(k) + ".sqlite3";
+      // The order alternates: the second read-out of a pair runs on a simulator that just served one.
+      const bool archiveFirst = k % 2 == 1;
+      const double first = TimedReadout(port, archiveFirst ? file : std::string());
+      const double second = TimedReadout(port, archiveFirst ? std::string() : file);
+      if (first <= 0 || second <= 0) return state.SkipWithError("read-out failed");
+      without += archiveFirst ? second : first;
+      with += archiveFirst ? first : second;
+    }
+  }
+  close(in[1]);
+  waitpid(pid, nullptr, 0);
+  std::filesystem::remove_all(dir);
+  state.counters["without_s"] = without / kArchivePairs;
+  state.counters["with_archive_s"] = with / kArchivePairs;
+  state.counters["archive_ratio"] = without / with;
+}
+BENCHMARK(BM_ReadoutArchiveCost)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -11,6 +11,8 @@ ZEP_PACKAGES=(
 ZEP_PACKAGES+=(nlohmann-json3-dev)
 # The Debian package: manual pages, icons, checks (scripts/package).
 ZEP_PACKAGES+=(python3 librsvg2-bin dpkg-dev file fakeroot lintian appstream desktop-file-utils)
+# The measurement archive (SQLite).
+ZEP_PACKAGES+=(libsqlite3-dev)
 
 zep_install_deps() {
   local missing=()

@@ -17,5 +17,17 @@ inline constexpr char kSummaryDatasetOne[] = "cli_summary_dataset_one";
 inline constexpr char kSummaryData[] = "cli_summary_data";
 inline constexpr char kSummaryDataOne[] = "cli_summary_data_one";
 inline constexpr char kPushNeedsZep[] = "cli_push_needs_zep";
+inline constexpr char kArchiveColumns[] = "cli_archive_columns";
+inline constexpr char kArchiveCount[] = "cli_archive_count";
+inline constexpr char kArchiveBadIds[] = "cli_archive_bad_ids";
+inline constexpr char kArchiveBadDate[] = "cli_archive_bad_date";
+inline constexpr char kArchiveNoDatasets[] = "cli_archive_no_datasets";
+inline constexpr char kArchiveNoReadout[] = "cli_archive_no_readout";
+inline constexpr char kArchiveUnparsable[] = "cli_archive_unparsable";
+inline constexpr char kArchiveImported[] = "cli_archive_imported";
+inline constexpr char kArchiveDeleteQuestion[] = "cli_archive_delete_question";
+inline constexpr char kArchiveDeleted[] = "cli_archive_deleted";
+inline constexpr char kArchiveSound[] = "cli_archive_sound";
+inline constexpr char kArchiveFaults[] = "cli_archive_faults";
 
 }  // namespace zep::cli::text

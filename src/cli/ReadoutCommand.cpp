@@ -12,6 +12,7 @@
 #include "ReadDatasets.h"
 #include "app/AppStrings.h"
 #include "app/Strings.h"
+#include "archive/ArchiveRecorder.h"
 #include "datalog/DatasetExport.h"
 #include "datalog/DatasetReadout.h"
 #include "datalog/DatasetTree.h"
@@ -28,6 +29,7 @@ struct ReadoutOptions {
   bool multipleFiles = false;
   std::string separator, decimal, dateFormat;
   bool overwrite = false;
+  bool noArchive = false;
 };
 
 // One line per dataset and per read sub-dataset: what it is and how many values it holds.
@@ -119,7 +121,7 @@ int RunExportStep(CDatasetTree& store, const ExportFormatParameters& params, con
 
 // Reads the chosen datasets into the store as Load From Device does. Answers kExitOk with `ok` telling
 // whether the read-out was complete, or the exit status of a failure.
-int ReadStore(DeviceRunner& runner, const std::string& datasets, CDatasetTree& store, bool& ok) {
+int ReadStore(DeviceRunner& runner, const std::string& datasets, CDatasetTree& store, bool& ok, bool archive) {
   // A malformed choice is refused before the port is opened; the numbers are checked once the
   // device's datasets are listed.
   if (std::string error; !CheckDatasetChoiceSyntax(datasets, error)) {
@@ -129,8 +131,13 @@ int ReadStore(DeviceRunner& runner, const std::string& datasets, CDatasetTree& s
   CliPrompts& prompts = runner.prompts();
   prompts.setDatasetChoice(datasets);
   std::shared_ptr<CDatasetReadout> readout;
-  CDatasetReadout::RegisterOnSession(runner.session(), store, prompts, prompts, {},
-                                     [&readout](std::shared_ptr<CDatasetReadout> r) { readout = std::move(r); });
+  Session& session = runner.session();
+  CDatasetReadout::RegisterOnSession(session, store, prompts, prompts, {},
+                                     [&readout, &session, archive](std::shared_ptr<CDatasetReadout> r) {
+                                       AttachReadoutArchive(*r, session.deviceInfo(), archive,
+                                                            [](const std::string& m) { std::cerr << m << std::endl; });
+                                       readout = std::move(r);
+                                     });
   const bool ran = runner.Run(action::kReadout);
   if (prompts.selectionRefused()) return kExitUsage;
   if (!readout) return kExitFailure;  // no connection; the session said why
@@ -149,7 +156,7 @@ int RunReadout(const ReadoutOptions& options) {
   DeviceRunner runner(options.device, CliPrompts::Answers{false, options.overwrite});
   CDatasetTree store;
   bool ok = false;
-  if (const int r = ReadStore(runner, options.datasets, store, ok); r != kExitOk) return r;
+  if (const int r = ReadStore(runner, options.datasets, store, ok, !options.noArchive); r != kExitOk) return r;
   if (!exporting) {
     PrintSummaries(store);
     return ok ? kExitOk : kExitFailure;
@@ -177,6 +184,7 @@ void Register(CLI::App& app, int& exitCode) {
   sub->add_option("--date-format", options->dateFormat, "date format")
       ->check(CLI::IsMember({"default", "MM/DD/YYYY", "MM/DD/YY", "DD.MM.YYYY", "DD.MM.YY", "YYYY-MM-DD", "YY-MM-DD"}));
   AddOverwriteFlag(*sub, options->overwrite);
+  sub->add_flag("--no-archive", options->noArchive, "do not keep the datasets read in the measurement archive");
   AddDeviceOptions(*sub, options->device);
   sub->callback([options, &exitCode] { exitCode = RunReadout(*options); });
 }
@@ -186,10 +194,39 @@ void Register(CLI::App& app, int& exitCode) {
 int ReadDatasets(const DatasetSource& source, CDatasetTree& store, DeviceInfo& device) {
   DeviceRunner runner(DeviceOptions{source.port, source.baud});
   bool ok = false;
-  const int status = ReadStore(runner, source.datasets, store, ok);
+  const int status = ReadStore(runner, source.datasets, store, ok, source.archive);
   device = runner.session().deviceInfo();
   if (status != kExitOk) return status;
   return ok ? kExitOk : kExitFailure;
+}
+
+void AddExportOptions(CLI::App& sub, ExportChoice& o) {
+  auto* csv = sub.add_option("--csv", o.csv, "export to a CSV file");
+  auto* xlsx = sub.add_option("--xlsx", o.xlsx, "export to an Excel workbook (.xlsx)");
+  csv->excludes(xlsx);
+  sub.add_flag("--multiple-files", o.multipleFiles, "one file per dataset (FILE, FILE1, FILE2 ...)");
+  sub.add_option("--separator", o.separator, "CSV column separator (default: from the settings)")
+      ->check(CLI::IsMember({"comma", "semicolon", "tab"}));
+  sub.add_option("--decimal", o.decimal, "decimal symbol (default: from the settings)")
+      ->check(CLI::IsMember({"comma", "point"}));
+  sub.add_option("--date-format", o.dateFormat, "date format")
+      ->check(CLI::IsMember({"default", "MM/DD/YYYY", "MM/DD/YY", "DD.MM.YYYY", "DD.MM.YY", "YYYY-MM-DD", "YY-MM-DD"}));
+  AddOverwriteFlag(sub, o.overwrite);
+}
+
+int ExportStore(CDatasetTree& store, const ExportChoice& choice) {
+  ReadoutOptions o;
+  o.csv = choice.csv;
+  o.xlsx = choice.xlsx;
+  o.multipleFiles = choice.multipleFiles;
+  o.separator = choice.separator;
+  o.decimal = choice.decimal;
+  o.dateFormat = choice.dateFormat;
+  o.overwrite = choice.overwrite;
+  ExportFormatParameters params = LoadExportFormat();
+  if (!ApplyFormatOptions(o, params)) return kExitUsage;
+  DeviceRunner runner(o.device, CliPrompts::Answers{false, o.overwrite});
+  return RunExportStep(store, params, !o.csv.empty() ? o.csv : o.xlsx, runner);
 }
 
 ZEP_CLI_COMMAND(50, Register);

@@ -209,6 +209,8 @@ ZEP_CLI_COMMAND(75, [](CLI::App& app, int& exitCode) {
       ->needs(measurement)
       ->check(CLI::IsMember({"a4", "letter"}))
       ->capture_default_str();
+  sub->add_flag("--no-archive{false}", o->source.archive,
+                "with --readout: do not keep the datasets read in the measurement archive");
   sub->add_option("--port", o->source.port, "serial port device path (default: the stored settings and search)");
   sub->add_option("--baud", o->source.baud, "baud rate")->check(CLI::IsMember({115200, 230400}));
   sub->callback([o, sub, &exitCode] {

@@ -6,6 +6,7 @@
 #include "CliCommand.h"
 #include "app/AppStrings.h"
 #include "app/Strings.h"
+#include "archive/MeasurementArchive.h"
 #include "link/WireTrace.h"
 
 namespace zep::cli {
@@ -49,6 +50,13 @@ int main(int argc, char** argv) {
              throw CLI::ValidationError(zep::Substitute(zep::LoadString(zep::str::kWriteFailed), {path}));
          },
          "write every byte sent to and read from the device, with time and direction, to FILE")
+      ->type_name("FILE")
+      ->trigger_on_parse();
+
+  app.add_option_function<std::string>(
+         "--archive", [](const std::string& path) { zep::SetArchivePathOverride(path); },
+         "the measurement archive file (default: $ZEPTOOLS_ARCHIVE, the setting, or "
+         "$XDG_DATA_HOME/zeptools/archive.sqlite3)")
       ->type_name("FILE")
       ->trigger_on_parse();
 

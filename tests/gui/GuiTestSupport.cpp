@@ -11,11 +11,13 @@ namespace zep::test {
 TempSettings::TempSettings() {
   setenv("ZEPTOOLS_CONFIG_HOME", (dir_.path() + QStringLiteral("/user")).toUtf8().constData(), 1);
   setenv("ZEPTOOLS_MACHINE_CONFIG", MachineFile().toUtf8().constData(), 1);
+  setenv("XDG_DATA_HOME", (dir_.path() + QStringLiteral("/data")).toUtf8().constData(), 1);  // the measurement archive
 }
 
 TempSettings::~TempSettings() {
   unsetenv("ZEPTOOLS_CONFIG_HOME");
   unsetenv("ZEPTOOLS_MACHINE_CONFIG");
+  unsetenv("XDG_DATA_HOME");
 }
 
 ModalWatcher::ModalWatcher() {

@@ -32,6 +32,7 @@ inline ZepRun RunZep(const SimTempDir& dir, const std::vector<std::string>& args
   if (pid == 0) {
     ::setenv("ZEPTOOLS_CONFIG_HOME", dir.File("config").c_str(), 1);
     ::setenv("ZEPTOOLS_MACHINE_CONFIG", dir.File("machine.conf").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", dir.File("data").c_str(), 1);  // the measurement archive
     ::setenv("ZEPTOOLS_EXTRA_PORTS", extraPorts.c_str(), 1);
     const int in = ::open("/dev/null", O_RDONLY);
     const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

@@ -73,6 +73,7 @@ int TemplateIndexOfFile(std::string_view path) {
     std::string ext = DocumentStringField(kDocTemplates[i], kModeNone, DocStringField::FilterExt);
     if (!ext.empty() && EndsWithNoCase(path, ext)) return static_cast<int>(i);
   }
+  if (EndsWithNoCase(path, kDatasetsFileExt)) return 2;
   return -1;
 }
 

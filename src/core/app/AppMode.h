@@ -57,7 +57,9 @@ std::string DocumentStringField(const DocTemplateInfo& info, int appMode, DocStr
 
 // Index into kDocTemplates of the template whose file type `path` has (".zep" 0, ".zel" 1, case
 // ignored), or -1; and the mode of that file (0 when none).
+// A datasets file (".zepdata") belongs to the read-out data template.
 int TemplateIndexOfFile(std::string_view path);
+inline constexpr char kDatasetsFileExt[] = ".zepdata";
 int ModeOfFile(std::string_view path);
 
 // Mode title string (674, 140) and accelerator table (280, 135); 0 in mode 0.

@@ -88,10 +88,13 @@ void CDatasetReadout::OnReply(const CommandRequest& command, int) {
   } else if (command.name == kw::kDlInfo || command.name == kw::kDlDsInfo) {
     auto header = std::make_unique<CDatasetHeader>();
     if (!header->ParseInfo(command.reply, command.name == kw::kDlInfo)) return Fail();
-    entries_.push_back(Entry{std::move(header)});
+    entries_.push_back(Entry{std::move(header), command.reply, {}});
     if (newGeneration_) NextHeader();
   } else if (command.name == kw::kDlComment) {
-    if (!entries_.empty()) entries_.back().header->SetComment(command.reply);
+    if (!entries_.empty()) {
+      entries_.back().header->SetComment(command.reply);
+      entries_.back().comment = command.reply;
+    }
     NextHeader();
   } else if (command.name == kw::kDlData) {
     OnData(command.reply);
@@ -173,16 +176,19 @@ void CDatasetReadout::OnData(const std::string& reply) {
     auto data = CreateDatasetData(h.Type());
     if (!data || !data->ParseRecord(reply, h.Comment(), recordVersion_)) return Fail();
     std::unique_ptr<CDatasetHeader> header = std::move(entries_.front().header);
+    if (recorder_) {
+      received_ = ReceivedDataset{};
+      received_.serialNumber = device_.serialNumber;
+      received_.major = device_.major;
+      received_.minor = device_.minor;
+      received_.patch = device_.patch;
+      received_.info = std::move(entries_.front().info);
+      received_.comment = std::move(entries_.front().comment);
+      received_.records.push_back(reply);
+    }
     entries_.pop_front();
 
-    int copy = 0;
-    for (std::size_t i = 0; i < currentDevice_->DatasetCount(); ++i) {
-      const CDatasetHeader* other = currentDevice_->DatasetAt(i)->Header();
-      if (other && other->Type() == header->Type() && other->StoreModeText() == header->StoreModeText() &&
-          other->DateTime() == header->DateTime() && other->copyNumber == copy)
-        ++copy;
-    }
-    header->copyNumber = copy;
+    header->copyNumber = CopyNumberIn(*currentDevice_, *header);
     if (header->Type() == dstype::kList)
       header->listLength = static_cast<int>(static_cast<CListData&>(*data).entries.size());
 
@@ -198,6 +204,7 @@ void CDatasetReadout::OnData(const std::string& reply) {
     const auto k = static_cast<std::size_t>(subIndex_ - 1);
     if (k < h.subDateTimes.size()) h.subDateTimes[k] = data->DateTimeOf();
     currentDataset_->AddData(std::move(data));
+    if (recorder_) received_.records.push_back(reply);
   }
   ++subRecordsReceived_;
   NextData();
@@ -217,12 +224,22 @@ void CDatasetReadout::NextData() {
   }
   if (entries_.empty()) {
     completed_ = true;
+    RecordCurrent();
     End();
     return;
   }
   subRecordsReceived_ = 0;
   subIndex_ = 1;
   RequestData();
+  // Kept once the next request is on its way, so keeping costs the line nothing.
+  RecordCurrent();
+}
+
+void CDatasetReadout::RecordCurrent() {
+  if (!recorder_ || !currentDataset_ || received_.records.empty()) return;
+  received_.Summarise(*currentDataset_);
+  recorder_->OnDatasetReceived(received_);
+  received_ = ReceivedDataset{};
 }
 
 void CDatasetReadout::OnFinished() {
@@ -236,6 +253,7 @@ void CDatasetReadout::OnFinished() {
     if (changed_) changed_(UpdateHint::None, nullptr);
   }
   if (dialogOpen_) model_.Disable();
+  if (recorder_) recorder_->OnReadoutEnded();
 }
 
 }  // namespace zep

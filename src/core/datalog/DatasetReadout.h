@@ -4,6 +4,7 @@
 // read-out connection; every reply arrives on the front-end thread.
 #include "app/UpdateHint.h"
 #include "datalog/DatasetSelectionModel.h"
+#include "datalog/ReceivedDataset.h"
 #include "link/DeviceOperation.h"
 
 #include <deque>
@@ -82,10 +83,13 @@ class CDatasetReadout : public DeviceOperation {
   bool Completed() const { return completed_; }
   // The selection the dialog shows (valid while the headers are held).
   DatasetSelectionModel& Selection() { return model_; }
+  // Receives every complete dataset as it arrives, with the texts the device sent.
+  void SetRecorder(std::shared_ptr<ReadoutRecorder> recorder) { recorder_ = std::move(recorder); }
 
  private:
   struct Entry {
     std::unique_ptr<CDatasetHeader> header;
+    std::string info, comment;  // the replies as received
     bool Selected() const;
   };
 
@@ -97,6 +101,7 @@ class CDatasetReadout : public DeviceOperation {
   void RequestData();
   void OnData(const std::string& reply);
   void NextData();
+  void RecordCurrent();
 
   CDatasetTree& store_;
   ReadoutDevice device_;
@@ -119,6 +124,8 @@ class CDatasetReadout : public DeviceOperation {
   bool headerPhase_ = true;
   bool dataPhase_ = false;
   bool completed_ = false;
+  std::shared_ptr<ReadoutRecorder> recorder_;
+  ReceivedDataset received_;
 };
 
 }  // namespace zep

@@ -10,6 +10,7 @@ const std::vector<Accelerator>& AcceleratorTable(int tableId) {
       {QKeySequence(Qt::SHIFT | Qt::Key_F1), kContextHelp},
       {QKeySequence(Qt::Key_Escape), kStopTransmission},
       {QKeySequence(Qt::CTRL | Qt::Key_P), kFilePrint},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), kOpenFromArchive},
       {QKeySequence(Qt::Key_F1), kHelp},
   };
   static const std::vector<Accelerator> configuration = {

@@ -40,6 +40,10 @@ constexpr int kViewStatusBar = 59393;
 constexpr int kLoadFromDevice = 32788;
 constexpr int kExport = 32789;
 constexpr int kMeasurementReport = 32961;
+constexpr int kOpenFromArchive = 32970;
+constexpr int kSaveDatasetsAs = 32971;
+constexpr int kOpenDatasetsFile = 32972;
+constexpr int kKeepReadoutsInArchive = 32973;
 // Device
 constexpr int kStopTransmission = 32801;
 constexpr int kUpdateFirmware = 32816;

@@ -36,8 +36,10 @@ const std::vector<Entry>& Menu128() {
                           Separator(), Item(kCopyToLibrary), Item(kCopyToConfiguration)}),
       Popup("menu.view", {Item(kViewConfiguration), Item(kViewLibrary), Separator(), Item(kRestoreDefaultView),
                           Separator(), Item(kViewToolBar), Item(kViewStatusBar)}),
-      Popup("menu.datasets", {Item(kLoadFromDevice), Item(kExport), Separator(), Item(kFilePrintPreview),
-                              Item(kFilePrint), Item(kFileExportPdf), Item(kMeasurementReport)}),
+      Popup("menu.datasets", {Item(kLoadFromDevice), Item(kOpenFromArchive), Item(kOpenDatasetsFile),
+                              Item(kSaveDatasetsAs), Item(kExport), Separator(), Item(kKeepReadoutsInArchive),
+                              Separator(), Item(kFilePrintPreview), Item(kFilePrint), Item(kFileExportPdf),
+                              Item(kMeasurementReport)}),
       Popup("menu.device", {Item(kStopTransmission), Separator(), Item(kUpdateFirmware), Separator(),
                             Item(kDeviceDiagnostics), Separator(), Item(kCommunicationSettings)}),
       Popup("menu.help", {Item(kHelpFinder), Separator(), Item(kAppAbout)}),
@@ -109,7 +111,7 @@ const std::vector<int>& ToolbarButtons(int toolbarId) {
                                           kFilePrintPreview, kFilePrint, 0, kNewItem, kEditCut, kEditCopy, kEditPaste,
                                           kMoveUp, kMoveDown, 0, kRestoreDefaultView, 0, kStopTransmission, 0,
                                           kHelpFinder};
-  static const std::vector<int> datalog = {kRestoreDefaultView, 0, kLoadFromDevice, 0, kFilePrintPreview, kFilePrint, 0,
+  static const std::vector<int> datalog = {kRestoreDefaultView, 0, kLoadFromDevice, kOpenFromArchive, 0, kFilePrintPreview, kFilePrint, 0,
                                            kStopTransmission, 0, kHelpFinder};
   return toolbarId == 130 ? datalog : config;
 }

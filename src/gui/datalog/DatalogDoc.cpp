@@ -11,7 +11,10 @@
 #include "app/Strings.h"
 #include "gui/app/ZepToolsApp.h"
 #include "gui/datalog/DatasetDlg.h"
+#include "archive/MeasurementArchive.h"
 #include "datalog/DatasetReadout.h"
+#include "gui/app/MainFrame.h"
+#include "gui/archive/ArchiveCommands.h"
 #include "gui/datalog/ExportWizard.h"
 #include "gui/link/DeviceLink.h"
 #include "link/Session.h"
@@ -27,7 +30,14 @@ bool CDatalogDoc::OnNewDocument() {
   current_.Clear();
   store_.reset();
   store_ = std::make_unique<CDatasetTree>();
+  received_.clear();
+  source_.clear();
   return true;
+}
+
+bool CDatalogDoc::OnOpenDocument(const QString& path) {
+  if (!OnNewDocument()) return false;
+  return OpenDatasetsFile(*this, path);
 }
 
 Session* CDatalogDoc::ActiveSession() const {
@@ -72,6 +82,17 @@ bool CDatalogDoc::OnUpdateCommand(int id, CommandState& state) {
     case cmd::kExport:
       state.enabled = store_ && store_->DeviceCount() > 0 && !(s && s->IsOperationRunning());
       return true;
+    case cmd::kOpenFromArchive:
+    case cmd::kOpenDatasetsFile:
+      state.enabled = store_ && !(s && s->IsOperationRunning());
+      return true;
+    case cmd::kSaveDatasetsAs:
+      state.enabled = !received_.empty() && !(s && s->IsOperationRunning());
+      return true;
+    case cmd::kKeepReadoutsInArchive:
+      state.enabled = true;
+      state.checked = KeepReadoutsInArchive();
+      return true;
     default:
       return false;
   }
@@ -85,6 +106,18 @@ bool CDatalogDoc::OnCommand(int id) {
     case cmd::kExport:
       OnExport();
       return true;
+    case cmd::kOpenFromArchive:
+      OpenFromArchive(*this);
+      return true;
+    case cmd::kSaveDatasetsAs:
+      SaveDatasetsAs(*this);
+      return true;
+    case cmd::kOpenDatasetsFile:
+      OpenDatasetsFile(*this);
+      return true;
+    case cmd::kKeepReadoutsInArchive:
+      SetKeepReadoutsInArchive(!KeepReadoutsInArchive());
+      return true;
     default:
       return false;
   }
@@ -94,9 +127,12 @@ void CDatalogDoc::OnLoadFromDevice() {
   Session* s = ActiveSession();
   if (!s || !store_ || !s->CanStartDeviceAction()) return;
   if (!ConfirmReplaceLoadedDatasets(*store_, s->prompts())) return;
-  CDatasetReadout::RequestOnSession(*s, *store_, s->prompts(), *this, [this](UpdateHint hint, CDeviceNode* node) {
-    if (hint == UpdateHint::DatasetAdded) Broadcast(hint, node);
-  });
+  CDatasetReadout::RequestOnSession(
+      *s, *store_, s->prompts(), *this,
+      [this](UpdateHint hint, CDeviceNode* node) {
+        if (hint == UpdateHint::DatasetAdded) Broadcast(hint, node);
+      },
+      [this, s](std::shared_ptr<CDatasetReadout> readout) { RecordReadout(*this, *s, *readout); });
 }
 
 void CDatalogDoc::OnExport() {
@@ -116,8 +152,39 @@ bool CDatalogDoc::SelectDatasets(DatasetSelectionModel& model) {
   if (ok && model.CanConfirm()) {
     emit storeAboutToBeReplaced();
     ClearCurrent(true);
+    received_.clear();
   }
   return ok;
+}
+
+bool CDatalogDoc::ReplaceDatasets(std::vector<ReceivedDataset> datasets, const QString& source, int* failed) {
+  Session* s = ActiveSession();
+  if (!store_ || (s && !ConfirmReplaceLoadedDatasets(*store_, s->prompts()))) return false;
+  emit storeAboutToBeReplaced();
+  ClearCurrent(true);
+  store_->Clear();
+  received_.clear();
+  int bad = 0;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  for (auto& d : datasets) {
+    if (AddReceivedDataset(*store_, d))
+      received_.push_back(std::move(d));
+    else
+      ++bad;
+  }
+  QGuiApplication::restoreOverrideCursor();
+  if (failed) *failed = bad;
+  SetSource(source);
+  Broadcast(UpdateHint::DatasetAdded, store_->DeviceCount() > 0 ? store_->DeviceAt(0) : nullptr);
+  return true;
+}
+
+void CDatalogDoc::SetSource(const QString& source) {
+  source_ = source;
+  CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
+  if (!app || !app->Frame() || app->Mode() != kModeReadOutData) return;
+  const QString title = Qs(FrameTitle(kModeReadOutData));
+  app->Frame()->setWindowTitle(source.isEmpty() ? title : title + QStringLiteral(" - ") + source);
 }
 
 }  // namespace zep::gui

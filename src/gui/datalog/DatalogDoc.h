@@ -2,11 +2,13 @@
 // The Read Out Data document: owns the dataset store and the current dataset, loads datasets from
 // the device, and carries the commands of the "Datasets" menu.
 #include <memory>
+#include <vector>
 
 #include "app/UpdateHint.h"
 #include "gui/app/ZEPTSDoc.h"
 #include "datalog/DatasetSelectionModel.h"
 #include "datalog/DatasetTree.h"
+#include "datalog/ReceivedDataset.h"
 #include "dataset_view/CurrentDataset.h"
 
 namespace zep {
@@ -23,6 +25,8 @@ class CDatalogDoc : public CZEPTSDoc, public DatasetSelectionPrompt {
   ~CDatalogDoc() override;
 
   bool OnNewDocument() override;
+  // A datasets file (.zepdata): its datasets are loaded as if read out.
+  bool OnOpenDocument(const QString& path) override;
 
   CDatasetTree* Store() const { return store_.get(); }
   CurrentDataset& Current() { return current_; }
@@ -47,6 +51,16 @@ class CDatalogDoc : public CZEPTSDoc, public DatasetSelectionPrompt {
   // "Select Datasets", modal; the read-out asks it once the headers are known.
   bool SelectDatasets(DatasetSelectionModel& model) override;
 
+  // The datasets in the store as the device sent them (read here, or opened from the archive or a file).
+  const std::vector<ReceivedDataset>& Received() const { return received_; }
+  void KeepReceived(const ReceivedDataset& dataset) { received_.push_back(dataset); }
+  // Replaces the loaded datasets with `datasets` as a read-out does (after asking, when some are
+  // loaded); `failed` counts those whose texts do not parse. False when the user kept the loaded ones.
+  bool ReplaceDatasets(std::vector<ReceivedDataset> datasets, const QString& source, int* failed = nullptr);
+  // Where the shown datasets come from, in the window's title.
+  const QString& Source() const { return source_; }
+  void SetSource(const QString& source);
+
  public slots:
   void OnLoadFromDevice();
   // The export wizard's entry point; connected by the wizard.
@@ -57,6 +71,8 @@ class CDatalogDoc : public CZEPTSDoc, public DatasetSelectionPrompt {
   void selectionDialogShown(QWidget* dialog);
   // The read-out is about to empty the store: views drop every reference into it.
   void storeAboutToBeReplaced();
+  // The "Open From Archive" dialog was opened (tests watch it).
+  void archiveDialogShown(QWidget* dialog);
 
  private:
   bool ConnectionBusy() const;
@@ -64,6 +80,8 @@ class CDatalogDoc : public CZEPTSDoc, public DatasetSelectionPrompt {
   std::unique_ptr<CDatasetTree> store_;
   CurrentDataset current_;
   Session* session_ = nullptr;
+  std::vector<ReceivedDataset> received_;
+  QString source_;
 };
 
 // The class name the document template uses.

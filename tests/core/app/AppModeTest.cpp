@@ -91,7 +91,8 @@ TEST(DocumentTemplates, FieldsFollowTheCurrentMode) {
 TEST(DocumentTemplates, ModeOfAFile) {
   struct Case { const char* path; int index; int mode; };
   const Case cases[] = {{"/a/b.zep", 0, 1}, {"/a/b.ZEL", 1, 1}, {"b.zel", 1, 1},
-                        {"/a/b.zep.txt", -1, 0}, {"/a/zep", -1, 0}, {"", -1, 0}};
+                        {"/a/b.zep.txt", -1, 0}, {"/a/zep", -1, 0}, {"", -1, 0},
+                        {"/a/b.zepdata", 2, 2}, {"b.ZepData", 2, 2}};
   for (const auto& c : cases) {
     EXPECT_EQ(TemplateIndexOfFile(c.path), c.index) << c.path;
     EXPECT_EQ(ModeOfFile(c.path), c.mode) << c.path;

@@ -1,0 +1,291 @@
+// zep archive: the measurement archive that keeps every read-out. Lists, exports, saves, imports,
+// deletes and checks archived datasets; the datasets are built from the kept records exactly as a
+// read-out builds them, so an export equals the read-out's own.
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <iomanip>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "CliCommand.h"
+#include "CliStrings.h"
+#include "ReadDatasets.h"
+#include "app/Strings.h"
+#include "archive/MeasurementArchive.h"
+#include "base/OleDate.h"
+#include "datalog/DatasetHeader.h"
+#include "datalog/DatasetTree.h"
+
+namespace zep::cli {
+namespace {
+
+struct ArchiveOptions {
+  // list
+  std::string device, type, since, until, comment, readout;
+  bool json = false;
+  // export, save, delete
+  std::string ids, file;
+  ExportChoice exportChoice;
+  bool yes = false;
+  bool overwrite = false;
+};
+
+// Opens the archive; prints why not and answers false when it cannot be used as asked.
+bool OpenArchive(MeasurementArchive& archive, bool write) {
+  const bool opened = archive.Open(ArchivePath(), write ? MeasurementArchive::Access::Write : MeasurementArchive::Access::Read);
+  if (!archive.Message().empty() && (!opened || write)) std::cerr << archive.Message() << std::endl;
+  return opened && (!write || archive.Writable());
+}
+
+std::string IsoText(double days) {
+  const auto parts = OleDate(days).Parts();
+  if (!parts) return {};
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", parts->year, parts->month, parts->day, parts->hour,
+                parts->minute, parts->second);
+  return buf;
+}
+
+// The ids of --ids or --readout; false (after a message) on bad text or an unknown read-out.
+bool ChosenIds(MeasurementArchive& archive, const ArchiveOptions& o, std::vector<std::int64_t>& ids) {
+  if (!o.readout.empty()) {
+    std::int64_t r = 0;
+    if (o.readout == "last") {
+      r = archive.LastReadout();
+    } else {
+      bool all = false;
+      std::vector<std::int64_t> one;
+      if (ParseArchiveIds(o.readout, one, all) && one.size() == 1) r = one.front();
+    }
+    ids = r > 0 ? archive.ReadoutDatasets(r) : std::vector<std::int64_t>{};
+    if (ids.empty()) {
+      std::cerr << Substitute(LoadString(text::kArchiveNoReadout), {o.readout}) << std::endl;
+      return false;
+    }
+    return true;
+  }
+  bool all = false;
+  if (!ParseArchiveIds(o.ids, ids, all)) {
+    std::cerr << Substitute(LoadString(text::kArchiveBadIds), {o.ids}) << std::endl;
+    return false;
+  }
+  if (all) ids = archive.AllIds();
+  return true;
+}
+
+int RunList(const ArchiveOptions& o) {
+  ArchiveFilter filter;
+  for (std::size_t i = 0; i < o.comment.size();) {
+    const std::size_t j = std::min(o.comment.find(' ', i), o.comment.size());
+    if (j > i) filter.words.push_back(o.comment.substr(i, j - i));
+    i = j + 1;
+  }
+  filter.serialNumber = o.device;
+  if (!o.type.empty()) filter.typeMask = ParseArchiveFilter(o.type).typeMask;
+  for (const auto& [text, until] : {std::pair{o.since, false}, std::pair{o.until, true}}) {
+    if (text.empty()) continue;
+    const auto day = ParseArchiveDate(text);
+    if (!day) {
+      std::cerr << Substitute(LoadString(text::kArchiveBadDate), {text}) << std::endl;
+      return kExitUsage;
+    }
+    (until ? filter.until : filter.since) = until ? *day + 1 : *day;
+  }
+  if (!o.readout.empty()) {
+    bool all = false;
+    std::vector<std::int64_t> one;
+    if (!ParseArchiveIds(o.readout, one, all) || one.size() != 1) {
+      std::cerr << Substitute(LoadString(text::kArchiveBadIds), {o.readout}) << std::endl;
+      return kExitUsage;
+    }
+    filter.readoutId = one.front();
+  }
+  MeasurementArchive archive;
+  if (!OpenArchive(archive, false)) return kExitFailure;
+  const auto rows = archive.List(filter);
+  if (o.json) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& r : rows)
+      out.push_back({{"id", r.id},
+                     {"device", r.serialNumber},
+                     {"dateTime", IsoText(r.dateTime)},
+                     {"type", DatasetTypeName(r.type)},
+                     {"storeMode", r.storeMode},
+                     {"subDatasets", r.subCount},
+                     {"values", r.valueCount},
+                     {"comment", r.comment},
+                     {"readout", r.readoutId}});
+    std::cout << out.dump(2) << std::endl;
+    return kExitOk;
+  }
+  std::cout << LoadString(text::kArchiveColumns) << '\n';
+  for (const auto& r : rows)
+    std::cout << r.id << '\t' << r.serialNumber << '\t' << FormatDateTimeText(OleDate(r.dateTime)) << '\t'
+              << DatasetTypeName(r.type) << '\t' << r.storeMode << '\t' << r.subCount << '\t' << r.valueCount << '\t'
+              << r.comment << '\n';
+  std::cout << Substitute(LoadString(text::kArchiveCount), {std::to_string(rows.size())}) << std::endl;
+  return kExitOk;
+}
+
+// Builds the chosen datasets into `store`; answers an exit status.
+int LoadChosen(MeasurementArchive& archive, const ArchiveOptions& o, CDatasetTree& store) {
+  std::vector<std::int64_t> ids;
+  if (!ChosenIds(archive, o, ids)) return kExitUsage;
+  std::vector<std::int64_t> failed;
+  archive.LoadInto(store, ids, &failed);
+  if (!failed.empty()) {
+    std::cerr << Substitute(LoadString(text::kArchiveUnparsable), {std::to_string(failed.size())}) << std::endl;
+    return kExitFailure;
+  }
+  if (!store.HasDatasets()) {
+    std::cerr << LoadString(text::kArchiveNoDatasets) << std::endl;
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+int RunExport(const ArchiveOptions& o) {
+  MeasurementArchive archive;
+  if (!OpenArchive(archive, false)) return kExitFailure;
+  CDatasetTree store;
+  if (const int r = LoadChosen(archive, o, store); r != kExitOk) return r;
+  archive.Close();
+  return ExportStore(store, o.exportChoice);
+}
+
+int RunSave(const ArchiveOptions& o) {
+  MeasurementArchive archive;
+  if (!OpenArchive(archive, false)) return kExitFailure;
+  std::vector<std::int64_t> ids;
+  if (!ChosenIds(archive, o, ids)) return kExitUsage;
+  std::error_code ec;
+  if (std::filesystem::exists(o.file, ec) && !o.overwrite) {
+    std::cerr << Substitute(LoadString(text::kFileExists), {o.file}) << std::endl;
+    return kExitFailure;
+  }
+  if (!archive.SaveTo(o.file, ids)) {
+    std::cerr << archive.Message() << std::endl;
+    return kExitFailure;
+  }
+  std::cout << Substitute(LoadString(text::kSaved), {o.file}) << std::endl;
+  return kExitOk;
+}
+
+int RunImport(const ArchiveOptions& o) {
+  MeasurementArchive archive;
+  if (!OpenArchive(archive, true)) return kExitFailure;
+  const int n = archive.Import(o.file);
+  if (n < 0) {
+    std::cerr << archive.Message() << std::endl;
+    return kExitFailure;
+  }
+  std::cout << Substitute(LoadString(text::kArchiveImported), {std::to_string(n), o.file}) << std::endl;
+  return kExitOk;
+}
+
+int RunDelete(const ArchiveOptions& o) {
+  MeasurementArchive archive;
+  if (!OpenArchive(archive, true)) return kExitFailure;
+  std::vector<std::int64_t> ids;
+  if (!ChosenIds(archive, o, ids)) return kExitUsage;
+  if (!o.yes) {
+    std::cerr << Substitute(LoadString(text::kArchiveDeleteQuestion), {std::to_string(ids.size())}) << std::flush;
+    std::string answer;
+    if (!std::getline(std::cin, answer) || (answer != "y" && answer != "yes")) return kExitFailure;
+  }
+  const int n = archive.Delete(ids);
+  if (n < 0) {
+    std::cerr << archive.Message() << std::endl;
+    return kExitFailure;
+  }
+  std::cout << Substitute(LoadString(text::kArchiveDeleted), {std::to_string(n)}) << std::endl;
+  return kExitOk;
+}
+
+int RunCheck() {
+  MeasurementArchive archive;
+  if (!OpenArchive(archive, false)) return kExitFailure;
+  const auto faults = archive.Check();
+  if (faults.empty()) {
+    std::cout << Substitute(LoadString(text::kArchiveSound), {archive.Path(), std::to_string(archive.AllIds().size())})
+              << std::endl;
+    return kExitOk;
+  }
+  std::cout << Substitute(LoadString(text::kArchiveFaults), {archive.Path()}) << '\n';
+  for (const auto& f : faults) std::cout << "  " << f << '\n';
+  return kExitFailure;
+}
+
+void AddChoice(CLI::App& sub, ArchiveOptions& o) {
+  auto* ids = sub.add_option("--ids", o.ids, "archive ids: all, or numbers and ranges (1,3-5)");
+  auto* readout = sub.add_option("--readout", o.readout, "the datasets of one read-out (its id, or last)");
+  ids->excludes(readout);
+}
+
+void Register(CLI::App& app, int& exitCode) {
+  auto o = std::make_shared<ArchiveOptions>();
+  CLI::App* archive = app.add_subcommand("archive", "the measurement archive: every dataset read, kept");
+  archive->require_subcommand(1);
+
+  CLI::App* list = archive->add_subcommand("list", "list the archived datasets");
+  list->add_option("--device", o->device, "datasets of the device with this serial number");
+  list->add_option("--type", o->type, "datasets of this type")
+      ->check(CLI::IsMember({"SPEC", "TAB", "LIST", "VAL", "UTAB"}));
+  list->add_option("--since", o->since, "datasets measured on or after this day (YYYY-MM-DD)");
+  list->add_option("--until", o->until, "datasets measured on or before this day (YYYY-MM-DD)");
+  list->add_option("--comment", o->comment, "datasets whose comment holds these words");
+  list->add_option("--readout", o->readout, "datasets of one read-out (its id)");
+  list->add_flag("--json", o->json, "machine-readable output");
+  list->callback([o, &exitCode] { exitCode = RunList(*o); });
+
+  CLI::App* exp = archive->add_subcommand("export", "export archived datasets as zep readout does");
+  AddChoice(*exp, *o);
+  AddExportOptions(*exp, o->exportChoice);
+  exp->callback([o, &exitCode] {
+    if (o->exportChoice.csv.empty() && o->exportChoice.xlsx.empty()) {
+      std::cerr << "zep archive export: --csv FILE or --xlsx FILE is required" << std::endl;
+      exitCode = kExitUsage;
+      return;
+    }
+    if (o->ids.empty() && o->readout.empty()) o->ids = "all";
+    exitCode = RunExport(*o);
+  });
+
+  CLI::App* save = archive->add_subcommand("save", "write archived datasets to a .zepdata file");
+  AddChoice(*save, *o);
+  save->add_option("FILE", o->file, "the .zepdata file to write")->required();
+  save->add_flag("--overwrite", o->overwrite, "replace an existing file");
+  save->callback([o, &exitCode] {
+    if (o->ids.empty() && o->readout.empty()) o->ids = "all";
+    exitCode = RunSave(*o);
+  });
+
+  CLI::App* import = archive->add_subcommand("import", "keep the datasets of a .zepdata file in the archive");
+  import->add_option("FILE", o->file, "the .zepdata file")->required()->check(CLI::ExistingFile);
+  import->callback([o, &exitCode] { exitCode = RunImport(*o); });
+
+  CLI::App* del = archive->add_subcommand("delete", "delete archived datasets");
+  AddChoice(*del, *o);
+  del->add_flag("--yes", o->yes, "do not ask");
+  del->callback([o, &exitCode] {
+    if (o->ids.empty() && o->readout.empty()) {
+      std::cerr << "zep archive delete: --ids or --readout is required" << std::endl;
+      exitCode = kExitUsage;
+      return;
+    }
+    exitCode = RunDelete(*o);
+  });
+
+  CLI::App* check = archive->add_subcommand("check", "check the archive: integrity, then every record read again");
+  check->callback([&exitCode] { exitCode = RunCheck(); });
+}
+
+}  // namespace
+
+ZEP_CLI_COMMAND(60, Register);
+
+}  // namespace zep::cli

@@ -1,0 +1,149 @@
+#pragma once
+// The measurement archive: one SQLite file keeping every dataset ever read, as the device sent it,
+// with the columns a search needs. Also the format of a .zepdata file (the same schema).
+//
+// Schema history (PRAGMA user_version, forward migrations in MeasurementArchive.cpp):
+//   1  devices, read-outs, datasets with their records, read-out links
+//   2  firmware versions seen per device, index on the dataset date
+// The configuration history will be a further version (its own tables beside these).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "archive/Sqlite.h"
+#include "datalog/ReceivedDataset.h"
+
+namespace zep {
+
+class CDatasetTree;
+
+inline constexpr int kArchiveSchemaVersion = 2;
+inline constexpr std::int32_t kArchiveApplicationId = 0x5A455041;  // "ZEPA"
+
+enum class ArchiveState {
+  Closed,
+  Writable,
+  ReadOnlyNewer,  // written by a newer program: read, never written
+  ReadOnly,       // opened for reading on request
+  Foreign,        // not our database (another SQLite file, text, damaged): left untouched
+  Failed,         // could not be opened or created
+};
+
+// Who read the datasets being kept.
+struct ArchiveReadout {
+  std::string serialNumber;
+  std::string deviceType;
+  std::string deviceId;
+  std::string firmware;  // "V1.5.7"
+  std::string origin = "device";  // "device", "import", "file"
+  std::int64_t id = 0;   // set by the first dataset kept
+  int kept = 0;          // datasets kept so far (their position in the read-out)
+};
+
+// A row of the dataset list.
+struct ArchivedDataset {
+  std::int64_t id = 0;
+  std::string serialNumber;
+  int type = 0;
+  std::string storeMode;
+  double dateTime = 0;  // OLE date
+  std::string comment;
+  int subCount = 0;
+  std::int64_t valueCount = 0;
+  std::int64_t readoutId = 0;  // the first read-out that kept it
+};
+
+struct ArchiveFilter {
+  std::vector<std::string> words;  // each must appear in the comment or the serial number
+  std::string serialNumber;        // exact
+  int typeMask = 0;                // dstype codes; 0: all
+  std::optional<double> since, until;  // OLE dates, until exclusive
+  std::int64_t readoutId = 0;      // 0: any
+};
+
+// The filter field of the archive dialog: words, a type keyword (SPEC, TAB, LIST, VAL, UTAB), a date
+// YYYY-MM-DD (that day) or a range FROM..TO (either side may be left out), "serial:TEXT".
+ArchiveFilter ParseArchiveFilter(std::string_view text);
+// "SPEC", "TAB", "LIST", "VAL" or "UTAB" for a dstype code; empty for others.
+std::string DatasetTypeName(int code);
+// A date YYYY-MM-DD as an OLE date at midnight.
+std::optional<double> ParseArchiveDate(std::string_view text);
+// Ids "all", or numbers and ranges "1,3-5"; false on bad text. `all` set for "all".
+bool ParseArchiveIds(std::string_view text, std::vector<std::int64_t>& ids, bool& all);
+
+class MeasurementArchive {
+ public:
+  enum class Access { Write, Read };
+
+  MeasurementArchive() = default;
+  ~MeasurementArchive();
+  MeasurementArchive(const MeasurementArchive&) = delete;
+  MeasurementArchive& operator=(const MeasurementArchive&) = delete;
+
+  // Write: creates the file (and its folder) when absent. A file that is not ours is never written;
+  // a newer schema is opened for reading. False when nothing can be read; Message() says why.
+  bool Open(const std::string& path, Access access = Access::Write);
+  void Close();
+  ArchiveState State() const { return state_; }
+  bool Writable() const { return state_ == ArchiveState::Writable; }
+  bool Readable() const;
+  const std::string& Path() const { return path_; }
+  // The user's message for the state or the last failure; empty when all is well.
+  const std::string& Message() const { return message_; }
+
+  // Keeps one dataset of `readout` in one transaction; the same dataset of the same device is kept
+  // once and linked to every read-out that read it. Answers the dataset's id, 0 on failure.
+  std::int64_t Keep(ArchiveReadout& readout, const ReceivedDataset& dataset);
+
+  std::vector<ArchivedDataset> List(const ArchiveFilter& filter = {});
+  std::vector<std::int64_t> AllIds();
+  // The datasets of `ids` in that order (unknown ids are left out).
+  bool Fetch(const std::vector<std::int64_t>& ids, std::vector<ReceivedDataset>& out);
+  // The dataset ids of a read-out in the order it read them.
+  std::vector<std::int64_t> ReadoutDatasets(std::int64_t readoutId);
+  std::int64_t LastReadout();
+  // Builds the datasets of `ids` into `store` as a read-out would; ids that fail go to `failed`.
+  bool LoadInto(CDatasetTree& store, const std::vector<std::int64_t>& ids, std::vector<std::int64_t>* failed = nullptr);
+  // Deletes datasets (their records and links); answers how many were deleted, -1 on failure.
+  int Delete(const std::vector<std::int64_t>& ids);
+  // SQLite's integrity check, then every record parsed again; one line per fault, none when sound.
+  std::vector<std::string> Check();
+  // Writes the datasets to a new file of the same schema (a .zepdata file), replacing `path`
+  // atomically.
+  bool SaveTo(const std::string& path, const std::vector<std::int64_t>& ids);
+  // The same for datasets held in memory (what a window read); Message() says why it failed.
+  bool SaveDatasets(const std::string& path, const std::vector<ReceivedDataset>& datasets);
+  // Keeps the datasets of another archive file here; answers how many it held, -1 on failure.
+  int Import(const std::string& path);
+
+  // Sum of the bytes of every record text (for the size goal).
+  std::int64_t RecordBytes();
+  SqliteDb& Db() { return db_; }
+
+  // Tests: a new file made at an older schema version, to check the migration.
+  static bool CreateAtVersion(const std::string& path, int version);
+
+ private:
+  bool OpenOurs(bool readOnly);
+  bool Configure();
+  bool Migrate();
+  void FailWith(const std::string& message);
+  void NoteWriteFailure();
+  std::int64_t DeviceIdFor(const ArchiveReadout& readout);
+
+  SqliteDb db_;
+  std::string path_;
+  ArchiveState state_ = ArchiveState::Closed;
+  std::string message_;
+};
+
+// The archive file: the override (zep --archive), else $ZEPTOOLS_ARCHIVE, else the setting "Archive
+// File", else $XDG_DATA_HOME/zeptools/archive.sqlite3 (~/.local/share/...).
+std::string ArchivePath();
+void SetArchivePathOverride(std::string path);
+// The setting "Keep read-outs in the archive" (default on).
+bool KeepReadoutsInArchive();
+bool SetKeepReadoutsInArchive(bool keep);
+
+}  // namespace zep

@@ -1,0 +1,123 @@
+#include "gui/archive/ArchiveCommands.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QGuiApplication>
+
+#include "app/Prompts.h"
+#include "app/Strings.h"
+#include "archive/ArchiveRecorder.h"
+#include "archive/MeasurementArchive.h"
+#include "datalog/DatasetReadout.h"
+#include "gui/app/GuiText.h"
+#include "gui/app/MessageHook.h"
+#include "gui/archive/ArchiveDlg.h"
+#include "gui/datalog/DatalogDoc.h"
+#include "link/Session.h"
+
+namespace zep::gui {
+
+namespace {
+
+// Passes each dataset on to the archive and keeps a copy in the document.
+class DocumentRecorder : public ReadoutRecorder {
+ public:
+  DocumentRecorder(CDatalogDoc& doc, std::shared_ptr<ReadoutRecorder> archive) : doc_(doc), archive_(std::move(archive)) {}
+  void OnDatasetReceived(const ReceivedDataset& d) override {
+    doc_.KeepReceived(d);
+    if (archive_) archive_->OnDatasetReceived(d);
+  }
+  void OnReadoutEnded() override {
+    if (archive_) archive_->OnReadoutEnded();
+  }
+
+ private:
+  CDatalogDoc& doc_;
+  std::shared_ptr<ReadoutRecorder> archive_;
+};
+
+void ShowMessage(CDatalogDoc& doc, const std::string& text, unsigned type) {
+  if (Session* s = doc.ActiveSession())
+    s->prompts().ShowMessage(text, type);
+  else
+    ShowProgramMessage(Qs(text), type);  // at start, before the link exists
+}
+
+// Loads `ids` of an open archive into the document; tells about datasets that do not parse.
+void LoadIds(CDatalogDoc& doc, MeasurementArchive& archive, const std::vector<std::int64_t>& ids, const QString& source) {
+  std::vector<ReceivedDataset> data;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool fetched = archive.Fetch(ids, data);
+  QGuiApplication::restoreOverrideCursor();
+  if (!fetched) {
+    ShowMessage(doc, Substitute(LoadString("archive.OpenFailed"), {archive.Path(), archive.Db().ErrorText()}),
+                mb::kOk | mb::kIconStop);
+    return;
+  }
+  int failed = 0;
+  if (!doc.ReplaceDatasets(std::move(data), source, &failed)) return;
+  if (failed > 0)
+    ShowMessage(doc, Substitute(LoadString("archive.LoadFailed"), {std::to_string(failed)}), mb::kOk | mb::kIconExclamation);
+}
+
+}  // namespace
+
+void RecordReadout(CDatalogDoc& doc, Session& session, CDatasetReadout& readout) {
+  Session* s = &session;
+  auto archive = AttachReadoutArchive(readout, session.deviceInfo(), true, [s](const std::string& message) {
+    s->prompts().ShowMessage(message, mb::kOk | mb::kIconExclamation);
+  });
+  readout.SetRecorder(std::make_shared<DocumentRecorder>(doc, archive));
+  doc.SetSource(Qs(Substitute(LoadString("archive.SourceDevice"), {session.deviceInfo().serialNumber})));
+}
+
+void OpenFromArchive(CDatalogDoc& doc) {
+  MeasurementArchive archive;
+  if (!archive.Open(ArchivePath(), MeasurementArchive::Access::Read)) {
+    ShowMessage(doc, archive.Message(), mb::kOk | mb::kIconExclamation);
+    return;
+  }
+  CArchiveDlg dialog(archive, QApplication::activeWindow());
+  emit doc.archiveDialogShown(&dialog);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const auto ids = dialog.SelectedIds();
+  if (ids.empty()) return;
+  LoadIds(doc, archive, ids, Text("archive.SourceArchive"));
+}
+
+bool SaveDatasetsAs(CDatalogDoc& doc, QString path) {
+  if (doc.Received().empty()) {
+    ShowMessage(doc, LoadString(doc.Store() && doc.Store()->HasDatasets() ? "archive.SavedNotKept" : "archive.NothingToSave"),
+                mb::kOk | mb::kIconInformation);
+    return false;
+  }
+  if (path.isEmpty()) {
+    path = QFileDialog::getSaveFileName(QApplication::activeWindow(), Text("archive.SaveCaption"), {},
+                                        Text("archive.FileFilter"));
+    if (path.isEmpty()) return false;
+    if (!path.endsWith(QStringLiteral(".zepdata"), Qt::CaseInsensitive)) path += QStringLiteral(".zepdata");
+  }
+  MeasurementArchive writer;
+  if (!writer.SaveDatasets(Ss(path), doc.Received())) {
+    ShowMessage(doc, writer.Message(), mb::kOk | mb::kIconStop);
+    return false;
+  }
+  return true;
+}
+
+bool OpenDatasetsFile(CDatalogDoc& doc, QString path) {
+  if (path.isEmpty()) {
+    path = QFileDialog::getOpenFileName(QApplication::activeWindow(), Text("archive.OpenCaption"), {},
+                                        Text("archive.FileFilter"));
+    if (path.isEmpty()) return false;
+  }
+  MeasurementArchive file;
+  if (!file.Open(Ss(path), MeasurementArchive::Access::Read)) {
+    ShowMessage(doc, file.Message(), mb::kOk | mb::kIconExclamation);
+    return false;
+  }
+  LoadIds(doc, file, file.AllIds(), Qs(Substitute(LoadString("archive.SourceFile"), {Ss(path)})));
+  return true;
+}
+
+}  // namespace zep::gui

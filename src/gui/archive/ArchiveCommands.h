@@ -1,0 +1,25 @@
+#pragma once
+// The archive's commands of the Read Out Data window: Open From Archive, Save Datasets As and Open
+// Datasets File. Loaded datasets replace those in the document's store, as a read-out does.
+#include <QString>
+
+#include <memory>
+
+namespace zep {
+class CDatasetReadout;
+class Session;
+}
+
+namespace zep::gui {
+
+class CDatalogDoc;
+
+void OpenFromArchive(CDatalogDoc& doc);
+// Asks for the file when `path` is empty. False when nothing was written.
+bool SaveDatasetsAs(CDatalogDoc& doc, QString path = {});
+bool OpenDatasetsFile(CDatalogDoc& doc, QString path = {});
+
+// Keeps what `readout` reads in the measurement archive and in the document (for Save Datasets As).
+void RecordReadout(CDatalogDoc& doc, Session& session, CDatasetReadout& readout);
+
+}  // namespace zep::gui
