@@ -1,9 +1,13 @@
 // zep config show / convert / import: file jobs on configurations and libraries.
+#include <sys/stat.h>
+
 #include <cmath>
 #include <iostream>
 #include <memory>
 
 #include "CliCommand.h"
+#include "CliStrings.h"
+#include "DeviceRunner.h"
 #include "base/Text.h"
 #include "ConfigCommand.h"
 #include "app/NumberText.h"
@@ -143,15 +147,22 @@ void RegisterConvert(CLI::App& app, int& exitCode) {
   auto* cmd = ConfigCommand(app)->add_subcommand("convert", ".zep/.zel <-> .json (configuration as text)");
   auto in = std::make_shared<std::string>();
   auto out = std::make_shared<std::string>();
+  auto overwrite = std::make_shared<bool>(false);
   cmd->add_option("IN", *in, "input file (.zep, .zel or .json)")->required();
   cmd->add_option("OUT", *out, "output file (.json, or .zep / .zel)")->required();
-  cmd->callback([in, out, &exitCode] {
+  AddOverwriteFlag(*cmd, *overwrite);
+  cmd->callback([in, out, overwrite, &exitCode] {
     FileKind from = KindOf(*in), to = KindOf(*out);
     const bool toJson = (from == FileKind::Configuration || from == FileKind::Library) && to == FileKind::Json;
     const bool fromJson = from == FileKind::Json && (to == FileKind::Configuration || to == FileKind::Library);
     if (!toJson && !fromJson) {
       std::cerr << "zep config convert: convert .zep/.zel to .json or .json to .zep/.zel\n";
       exitCode = kExitUsage;
+      return;
+    }
+    struct stat st {};
+    if (!*overwrite && ::lstat(out->c_str(), &st) == 0) {
+      exitCode = FileError(Substitute(LoadString(text::kFileExists), {*out}));
       return;
     }
     auto doc = Load(*in, to, exitCode);

@@ -37,6 +37,11 @@ void AddDatasets(CDatasetTree& store, int count) {
   }
 }
 
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QString PdfText(const QString& path) {
   QProcess p;
   p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
@@ -227,6 +232,32 @@ class ReportPrintTest : public QObject {
           QVERIFY(fm.horizontalAdvance(more) > width * metrics.Scale());
         }
       }
+    }
+  }
+
+  // Export PDF saves as every other save does: a link at the name is replaced, not written
+  // through; a device is never written; an existing file only after the usual question.
+  void exportPdfNeverWritesThroughALinkAndAsksFirst() {
+    QTemporaryDir dir;
+    const QString victim = dir.filePath(QStringLiteral("victim")), link = dir.filePath(QStringLiteral("link.pdf"));
+    test::WriteFile(victim, QByteArray("precious"));
+    QVERIFY(QFile::link(victim, link));
+    const auto body = [](ReportWriter& out) { out.TextLine(rfont::kText, "body"); };
+    QVERIFY(WriteReportPdf(link, "T", body));
+    QCOMPARE(ReadAll(victim), QByteArray("precious"));
+    QVERIFY(!QFileInfo(link).isSymLink());
+    QString error;
+    QVERIFY(!WriteReportPdf(QStringLiteral("/dev/null"), "T", body, &error));
+    QVERIFY(!error.isEmpty());
+
+    const QString existing = dir.filePath(QStringLiteral("old.pdf"));
+    test::WriteFile(existing, QByteArray("old"));
+    for (int answer : {int(id::kNo), int(id::kYes)}) {
+      test::ModalWatcher watcher;
+      watcher.Expect("zep::gui::CReplaceFileDlg", [answer](QWidget* d) { test::ClickButtonId(d, answer); });
+      QCOMPARE(ExportPdfTo(existing, "T", body), answer == id::kYes);
+      QCOMPARE(watcher.Seen(), 1);
+      QCOMPARE(ReadAll(existing) == QByteArray("old"), answer != id::kYes);
     }
   }
 

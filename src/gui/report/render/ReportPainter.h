@@ -1,5 +1,6 @@
 #pragma once
 // Lays a report out on a Qt paged device (printer, PDF writer) and draws its pages.
+#include <QImage>
 #include <QRectF>
 #include <QString>
 #include <functional>
@@ -22,6 +23,12 @@ using ReportBody = std::function<void(ReportWriter&)>;
 // text when there is none.
 QString FindReportLogo();
 
+// A logo file larger than this is left out: it would be read and scaled for every report.
+inline constexpr qint64 kMaxLogoBytes = 2 * 1024 * 1024;
+// The logo at `path` when it may be used; else the empty text, with `warning` saying why (a file
+// too large), or empty when there is simply no logo.
+QString UsableReportLogo(const QString& path, QString* warning);
+
 class ReportPainter {
  public:
   // `logoPath` may be empty: the header then has no logo.
@@ -37,6 +44,8 @@ class ReportPainter {
   // Draws the pages from `first` to `last` (0-based, clamped), a new device page between them.
   // False when the device cannot be painted on.
   bool Print(const CEasyReport& report, int first = 0, int last = -1) const;
+  // Whether the device found a font to write the report's text with.
+  bool HasUsableFont() const;
 
  private:
   void DrawElement(QPainter& painter, const CEasyReport& report, const CElement& e, int page) const;
@@ -44,11 +53,17 @@ class ReportPainter {
 
   QPagedPaintDevice* device_;
   QString logoPath_;
+  // The logo drawn once at the size of its box, the same picture on every page.
+  mutable QImage logo_;
+  mutable QSize logoSize_;
   std::unique_ptr<QtReportMetrics> metrics_;
 };
 
-// Lays out and writes a report as a PDF file (A4). False, with `error` set, when the file cannot
-// be written.
+// Lays out and writes a report as a PDF file (A4), through a temporary file beside the target that
+// replaces it only when complete (a link or a target that is not a regular file is never written
+// through). False, with `error` set, when the file cannot be written or the report is incomplete.
 bool WriteReportPdf(const QString& path, const std::string& title, const ReportBody& body, QString* error = nullptr);
+// The same, onto an open file descriptor (left open); the caller makes the file replace its target.
+bool WriteReportPdfToFd(int fd, const std::string& title, const ReportBody& body, QString* error = nullptr);
 
 }  // namespace zep::gui
