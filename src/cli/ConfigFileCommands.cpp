@@ -9,6 +9,7 @@
 #include "CliStrings.h"
 #include "DeviceRunner.h"
 #include "base/Text.h"
+#include "base/TextHelpers.h"
 #include "ConfigCommand.h"
 #include "app/NumberText.h"
 #include "app/Strings.h"
@@ -71,10 +72,10 @@ std::unique_ptr<CAbstractConfigDoc> Load(const std::string& path, FileKind jsonK
       LoadConfigFile(*doc, path);
     }
   } catch (const ArchiveError& e) {
-    exitCode = FileError(path + ": " + LoadFailureMessage(e));
+    exitCode = FileError(EscapeControlChars(path) + ": " + LoadFailureMessage(e));
     return nullptr;
   } catch (const ConfigJsonError& e) {
-    exitCode = FileError(path + ": " + LoadString("config.LoadFailed") + " (" + e.what() + ")");
+    exitCode = FileError(EscapeControlChars(path) + ": " + LoadString("config.LoadFailed") + " (" + EscapeControlChars(e.what()) + ")");
     return nullptr;
   }
   return doc;
@@ -108,17 +109,18 @@ void Show(CAbstractConfigDoc& doc, std::ostream& out) {
     out << "\n" << TableCaption(kind) << " (" << table.size() << ")\n";
     for (size_t i = 0; i < table.size(); ++i) {
       CConfigItem& item = *table[i];
-      out << "  " << (i + 1) << ". " << item.UniqueName().Value() << "\n";
-      for (const CProperty* p : item.Properties()) out << "     " << p->GetCaption() << ": " << ValueText(*p) << "\n";
+      out << "  " << (i + 1) << ". " << EscapeControlChars(item.UniqueName().Value()) << "\n";
+      for (const CProperty* p : item.Properties())
+        out << "     " << p->GetCaption() << ": " << EscapeControlChars(ValueText(*p)) << "\n";
       if (kind == TableKind::Setups)
-        out << "     " << LoadString("config.SetupText") << ": " << static_cast<CSetupItem&>(item).SetupText() << "\n";
+        out << "     " << LoadString("config.SetupText") << ": " << EscapeControlChars(static_cast<CSetupItem&>(item).SetupText()) << "\n";
       for (int t = 0; t < item.RowTableCount(); ++t) {
         std::string caption = item.RowTableCaption(t);
         if (caption.empty()) caption = TableCaption(kind);
         out << "     " << caption << " (" << item.RowCount(t) << ")\n";
         for (int r = 0; r < item.RowCount(t); ++r) {
           out << "      ";
-          for (const CProperty* field : item.RowFields(t, r)) out << "  " << ValueText(*field);
+          for (const CProperty* field : item.RowFields(t, r)) out << "  " << EscapeControlChars(ValueText(*field));
           out << "\n";
         }
       }
@@ -162,7 +164,7 @@ void RegisterConvert(CLI::App& app, int& exitCode) {
     }
     struct stat st {};
     if (!*overwrite && ::lstat(out->c_str(), &st) == 0) {
-      exitCode = FileError(Substitute(LoadString(text::kFileExists), {*out}));
+      exitCode = FileError(Substitute(LoadString(text::kFileExists), {EscapeControlChars(*out)}));
       return;
     }
     auto doc = Load(*in, to, exitCode);
@@ -174,7 +176,7 @@ void RegisterConvert(CLI::App& app, int& exitCode) {
       else
         SaveConfigFile(*doc, *out);
     } catch (const ArchiveError& e) {
-      exitCode = FileError(*out + ": " + LoadString("config.SaveFailed") + " (" + e.what() + ")");
+      exitCode = FileError(EscapeControlChars(*out) + ": " + LoadString("config.SaveFailed") + " (" + EscapeControlChars(e.what()) + ")");
       return;
     }
     exitCode = kExitOk;

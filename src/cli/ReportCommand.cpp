@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "base/TextHelpers.h"
 #include "CliCommand.h"
 #include "CliStrings.h"
 #include "DeviceRunner.h"
@@ -177,7 +178,7 @@ int ConfigReport(const ReportOptions& o, ReportScript& script) {
   try {
     LoadConfigFile(*doc, o.config);
   } catch (const ArchiveError& e) {
-    std::cerr << o.config << ": " << LoadFailureMessage(e) << '\n';
+    std::cerr << EscapeControlChars(o.config) << ": " << LoadFailureMessage(e) << '\n';
     return kExitFailure;
   }
   script.title = ConfigReportTitle(*doc);
@@ -203,7 +204,7 @@ int ReadoutReport(const ReportOptions& o, ReportScript& script) {
 }
 
 int WriteFailure(const std::string& path, const std::string& why) {
-  std::cerr << Substitute(LoadString("report.PdfFailed"), {path}) << " (" << why << ")\n";
+  std::cerr << Substitute(LoadString("report.PdfFailed"), {EscapeControlChars(path)}) << " (" << why << ")\n";
   return kExitFailure;
 }
 
@@ -211,7 +212,7 @@ int RunReport(const ReportOptions& o) {
   // The target is checked before the device or file work: a name that cannot be written fails now.
   struct stat st {};
   if (!o.overwrite && ::lstat(o.pdf.c_str(), &st) == 0) {
-    std::cerr << Substitute(LoadString(text::kFileExists), {o.pdf}) << std::endl;
+    std::cerr << Substitute(LoadString(text::kFileExists), {EscapeControlChars(o.pdf)}) << std::endl;
     return kExitFailure;
   }
   if (const int problem = CheckOutputTarget(o.pdf); problem != 0) return WriteFailure(o.pdf, std::strerror(problem));

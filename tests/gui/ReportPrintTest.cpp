@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include "GuiTestSupport.h"
+#include "app/Prompts.h"
 #include "config/CableItem.h"
 #include "config/ConfigDoc.h"
 #include "datalog/DatasetTree.h"

@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QFile>
-#include <QRawFont>
+#include <QFontInfo>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <cerrno>
@@ -161,9 +161,10 @@ bool ReportPainter::Print(const CEasyReport& report, int first, int last) const 
 }
 
 bool ReportPainter::HasUsableFont() const {
-  // Without a font file behind it the text is laid out with nothing to draw it with.
-  const QRawFont font = QRawFont::fromFont(metrics_->Font(rfont::kText));
-  return font.isValid() && font.supportsCharacter(QLatin1Char('A'));
+  // Without a font file behind it (no fonts installed, or none could be opened) the text is laid
+  // out with nothing to draw it with: the font resolves to no family.
+  const QFontInfo font(metrics_->Font(rfont::kText));
+  return !font.family().isEmpty();
 }
 
 namespace {
