@@ -63,7 +63,8 @@ bool CliPrompts::SelectDatasets(DatasetSelectionModel& model) {
     std::cout << (c ? "\t" : "") << DatasetSelectionModel::ColumnTitle(c);
   std::cout << '\n';
   for (std::size_t r = 0; r < model.RowCount(); ++r) {
-    for (int c = 0; c < DatasetSelectionModel::kColumnCount; ++c) std::cout << (c ? "\t" : "") << model.Text(r, c);
+    for (int c = 0; c < DatasetSelectionModel::kColumnCount; ++c)
+      std::cout << (c ? "\t" : "") << EscapeControlChars(model.Text(r, c));
     std::cout << '\n';
   }
   std::cout << std::flush;

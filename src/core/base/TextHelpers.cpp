@@ -36,7 +36,7 @@ bool HasControlChars(std::string_view text) {
   return false;
 }
 
-std::string EscapeControlChars(std::string_view text, bool keepLineFeeds) {
+std::string EscapeControlChars(std::string_view text, bool keepLayout) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size());
@@ -61,7 +61,7 @@ std::string EscapeControlChars(std::string_view text, bool keepLineFeeds) {
       }
       out.append(text.substr(i, length));
       i += length - 1;
-    } else if (c == '\n' && keepLineFeeds) {
+    } else if ((c == '\n' || c == '\t') && keepLayout) {
       out += c;
     } else if (c == '\\') {
       out += "\\\\";

@@ -16,6 +16,7 @@ bool HasControlChars(std::string_view text);
 // The text with control characters shown as \xNN (C1 ones as \u00NN, a stray byte 0x80..0x9F as
 // \xNN, "\" as "\\"), safe to print on a terminal. Every printer of text from outside (device,
 // files, file names) goes through this.
-std::string EscapeControlChars(std::string_view text, bool keepLineFeeds = false);
+// `keepLayout` keeps line feeds and tabs: for a whole message, whose own lines they make.
+std::string EscapeControlChars(std::string_view text, bool keepLayout = false);
 
 }  // namespace zep

@@ -62,6 +62,8 @@ TEST(EscapeControlChars, ShowsEveryTerminalControlAndKeepsOtherText) {
       {"bad\xFF\xFE.pdf", "bad\xFF\xFE.pdf"},
   };
   for (const Case& c : cases) EXPECT_EQ(EscapeControlChars(c.in), c.out) << c.in;
+  // A whole message keeps its own lines and columns.
+  EXPECT_EQ(EscapeControlChars("one\ttwo\nname \x1B[2J\r", true), "one\ttwo\nname \\x1B[2J\\x0D");
 }
 
 }  // namespace

@@ -86,12 +86,12 @@ bool CheckTransferable(const CAbstractConfigDoc& doc, Prompts& prompts, Transfer
   }
   // Never sent as "nan" or "inf": such a value is no number the meter can take back.
   if (std::string name = FirstNonFiniteItem(doc); !name.empty()) {
-    prompts.ShowMessage(Substitute(LoadString("transfer.NotANumber"), {EscapeControlChars(name)}), mb::kOk | mb::kIconStop);
+    prompts.ShowMessage(Substitute(LoadString("transfer.NotANumber"), {name}), mb::kOk | mb::kIconStop);
     return false;
   }
   std::vector<std::string> unsafe = CollectUnsafeTexts(doc);
   if (!unsafe.empty()) {
-    prompts.ShowMessage(Substitute(LoadString("transfer.UnsafeText"), {EscapeControlChars(unsafe.front())}), mb::kOk | mb::kIconStop);
+    prompts.ShowMessage(Substitute(LoadString("transfer.UnsafeText"), {unsafe.front()}), mb::kOk | mb::kIconStop);
     return false;
   }
   return true;
