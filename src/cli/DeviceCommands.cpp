@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "base/TextHelpers.h"
 #include "CliCommand.h"
 #include "CliStrings.h"
 #include "DeviceRunner.h"
@@ -126,7 +127,7 @@ int RunDiag(const DiagOptions& options) {
     std::cout << nlohmann::json{{"suggestedName", suggestedName}, {"items", items}}.dump(2) << std::endl;
   } else {
     std::vector<std::pair<std::string, std::string>> rows;
-    for (const auto& item : list) rows.emplace_back(item.name, item.value);
+    for (const auto& item : list) rows.emplace_back(EscapeControlChars(item.name), EscapeControlChars(item.value));
     PrintPairs(rows);
   }
 
@@ -138,7 +139,7 @@ int RunDiag(const DiagOptions& options) {
       runner.prompts().ShowMessage(SaveFailedMessage(path), mb::kOk | mb::kIconStop);
       return kExitFailure;
     }
-    std::cerr << Substitute(LoadString(text::kSaved), {path}) << std::endl;
+    std::cerr << Substitute(LoadString(text::kSaved), {EscapeControlChars(path)}) << std::endl;
   }
   return kExitOk;
 }
