@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "OutputTarget.h"
 #include "base/TextHelpers.h"
 #include "CliCommand.h"
 #include "base/Text.h"
@@ -177,6 +178,7 @@ int RunPull(const PullOptions& options) {
     std::cerr << Substitute(LoadString(text::kFileExists), {EscapeControlChars(options.file)}) << std::endl;
     return kExitFailure;
   }
+  if (!CheckOutputBeforeWork(options.file)) return kExitFailure;
   DeviceRunner runner(options.device);
   CliTransferPrompts transferPrompts(SetupPolicy::Ask);
   transferPrompts.setBeforeOutput([&runner] { runner.progress().EndLine(); });

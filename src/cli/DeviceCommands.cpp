@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "OutputTarget.h"
 #include "base/TextHelpers.h"
 #include "CliCommand.h"
 #include "CliStrings.h"
@@ -108,6 +109,9 @@ std::string SavePath(const std::string& given, const std::string& suggestedName)
 }
 
 int RunDiag(const DiagOptions& options) {
+  // A folder takes the name the device suggests: only the folder can be checked now.
+  if (!options.save.empty() && !CheckOutputBeforeWork(SavePath(options.save, "diagnostics")))
+    return kExitFailure;
   DeviceRunner runner(options.device, CliPrompts::Answers{false, options.overwrite});
   bool received = false;
   DiagnosticsList list;

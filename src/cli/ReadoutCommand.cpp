@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "OutputTarget.h"
 #include "base/TextHelpers.h"
 #include "CliCommand.h"
 #include "CliStrings.h"
@@ -146,6 +147,8 @@ int RunReadout(const ReadoutOptions& options) {
   const bool exporting = !options.csv.empty() || !options.xlsx.empty();
   if (exporting && !ApplyFormatOptions(options, params)) return kExitUsage;
   const std::string path = !options.csv.empty() ? options.csv : options.xlsx;
+  // A name that cannot be written fails now, not after the whole read-out.
+  if (exporting && !CheckOutputBeforeWork(path)) return kExitFailure;
 
   DeviceRunner runner(options.device, CliPrompts::Answers{false, options.overwrite});
   CDatasetTree store;

@@ -201,6 +201,36 @@ TEST(ReportLogo, OnePictureForAllPagesAndLargeFilesRefused) {
   EXPECT_EQ(pdf.find("/Subtype /Image"), std::string::npos);
 }
 
+// The longest name a folder takes is saved by every command; a name or folder that cannot be
+// written fails before the device is asked for anything.
+TEST(OutputNames, LongNamesAreSavedAndBadTargetsFailFirst) {
+  SimTempDir dir;
+  SimProcess sim({"--log", dir.File("sim.log"), "--dataset-count", "2"});
+  const std::string longName = std::string(246, 'L');
+  ZepRun r = RunZep(dir, {"readout", "--port", sim.portPath(), "--csv", dir.File(longName + ".csv")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(IsRegular(dir.File(longName + ".csv")));
+  r = RunZep(dir, {"config", "pull", "--port", sim.portPath(), dir.File(longName + ".zep")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(IsRegular(dir.File(longName + ".zep")));
+  EXPECT_EQ(HiddenFiles(dir), 0u);
+
+  ASSERT_EQ(::truncate(dir.File("sim.log").c_str(), 0), 0);
+  const std::string tooLong = dir.File(std::string(256, 'n')), noFolder = dir.File("missing/out");
+  const std::vector<std::vector<std::string>> commands = {
+      {"readout", "--port", sim.portPath(), "--csv", tooLong},
+      {"readout", "--port", sim.portPath(), "--xlsx", noFolder + ".xlsx"},
+      {"config", "pull", "--port", sim.portPath(), tooLong},
+      {"diag", "--port", sim.portPath(), "--save", noFolder},
+  };
+  for (const auto& args : commands) {
+    r = RunZep(dir, args);
+    EXPECT_EQ(r.exitCode, 1) << args[0];
+    EXPECT_TRUE(Contains(r.err, "Unable to write file")) << args[0] << ": " << r.err;
+  }
+  EXPECT_TRUE(linktest::LoggedCommands(dir.File("sim.log")).empty()) << ReadWholeFile(dir.File("sim.log"));
+}
+
 TEST(ConfigConvert, ExistingOutputIsReplacedOnlyWithOverwrite) {
   SimTempDir dir;
   zep::CLibraryDoc library;
