@@ -75,7 +75,8 @@ std::unique_ptr<CAbstractConfigDoc> Load(const std::string& path, FileKind jsonK
     exitCode = FileError(EscapeControlChars(path) + ": " + LoadFailureMessage(e));
     return nullptr;
   } catch (const ConfigJsonError& e) {
-    exitCode = FileError(EscapeControlChars(path) + ": " + LoadString("config.LoadFailed") + " (" + EscapeControlChars(e.what()) + ")");
+    exitCode = FileError(EscapeControlChars(path) + ": " + LoadString("config.LoadFailed") + " (" +
+                         EscapeControlChars(e.what()) + ")");
     return nullptr;
   }
   return doc;
@@ -113,7 +114,8 @@ void Show(CAbstractConfigDoc& doc, std::ostream& out) {
       for (const CProperty* p : item.Properties())
         out << "     " << p->GetCaption() << ": " << EscapeControlChars(ValueText(*p)) << "\n";
       if (kind == TableKind::Setups)
-        out << "     " << LoadString("config.SetupText") << ": " << EscapeControlChars(static_cast<CSetupItem&>(item).SetupText()) << "\n";
+        out << "     " << LoadString("config.SetupText") << ": "
+            << EscapeControlChars(static_cast<CSetupItem&>(item).SetupText()) << "\n";
       for (int t = 0; t < item.RowTableCount(); ++t) {
         std::string caption = item.RowTableCaption(t);
         if (caption.empty()) caption = TableCaption(kind);
@@ -176,7 +178,8 @@ void RegisterConvert(CLI::App& app, int& exitCode) {
       else
         SaveConfigFile(*doc, *out);
     } catch (const ArchiveError& e) {
-      exitCode = FileError(EscapeControlChars(*out) + ": " + LoadString("config.SaveFailed") + " (" + EscapeControlChars(e.what()) + ")");
+      exitCode = FileError(EscapeControlChars(*out) + ": " + LoadString("config.SaveFailed") + " (" +
+                           EscapeControlChars(e.what()) + ")");
       return;
     }
     exitCode = kExitOk;

@@ -91,7 +91,8 @@ class CliTransferPrompts : public TransferPrompts {
           return SetupAction::Store;
         }
         PrintDialog(dialog);
-        std::cerr << Substitute(LoadString("transfer.cli.SetupCannotStore"), {EscapeControlChars(dialog.setupName())}) << '\n';
+        std::cerr << Substitute(LoadString("transfer.cli.SetupCannotStore"), {EscapeControlChars(dialog.setupName())})
+                  << '\n';
         return SetupAction::Cancel;
       case SetupPolicy::Ask:
         break;
@@ -107,7 +108,9 @@ class CliTransferPrompts : public TransferPrompts {
   }
 
   static void Decision(const SetupCheckDialogModel& dialog, const char* what) {
-    std::cerr << Substitute(LoadString("transfer.cli.SetupDecision"), {EscapeControlChars(dialog.setupName()), LoadString(what)}) << '\n';
+    std::cerr << Substitute(LoadString("transfer.cli.SetupDecision"),
+                            {EscapeControlChars(dialog.setupName()), LoadString(what)})
+              << '\n';
   }
 
   // Without a person to ask: a choice remembered from an earlier setup of this run, else the
@@ -191,7 +194,8 @@ int RunPull(const PullOptions& options) {
   try {
     SaveConfigFile(doc, options.file);
   } catch (const ArchiveError& e) {
-    std::cerr << EscapeControlChars(options.file) << ": " << LoadString("config.SaveFailed") << " (" << e.what() << ")" << std::endl;
+    std::cerr << EscapeControlChars(options.file) << ": " << LoadString("config.SaveFailed") << " (" << e.what() << ")"
+              << std::endl;
     return kExitFailure;
   }
   std::cout << Substitute(LoadString("transfer.cli.Pulled"), {options.file}) << '\n';

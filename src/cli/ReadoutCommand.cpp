@@ -36,19 +36,23 @@ struct ReadoutOptions {
 void PrintSummaries(const CDatasetTree& store) {
   for (std::size_t d = 0; d < store.DeviceCount(); ++d) {
     const CDeviceNode* dev = store.DeviceAt(d);
-    std::cout << '\n' << Substitute(LoadString(text::kSummaryDevice), {EscapeControlChars(dev->Device().SerialNumber())}) << '\n';
+    std::cout << '\n'
+              << Substitute(LoadString(text::kSummaryDevice), {EscapeControlChars(dev->Device().SerialNumber())})
+              << '\n';
     for (std::size_t i = 0; i < dev->DatasetCount(); ++i) {
       const CDatasetNode* node = dev->DatasetAt(i);
       const CDatasetHeader& h = *node->Header();
       const bool one = h.SubCount() == 1;
       std::cout << Substitute(LoadString(one ? text::kSummaryDatasetOne : text::kSummaryDataset),
-                              {EscapeControlChars(h.DisplayName()), std::to_string(h.copyNumber), std::to_string(h.SubCount())})
+                              {EscapeControlChars(h.DisplayName()), std::to_string(h.copyNumber),
+                               std::to_string(h.SubCount())})
                 << (h.Comment().empty() ? "" : ": " + EscapeControlChars(h.Comment())) << '\n';
       for (std::size_t k = 0; k < node->DataCount(); ++k) {
         const CDatasetData& data = *node->DataAt(k);
         const std::size_t values = data.ValueCount();
         std::cout << Substitute(LoadString(values == 1 ? text::kSummaryDataOne : text::kSummaryData),
-                                {std::to_string(k + 1), FormatDateTimeText(data.DateTimeOf()), EscapeControlChars(data.UnitKeyword()),
+                                {std::to_string(k + 1), FormatDateTimeText(data.DateTimeOf()),
+                                 EscapeControlChars(data.UnitKeyword()),
                                  std::to_string(values)})
                   << '\n';
       }

@@ -140,7 +140,9 @@ ZepRun ReportWithHelper(const SimTempDir& dir, const std::string& helperScript) 
   ::chmod((bin + "/zep-report-pdf").c_str(), 0700);
   zep::CLibraryDoc library;
   zep::SaveConfigFile(library, dir.File("lib.zel"));
-  const std::string cmd = "cd '" + dir.path() + "' && ZEPTOOLS_CONFIG_HOME=config timeout 120 bin/zep report --config lib.zel --pdf out.pdf 2>zep.err";
+  const std::string cmd = "cd '" + dir.path() +
+                          "' && ZEPTOOLS_CONFIG_HOME=config timeout 120 bin/zep report --config lib.zel --pdf out.pdf"
+                          " 2>zep.err";
   const int status = std::system(cmd.c_str());
   ZepRun r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -121,6 +121,10 @@ bool ExportPdfTo(const QString& path, const std::string& title, const ReportBody
 
 bool OutputReport(QWidget* parent, const std::string& title, const ReportBody& body, ReportOutput output,
                   bool* details) {
+  // A logo too large to use is left out of the report; the user is told why.
+  QString logoWarning;
+  UsableReportLogo(FindReportLogo(), &logoWarning);
+  if (!logoWarning.isEmpty()) ShowProgramMessage(logoWarning, mb::kOk | mb::kIconExclamation);
   switch (output) {
     case ReportOutput::Print: return Print(parent, title, body, details);
     case ReportOutput::Preview: return Preview(parent, title, body, details);
