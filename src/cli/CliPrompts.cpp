@@ -1,3 +1,4 @@
+#include "base/TextHelpers.h"
 #include "CliPrompts.h"
 
 #include <unistd.h>
@@ -20,7 +21,7 @@ int CliPrompts::ShowMessage(const std::string& text, unsigned typeWord) {
   ++messages_;
   const unsigned icon = typeWord & mb::kIconMask;
   if (icon == mb::kIconStop || icon == mb::kIconExclamation) ++errors_;
-  std::cerr << text << std::endl;
+  std::cerr << EscapeControlChars(text, true) << std::endl;
   switch (typeWord & mb::kButtonMask) {
     case mb::kOkCancel:
       return answers_.yes ? id::kOk : id::kCancel;
@@ -41,7 +42,7 @@ int CliPrompts::AskReplaceFile(const std::string& path) {
   if (answers_.overwrite || replaceAll_) return id::kYes;
   BeforeOutput();
   if (::isatty(STDIN_FILENO)) {
-    std::cerr << Substitute(LoadString(text::kReplaceQuestion), {path}) << std::flush;
+    std::cerr << Substitute(LoadString(text::kReplaceQuestion), {EscapeControlChars(path)}) << std::flush;
     std::string answer;
     std::getline(std::cin, answer);
     if (answer == "y" || answer == "yes") return id::kYes;
@@ -52,7 +53,7 @@ int CliPrompts::AskReplaceFile(const std::string& path) {
     if (answer == "n" || answer == "no") return id::kNo;
     return id::kCancel;
   }
-  std::cerr << Substitute(LoadString(text::kFileExists), {path}) << std::endl;
+  std::cerr << Substitute(LoadString(text::kFileExists), {EscapeControlChars(path)}) << std::endl;
   return id::kCancel;
 }
 
@@ -62,7 +63,8 @@ bool CliPrompts::SelectDatasets(DatasetSelectionModel& model) {
     std::cout << (c ? "\t" : "") << DatasetSelectionModel::ColumnTitle(c);
   std::cout << '\n';
   for (std::size_t r = 0; r < model.RowCount(); ++r) {
-    for (int c = 0; c < DatasetSelectionModel::kColumnCount; ++c) std::cout << (c ? "\t" : "") << model.Text(r, c);
+    for (int c = 0; c < DatasetSelectionModel::kColumnCount; ++c)
+      std::cout << (c ? "\t" : "") << EscapeControlChars(model.Text(r, c));
     std::cout << '\n';
   }
   std::cout << std::flush;

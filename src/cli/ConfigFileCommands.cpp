@@ -1,10 +1,15 @@
 // zep config show / convert / import: file jobs on configurations and libraries.
+#include <sys/stat.h>
+
 #include <cmath>
 #include <iostream>
 #include <memory>
 
 #include "CliCommand.h"
+#include "CliStrings.h"
+#include "DeviceRunner.h"
 #include "base/Text.h"
+#include "base/TextHelpers.h"
 #include "ConfigCommand.h"
 #include "app/NumberText.h"
 #include "app/Strings.h"
@@ -67,10 +72,11 @@ std::unique_ptr<CAbstractConfigDoc> Load(const std::string& path, FileKind jsonK
       LoadConfigFile(*doc, path);
     }
   } catch (const ArchiveError& e) {
-    exitCode = FileError(path + ": " + LoadFailureMessage(e));
+    exitCode = FileError(EscapeControlChars(path) + ": " + LoadFailureMessage(e));
     return nullptr;
   } catch (const ConfigJsonError& e) {
-    exitCode = FileError(path + ": " + LoadString("config.LoadFailed") + " (" + e.what() + ")");
+    exitCode = FileError(EscapeControlChars(path) + ": " + LoadString("config.LoadFailed") + " (" +
+                         EscapeControlChars(e.what()) + ")");
     return nullptr;
   }
   return doc;
@@ -104,17 +110,19 @@ void Show(CAbstractConfigDoc& doc, std::ostream& out) {
     out << "\n" << TableCaption(kind) << " (" << table.size() << ")\n";
     for (size_t i = 0; i < table.size(); ++i) {
       CConfigItem& item = *table[i];
-      out << "  " << (i + 1) << ". " << item.UniqueName().Value() << "\n";
-      for (const CProperty* p : item.Properties()) out << "     " << p->GetCaption() << ": " << ValueText(*p) << "\n";
+      out << "  " << (i + 1) << ". " << EscapeControlChars(item.UniqueName().Value()) << "\n";
+      for (const CProperty* p : item.Properties())
+        out << "     " << p->GetCaption() << ": " << EscapeControlChars(ValueText(*p)) << "\n";
       if (kind == TableKind::Setups)
-        out << "     " << LoadString("config.SetupText") << ": " << static_cast<CSetupItem&>(item).SetupText() << "\n";
+        out << "     " << LoadString("config.SetupText") << ": "
+            << EscapeControlChars(static_cast<CSetupItem&>(item).SetupText()) << "\n";
       for (int t = 0; t < item.RowTableCount(); ++t) {
         std::string caption = item.RowTableCaption(t);
         if (caption.empty()) caption = TableCaption(kind);
         out << "     " << caption << " (" << item.RowCount(t) << ")\n";
         for (int r = 0; r < item.RowCount(t); ++r) {
           out << "      ";
-          for (const CProperty* field : item.RowFields(t, r)) out << "  " << ValueText(*field);
+          for (const CProperty* field : item.RowFields(t, r)) out << "  " << EscapeControlChars(ValueText(*field));
           out << "\n";
         }
       }
@@ -143,15 +151,22 @@ void RegisterConvert(CLI::App& app, int& exitCode) {
   auto* cmd = ConfigCommand(app)->add_subcommand("convert", ".zep/.zel <-> .json (configuration as text)");
   auto in = std::make_shared<std::string>();
   auto out = std::make_shared<std::string>();
+  auto overwrite = std::make_shared<bool>(false);
   cmd->add_option("IN", *in, "input file (.zep, .zel or .json)")->required();
   cmd->add_option("OUT", *out, "output file (.json, or .zep / .zel)")->required();
-  cmd->callback([in, out, &exitCode] {
+  AddOverwriteFlag(*cmd, *overwrite);
+  cmd->callback([in, out, overwrite, &exitCode] {
     FileKind from = KindOf(*in), to = KindOf(*out);
     const bool toJson = (from == FileKind::Configuration || from == FileKind::Library) && to == FileKind::Json;
     const bool fromJson = from == FileKind::Json && (to == FileKind::Configuration || to == FileKind::Library);
     if (!toJson && !fromJson) {
       std::cerr << "zep config convert: convert .zep/.zel to .json or .json to .zep/.zel\n";
       exitCode = kExitUsage;
+      return;
+    }
+    struct stat st {};
+    if (!*overwrite && ::lstat(out->c_str(), &st) == 0) {
+      exitCode = FileError(Substitute(LoadString(text::kFileExists), {EscapeControlChars(*out)}));
       return;
     }
     auto doc = Load(*in, to, exitCode);
@@ -163,7 +178,8 @@ void RegisterConvert(CLI::App& app, int& exitCode) {
       else
         SaveConfigFile(*doc, *out);
     } catch (const ArchiveError& e) {
-      exitCode = FileError(*out + ": " + LoadString("config.SaveFailed") + " (" + e.what() + ")");
+      exitCode = FileError(EscapeControlChars(*out) + ": " + LoadString("config.SaveFailed") + " (" +
+                           EscapeControlChars(e.what()) + ")");
       return;
     }
     exitCode = kExitOk;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "OutputTarget.h"
+#include "base/TextHelpers.h"
 #include "CliCommand.h"
 #include "base/Text.h"
 #include "CliStrings.h"
@@ -89,7 +91,8 @@ class CliTransferPrompts : public TransferPrompts {
           return SetupAction::Store;
         }
         PrintDialog(dialog);
-        std::cerr << Substitute(LoadString("transfer.cli.SetupCannotStore"), {dialog.setupName()}) << '\n';
+        std::cerr << Substitute(LoadString("transfer.cli.SetupCannotStore"), {EscapeControlChars(dialog.setupName())})
+                  << '\n';
         return SetupAction::Cancel;
       case SetupPolicy::Ask:
         break;
@@ -105,7 +108,9 @@ class CliTransferPrompts : public TransferPrompts {
   }
 
   static void Decision(const SetupCheckDialogModel& dialog, const char* what) {
-    std::cerr << Substitute(LoadString("transfer.cli.SetupDecision"), {dialog.setupName(), LoadString(what)}) << '\n';
+    std::cerr << Substitute(LoadString("transfer.cli.SetupDecision"),
+                            {EscapeControlChars(dialog.setupName()), LoadString(what)})
+              << '\n';
   }
 
   // Without a person to ask: a choice remembered from an earlier setup of this run, else the
@@ -173,9 +178,10 @@ bool RunTransfer(DeviceRunner& runner, int pendingAction, CAbstractConfigDoc& do
 int RunPull(const PullOptions& options) {
   std::error_code ec;
   if (!options.force && std::filesystem::exists(options.file, ec)) {
-    std::cerr << Substitute(LoadString(text::kFileExists), {options.file}) << std::endl;
+    std::cerr << Substitute(LoadString(text::kFileExists), {EscapeControlChars(options.file)}) << std::endl;
     return kExitFailure;
   }
+  if (!CheckOutputBeforeWork(options.file)) return kExitFailure;
   DeviceRunner runner(options.device);
   CliTransferPrompts transferPrompts(SetupPolicy::Ask);
   transferPrompts.setBeforeOutput([&runner] { runner.progress().EndLine(); });
@@ -188,7 +194,8 @@ int RunPull(const PullOptions& options) {
   try {
     SaveConfigFile(doc, options.file);
   } catch (const ArchiveError& e) {
-    std::cerr << options.file << ": " << LoadString("config.SaveFailed") << " (" << e.what() << ")" << std::endl;
+    std::cerr << EscapeControlChars(options.file) << ": " << LoadString("config.SaveFailed") << " (" << e.what() << ")"
+              << std::endl;
     return kExitFailure;
   }
   std::cout << Substitute(LoadString("transfer.cli.Pulled"), {options.file}) << '\n';
@@ -224,7 +231,7 @@ int RunPush(const PushOptions& options) {
   try {
     LoadConfigFile(doc, options.file);
   } catch (const ArchiveError& e) {
-    std::cerr << options.file << ": " << LoadFailureMessage(e) << std::endl;
+    std::cerr << EscapeControlChars(options.file) << ": " << LoadFailureMessage(e) << std::endl;
     return kExitFailure;
   }
   WarnUnmappableTexts(doc, "push");

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "OutputTarget.h"
+#include "base/TextHelpers.h"
 #include "CliCommand.h"
 #include "CliStrings.h"
 #include "DeviceRunner.h"
@@ -107,6 +109,9 @@ std::string SavePath(const std::string& given, const std::string& suggestedName)
 }
 
 int RunDiag(const DiagOptions& options) {
+  // A folder takes the name the device suggests: only the folder can be checked now.
+  if (!options.save.empty() && !CheckOutputBeforeWork(SavePath(options.save, "diagnostics")))
+    return kExitFailure;
   DeviceRunner runner(options.device, CliPrompts::Answers{false, options.overwrite});
   bool received = false;
   DiagnosticsList list;
@@ -126,7 +131,7 @@ int RunDiag(const DiagOptions& options) {
     std::cout << nlohmann::json{{"suggestedName", suggestedName}, {"items", items}}.dump(2) << std::endl;
   } else {
     std::vector<std::pair<std::string, std::string>> rows;
-    for (const auto& item : list) rows.emplace_back(item.name, item.value);
+    for (const auto& item : list) rows.emplace_back(EscapeControlChars(item.name), EscapeControlChars(item.value));
     PrintPairs(rows);
   }
 
@@ -138,7 +143,7 @@ int RunDiag(const DiagOptions& options) {
       runner.prompts().ShowMessage(SaveFailedMessage(path), mb::kOk | mb::kIconStop);
       return kExitFailure;
     }
-    std::cerr << Substitute(LoadString(text::kSaved), {path}) << std::endl;
+    std::cerr << Substitute(LoadString(text::kSaved), {EscapeControlChars(path)}) << std::endl;
   }
   return kExitOk;
 }

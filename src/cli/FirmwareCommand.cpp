@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/TextHelpers.h"
 #include "CliCommand.h"
 #include "CliStrings.h"
 #include "CliPrompts.h"
@@ -51,7 +52,7 @@ int Confirm(bool yes) {
 int RunFirmware(const std::string& file, const DeviceOptions& options, bool yes) {
   if (const int confirmed = Confirm(yes); confirmed != kExitOk) return confirmed;
   if (const std::string problem = CheckFirmwareFile(file); !problem.empty()) {
-    std::cerr << problem << '\n';
+    std::cerr << EscapeControlChars(problem, true) << '\n';
     return kExitFailure;
   }
 
@@ -60,7 +61,7 @@ int RunFirmware(const std::string& file, const DeviceOptions& options, bool yes)
   ApplyDeviceOptions(options, params);  // the loader itself always runs at 115200 baud
   std::vector<std::unique_ptr<SerialPort>> ports;
   if (const std::string problem = OpenLoaderPorts(params, ports); !problem.empty()) {
-    std::cerr << problem << '\n';
+    std::cerr << EscapeControlChars(problem, true) << '\n';
     return kExitFailure;
   }
 

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "OutputTarget.h"
+#include "base/TextHelpers.h"
 #include "CliCommand.h"
 #include "CliStrings.h"
 #include "DatasetChoice.h"
@@ -36,19 +38,23 @@ struct ReadoutOptions {
 void PrintSummaries(const CDatasetTree& store) {
   for (std::size_t d = 0; d < store.DeviceCount(); ++d) {
     const CDeviceNode* dev = store.DeviceAt(d);
-    std::cout << '\n' << Substitute(LoadString(text::kSummaryDevice), {dev->Device().SerialNumber()}) << '\n';
+    std::cout << '\n'
+              << Substitute(LoadString(text::kSummaryDevice), {EscapeControlChars(dev->Device().SerialNumber())})
+              << '\n';
     for (std::size_t i = 0; i < dev->DatasetCount(); ++i) {
       const CDatasetNode* node = dev->DatasetAt(i);
       const CDatasetHeader& h = *node->Header();
       const bool one = h.SubCount() == 1;
       std::cout << Substitute(LoadString(one ? text::kSummaryDatasetOne : text::kSummaryDataset),
-                              {h.DisplayName(), std::to_string(h.copyNumber), std::to_string(h.SubCount())})
-                << (h.Comment().empty() ? "" : ": " + h.Comment()) << '\n';
+                              {EscapeControlChars(h.DisplayName()), std::to_string(h.copyNumber),
+                               std::to_string(h.SubCount())})
+                << (h.Comment().empty() ? "" : ": " + EscapeControlChars(h.Comment())) << '\n';
       for (std::size_t k = 0; k < node->DataCount(); ++k) {
         const CDatasetData& data = *node->DataAt(k);
         const std::size_t values = data.ValueCount();
         std::cout << Substitute(LoadString(values == 1 ? text::kSummaryDataOne : text::kSummaryData),
-                                {std::to_string(k + 1), FormatDateTimeText(data.DateTimeOf()), data.UnitKeyword(),
+                                {std::to_string(k + 1), FormatDateTimeText(data.DateTimeOf()),
+                                 EscapeControlChars(data.UnitKeyword()),
                                  std::to_string(values)})
                   << '\n';
       }
@@ -152,6 +158,8 @@ int RunReadout(const ReadoutOptions& options) {
   const bool exporting = !options.csv.empty() || !options.xlsx.empty();
   if (exporting && !ApplyFormatOptions(options, params)) return kExitUsage;
   const std::string path = !options.csv.empty() ? options.csv : options.xlsx;
+  // A name that cannot be written fails now, not after the whole read-out.
+  if (exporting && !CheckOutputBeforeWork(path)) return kExitFailure;
 
   DeviceRunner runner(options.device, CliPrompts::Answers{false, options.overwrite});
   CDatasetTree store;

@@ -2,11 +2,15 @@
 // written as PDF. The report is laid out and drawn by zep-report-pdf (installed beside zep), which
 // holds the fonts and the drawing, so that zep itself needs no graphics libraries.
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -15,9 +19,14 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 
+#include "base/TextHelpers.h"
 #include "CliCommand.h"
+#include "CliStrings.h"
+#include "DeviceRunner.h"
 #include "ReadDatasets.h"
+#include "app/OutputFile.h"
 #include "app/Strings.h"
 #include "config/ConfigDoc.h"
 #include "config/ConfigFile.h"
@@ -41,6 +50,7 @@ struct ReportOptions {
   bool readout = false;
   bool details = false;
   std::string pdf;
+  bool overwrite = false;
   DatasetSource source;
   // The measurement report.
   bool measurement = false;
@@ -58,33 +68,88 @@ std::string HelperPath() {
   return (self.parent_path() / kHelperName).string();
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
+// The renderer gets this long, and a second more per this many bytes of report, before it is
+// stopped: a large report takes longer, a hanging renderer must not hold zep for ever.
+constexpr int kHelperBaseTimeoutS = 20;
+constexpr std::size_t kHelperBytesPerSecond = 100 * 1024;
+constexpr int kHelperPollMs = 20;
+
+using Clock = std::chrono::steady_clock;
+
+int RemainingMs(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, kHelperPollMs));
+}
+
+// Writes until done, the reader goes away or the deadline passes.
+bool WriteAllBefore(int fd, const std::string& bytes, Clock::time_point deadline) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
+    }
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
+    if (n < 0 && errno != EAGAIN) return false;
+    if (Clock::now() >= deadline) return false;
+    pollfd p{fd, POLLOUT, 0};
+    ::poll(&p, 1, RemainingMs(deadline));
   }
   return true;
 }
 
-// Runs the helper with the recorded report on its input; answers an exit status.
-int RenderPdf(const ReportScript& script, const std::string& pdf) {
+// Waits for the child until the deadline; stops it then. The reason of a failure goes to `why`.
+bool WaitForHelper(pid_t pid, Clock::time_point deadline, int timeoutS, std::string& why) {
+  int status = 0;
+  for (;;) {
+    const pid_t r = ::waitpid(pid, &status, WNOHANG);
+    if (r == pid) break;
+    if (r < 0 && errno != EINTR) {
+      why = std::strerror(errno);
+      return false;
+    }
+    if (Clock::now() >= deadline) {
+      ::kill(pid, SIGKILL);
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      why = Substitute(LoadString("report.HelperTimeout"), {std::to_string(timeoutS)});
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(kHelperPollMs));
+  }
+  if (WIFSIGNALED(status)) {
+    why = Substitute(LoadString("report.HelperSignal"), {std::to_string(WTERMSIG(status))});
+    return false;
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    why = Substitute(LoadString("report.HelperStatus"), {std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1)});
+    return false;
+  }
+  return true;
+}
+
+// Runs the helper with the recorded report on its input and the open output file as its output.
+// False, with the reason in `why`, when no complete PDF was written.
+bool RenderPdf(const ReportScript& script, int outFd, std::string& why) {
   const std::string helper = HelperPath();
   if (helper.empty() || ::access(helper.c_str(), X_OK) != 0) {
-    std::cerr << "zep report: the PDF renderer " << kHelperName << " is not installed beside zep\n";
-    return kExitFailure;
+    why = std::string("the PDF renderer ") + kHelperName + " is not installed beside zep";
+    return false;
   }
+  const std::string input = script.ToJson();
+  const int timeoutS = kHelperBaseTimeoutS + static_cast<int>(input.size() / kHelperBytesPerSecond);
+  const auto deadline = Clock::now() + std::chrono::seconds(timeoutS);
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) {
-    std::cerr << "zep report: " << std::strerror(errno) << '\n';
-    return kExitFailure;
+    why = std::strerror(errno);
+    return false;
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
-  std::string arg0 = kHelperName, arg1 = pdf;
+  posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
+  std::string arg0 = kHelperName, arg1 = "-";
   char* argv[] = {arg0.data(), arg1.data(), nullptr};
   pid_t pid = 0;
   const int spawned = ::posix_spawn(&pid, helper.c_str(), &actions, nullptr, argv, environ);
@@ -92,25 +157,26 @@ int RenderPdf(const ReportScript& script, const std::string& pdf) {
   ::close(fds[0]);
   if (spawned != 0) {
     ::close(fds[1]);
-    std::cerr << "zep report: " << kHelperName << ": " << std::strerror(spawned) << '\n';
-    return kExitFailure;
+    why = std::string(kHelperName) + ": " + std::strerror(spawned);
+    return false;
   }
-  // A helper that dies early must not kill zep with SIGPIPE.
+  // A helper that dies early must not kill zep with SIGPIPE, nor one that stops reading block it.
   struct sigaction ignore {}, old {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &old);
-  const bool written = WriteAll(fds[1], script.ToJson());
+  ::fcntl(fds[1], F_SETFL, ::fcntl(fds[1], F_GETFL) | O_NONBLOCK);
+  const bool written = WriteAllBefore(fds[1], input, deadline);
   ::close(fds[1]);
   sigaction(SIGPIPE, &old, nullptr);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  if (!WaitForHelper(pid, deadline, timeoutS, why)) return false;
+  // A renderer that says it succeeded but left no PDF behind is no success either.
+  char head[5] = {};
+  if (!written || ::pread(outFd, head, sizeof head, 0) != static_cast<ssize_t>(sizeof head) ||
+      std::memcmp(head, "%PDF-", sizeof head) != 0) {
+    why = LoadString("report.HelperNoPdf");
+    return false;
   }
-  if (!WIFEXITED(status)) {
-    std::cerr << "zep report: " << kHelperName << " ended abnormally\n";
-    return kExitFailure;
-  }
-  if (!written || WEXITSTATUS(status) != 0) return kExitFailure;  // the helper said why
-  return kExitOk;
+  return true;
 }
 
 int ConfigReport(const ReportOptions& o, ReportScript& script) {
@@ -121,7 +187,7 @@ int ConfigReport(const ReportOptions& o, ReportScript& script) {
   try {
     LoadConfigFile(*doc, o.config);
   } catch (const ArchiveError& e) {
-    std::cerr << o.config << ": " << LoadFailureMessage(e) << '\n';
+    std::cerr << EscapeControlChars(o.config) << ": " << LoadFailureMessage(e) << '\n';
     return kExitFailure;
   }
   script.title = ConfigReportTitle(*doc);
@@ -169,13 +235,29 @@ int ReadoutReport(const ReportOptions& o, ReportScript& script) {
   return status;
 }
 
+int WriteFailure(const std::string& path, const std::string& why) {
+  std::cerr << Substitute(LoadString("report.PdfFailed"), {EscapeControlChars(path)}) << " (" << why << ")\n";
+  return kExitFailure;
+}
+
 int RunReport(const ReportOptions& o) {
+  // The target is checked before the device or file work: a name that cannot be written fails now.
+  struct stat st {};
+  if (!o.overwrite && ::lstat(o.pdf.c_str(), &st) == 0) {
+    std::cerr << Substitute(LoadString(text::kFileExists), {EscapeControlChars(o.pdf)}) << std::endl;
+    return kExitFailure;
+  }
+  if (const int problem = CheckOutputTarget(o.pdf); problem != 0) return WriteFailure(o.pdf, std::strerror(problem));
   ReportScript script;
   script.paper = o.paper;
   const int status = o.readout ? ReadoutReport(o, script) : ConfigReport(o, script);
   if (script.CallCount() == 0) return status;
-  const int rendered = RenderPdf(script, o.pdf);
-  return rendered != kExitOk ? rendered : status;
+  AtomicOutput out;
+  if (!out.Open(o.pdf)) return WriteFailure(o.pdf, std::strerror(errno));
+  std::string why;
+  if (!RenderPdf(script, out.Fd(), why)) return WriteFailure(o.pdf, why);
+  if (!out.Commit()) return WriteFailure(o.pdf, std::strerror(errno));
+  return status;
 }
 
 }  // namespace
@@ -188,6 +270,7 @@ ZEP_CLI_COMMAND(75, [](CLI::App& app, int& exitCode) {
   auto* readout = sub->add_flag("--readout", o->readout, "read the datasets from the device, as zep readout does");
   config->excludes(readout);
   sub->add_option("--pdf", o->pdf, "the PDF file to write")->required();
+  AddOverwriteFlag(*sub, o->overwrite);
   auto* details = sub->add_flag("--details", o->details, "with --readout: a page per dataset with its settings and values")
                       ->needs(readout);
   sub->add_option("--datasets", o->source.datasets, "with --readout: all, or numbers and ranges (1,3-5)")

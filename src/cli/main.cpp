@@ -7,6 +7,7 @@
 #include "app/AppStrings.h"
 #include "app/Strings.h"
 #include "archive/MeasurementArchive.h"
+#include "base/TextHelpers.h"
 #include "link/WireTrace.h"
 
 namespace zep::cli {
@@ -47,7 +48,8 @@ int main(int argc, char** argv) {
          "--trace",
          [](const std::string& path) {
            if (!zep::WireTrace::Start(path))
-             throw CLI::ValidationError(zep::Substitute(zep::LoadString(zep::str::kWriteFailed), {path}));
+             throw CLI::ValidationError(
+                 zep::Substitute(zep::LoadString(zep::str::kWriteFailed), {zep::EscapeControlChars(path)}));
          },
          "write every byte sent to and read from the device, with time and direction, to FILE")
       ->type_name("FILE")

@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include "GuiTestSupport.h"
+#include "app/Prompts.h"
 #include "config/CableItem.h"
 #include "config/ConfigDoc.h"
 #include "datalog/DatasetTree.h"
@@ -35,6 +36,11 @@ void AddDatasets(CDatasetTree& store, int count) {
     header->ParseInfo("1,VAL,MAN,07.03.07,14:05:30,row " + std::to_string(i + 1), true);
     device->AddDataset()->SetHeader(std::move(header));
   }
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString PdfText(const QString& path) {
@@ -227,6 +233,32 @@ class ReportPrintTest : public QObject {
           QVERIFY(fm.horizontalAdvance(more) > width * metrics.Scale());
         }
       }
+    }
+  }
+
+  // Export PDF saves as every other save does: a link at the name is replaced, not written
+  // through; a device is never written; an existing file only after the usual question.
+  void exportPdfNeverWritesThroughALinkAndAsksFirst() {
+    QTemporaryDir dir;
+    const QString victim = dir.filePath(QStringLiteral("victim")), link = dir.filePath(QStringLiteral("link.pdf"));
+    test::WriteFile(victim, QByteArray("precious"));
+    QVERIFY(QFile::link(victim, link));
+    const auto body = [](ReportWriter& out) { out.TextLine(rfont::kText, "body"); };
+    QVERIFY(WriteReportPdf(link, "T", body));
+    QCOMPARE(ReadAll(victim), QByteArray("precious"));
+    QVERIFY(!QFileInfo(link).isSymLink());
+    QString error;
+    QVERIFY(!WriteReportPdf(QStringLiteral("/dev/null"), "T", body, &error));
+    QVERIFY(!error.isEmpty());
+
+    const QString existing = dir.filePath(QStringLiteral("old.pdf"));
+    test::WriteFile(existing, QByteArray("old"));
+    for (int answer : {int(id::kNo), int(id::kYes)}) {
+      test::ModalWatcher watcher;
+      watcher.Expect("zep::gui::CReplaceFileDlg", [answer](QWidget* d) { test::ClickButtonId(d, answer); });
+      QCOMPARE(ExportPdfTo(existing, "T", body), answer == id::kYes);
+      QCOMPARE(watcher.Seen(), 1);
+      QCOMPARE(ReadAll(existing) == QByteArray("old"), answer != id::kYes);
     }
   }
 

@@ -76,7 +76,7 @@ TEST(OutputFileSafety, SavesRefuseATargetThatIsNotARegularFile) {
   ASSERT_EQ(RunZep(dir, {"config", "pull", config, "--port", sim.portPath()}).exitCode, 0);
   const std::vector<std::vector<std::string>> commands = {
       {"diag", "--port", sim.portPath(), "--save", zep, "--overwrite"},
-      {"config", "convert", config, json},
+      {"config", "convert", config, json, "--overwrite"},
       {"config", "pull", zep, "--force", "--port", sim.portPath()},
   };
   for (const auto& args : commands) {

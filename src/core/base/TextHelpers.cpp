@@ -36,25 +36,38 @@ bool HasControlChars(std::string_view text) {
   return false;
 }
 
-std::string EscapeControlChars(std::string_view text) {
+std::string EscapeControlChars(std::string_view text, bool keepLayout) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size());
+  auto hexByte = [&out](const char* prefix, unsigned char b) {
+    out += prefix;
+    out += kHex[b >> 4];
+    out += kHex[b & 15];
+  };
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     const auto b = static_cast<unsigned char>(c);
-    // U+0080..U+009F in UTF-8: some terminals act on these as controls too.
-    if (b == 0xC2 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80) {
-      const auto low = static_cast<unsigned char>(text[++i]);
-      out += "\\u00";
-      out += kHex[low >> 4];
-      out += kHex[low & 15];
+    // A whole UTF-8 sequence is copied as it is.
+    const std::size_t length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 1;
+    bool sequence = length > 1 && i + length <= text.size();
+    for (std::size_t k = 1; sequence && k < length; ++k)
+      sequence = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+    if (sequence) {
+      // U+0080..U+009F in UTF-8: some terminals act on these as controls too.
+      if (b == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+        hexByte("\\u00", static_cast<unsigned char>(text[++i]));
+        continue;
+      }
+      out.append(text.substr(i, length));
+      i += length - 1;
+    } else if ((c == '\n' || c == '\t') && keepLayout) {
+      out += c;
     } else if (c == '\\') {
       out += "\\\\";
-    } else if (IsControl(c)) {
-      out += "\\x";
-      out += kHex[b >> 4];
-      out += kHex[b & 15];
+    } else if (IsControl(c) || (b >= 0x80 && b <= 0x9F)) {
+      // A stray byte 0x80..0x9F is a C1 control to a terminal that reads 8-bit codes.
+      hexByte("\\x", b);
     } else {
       out += c;
     }

@@ -13,8 +13,10 @@ std::string Trim(std::string_view text);
 
 // A control character (below 0x20, or DEL) anywhere in the text.
 bool HasControlChars(std::string_view text);
-// The text with control characters shown as \xNN (C1 ones as \u00NN, "\" as "\\"), safe to print
-// on a terminal.
-std::string EscapeControlChars(std::string_view text);
+// The text with control characters shown as \xNN (C1 ones as \u00NN, a stray byte 0x80..0x9F as
+// \xNN, "\" as "\\"), safe to print on a terminal. Every printer of text from outside (device,
+// files, file names) goes through this.
+// `keepLayout` keeps line feeds and tabs: for a whole message, whose own lines they make.
+std::string EscapeControlChars(std::string_view text, bool keepLayout = false);
 
 }  // namespace zep

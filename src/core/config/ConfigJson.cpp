@@ -4,6 +4,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "app/Strings.h"
 #include "base/TextHelpers.h"
@@ -354,16 +356,100 @@ size_t MaxConfigJsonBytes(const CAbstractConfigDoc& doc) {
   return static_cast<size_t>(limit) * kTableKindCount * kMaxItemJsonBytes + kMaxItemJsonBytes;
 }
 
+namespace {
+
+// The layout's own depth: document, table, item, row list, row.
+constexpr std::size_t kMaxJsonDepth = 5;
+// More entries than any row list or library table can hold; an object with more fields than any
+// item has. A text past these is refused where it passes them, before more of it is built.
+constexpr std::size_t kMaxJsonRows = 201;
+constexpr std::size_t kMaxLibraryJsonItems = 100000;
+constexpr std::size_t kMaxJsonFields = 64;
+
+// Builds the document as nlohmann's own parser does, but stops at the first structural limit, so
+// that a huge list or deep nesting never grows into a document of many times the text's size.
+class LimitedJsonBuilder {
+ public:
+  LimitedJsonBuilder(Json& root, std::size_t tableItems) : dom_(root, false), tableItems_(tableItems) {}
+
+  bool null() { return Value() && dom_.null(); }
+  bool boolean(bool v) { return Value() && dom_.boolean(v); }
+  bool number_integer(Json::number_integer_t v) { return Value() && dom_.number_integer(v); }
+  bool number_unsigned(Json::number_unsigned_t v) { return Value() && dom_.number_unsigned(v); }
+  bool number_float(Json::number_float_t v, const Json::string_t& text) {
+    return Value() && dom_.number_float(v, text);
+  }
+  bool string(Json::string_t& v) { return Value() && dom_.string(v); }
+  bool binary(Json::binary_t& v) { return Value() && dom_.binary(v); }
+  bool start_object(std::size_t n) { return Value() && Open(false) && dom_.start_object(n); }
+  bool key(Json::string_t& k) {
+    if (++open_.back().count > kMaxJsonFields)
+      return Stop("an object has more than " + std::to_string(kMaxJsonFields) + " fields");
+    return dom_.key(k);
+  }
+  bool end_object() {
+    open_.pop_back();
+    return dom_.end_object();
+  }
+  bool start_array(std::size_t n) { return Value() && Open(true) && dom_.start_array(n); }
+  bool end_array() {
+    open_.pop_back();
+    return dom_.end_array();
+  }
+  template <typename Exception>
+  bool parse_error(std::size_t position, const std::string& token, const Exception& e) {
+    if (error_.empty()) error_ = std::string("not valid JSON: ") + e.what();
+    return dom_.parse_error(position, token, e);
+  }
+
+  const std::string& error() const { return error_; }
+
+ private:
+  struct Container {
+    bool array;
+    std::size_t count;
+  };
+
+  bool Value() {
+    if (open_.empty() || !open_.back().array) return true;
+    // Tables are the lists right under the document; every deeper list holds rows.
+    const std::size_t limit = open_.size() == 2 ? tableItems_ : kMaxJsonRows;
+    if (++open_.back().count > limit) return Stop("a list has more than " + std::to_string(limit) + " entries");
+    return true;
+  }
+  bool Open(bool array) {
+    if (open_.size() >= kMaxJsonDepth) return Stop("nested more than " + std::to_string(kMaxJsonDepth) + " deep");
+    open_.push_back({array, 0});
+    return true;
+  }
+  bool Stop(const std::string& why) {
+    error_ = "the text is refused: " + why;
+    return false;
+  }
+
+  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  std::size_t tableItems_;
+  std::vector<Container> open_;
+  std::string error_;
+};
+
+}  // namespace
+
 void ConfigFromJson(CAbstractConfigDoc& doc, std::string_view json) {
   doc.DeleteContents();
   try {
     if (json.size() > MaxConfigJsonBytes(doc)) throw ConfigJsonError("the text is too large");
     Json root;
+    const int tableLimit = doc.GetMaxItemsPerTable();
+    // One more than a configuration takes, so that its own message names the table.
+    LimitedJsonBuilder builder(root, tableLimit < 0 ? kMaxLibraryJsonItems : static_cast<std::size_t>(tableLimit) + 1);
+    bool parsed = false;
     try {
-      root = Json::parse(json.begin(), json.end());
+      parsed = Json::sax_parse(json.begin(), json.end(), &builder);
     } catch (const Json::exception& e) {
       throw ConfigJsonError(std::string("not valid JSON: ") + e.what());
     }
+    if (!parsed) throw ConfigJsonError(builder.error().empty() ? std::string("not valid JSON") : builder.error());
     Fields top(root, "configuration");
     if (top.Text("format", true) != kConfigJsonFormat) Fail("format", "not a ZEP-Tools configuration");
     const Json& version = top.Need("version");

@@ -117,8 +117,8 @@ std::string CFrequencyProperty::ToText() const { return FormatG(value_); }
 void CFrequencyProperty::Serialize(Archive& ar) {
   if (ar.IsStoring())
     ar.WriteDouble(value_);
-  else
-    value_ = ar.ReadDouble();
+  else if (!std::isfinite(value_ = ar.ReadDouble()))
+    Refused(*this);  // not a number: nothing the meter or a later save could take
 }
 
 // ---- real
@@ -150,8 +150,8 @@ std::string CRealProperty::ToText() const { return FormatG(static_cast<double>(v
 void CRealProperty::Serialize(Archive& ar) {
   if (ar.IsStoring())
     ar.WriteFloat(value_);
-  else
-    value_ = ar.ReadFloat();
+  else if (!std::isfinite(value_ = ar.ReadFloat()))
+    Refused(*this);
 }
 
 // ---- choice

@@ -1,6 +1,7 @@
 #include "link/WireTrace.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -75,8 +76,17 @@ void Append(TraceDirection direction, std::string_view port, std::string_view bo
 
 bool WireTrace::Start(const std::string& path) {
   Stop();
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // A link at the path is not followed and a FIFO does not block the open; only a regular file is
+  // emptied and written.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
   if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0 ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    errno = EINVAL;
+    return false;
+  }
   TraceFile& trace = Trace();
   {
     std::lock_guard lock(trace.mutex);

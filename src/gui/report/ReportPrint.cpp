@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -22,7 +23,7 @@
 namespace zep::gui {
 
 void PaintReport(QPrinter* printer, const std::string& title, const ReportBody& body) {
-  ReportPainter painter(printer, FindReportLogo());
+  ReportPainter painter(printer, UsableReportLogo(FindReportLogo(), nullptr));
   CEasyReport report;
   painter.LayOut(report, title, body);
   int first = 0, last = report.PageCount() - 1;
@@ -94,21 +95,36 @@ bool Print(QWidget* parent, const std::string& title, const ReportBody& body, bo
 }
 
 bool ExportPdf(QWidget* parent, const std::string& title, const ReportBody& body) {
-  QString path = QFileDialog::getSaveFileName(parent, Text("report.ExportPdfTitle"),
-                                              QString(), Text("report.PdfFilter"));
+  QString path = QFileDialog::getSaveFileName(parent, Text("report.ExportPdfTitle"), QString(),
+                                              Text("report.PdfFilter"), nullptr, QFileDialog::DontConfirmOverwrite);
   if (path.isEmpty()) return false;
   if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
-  if (!WriteReportPdf(path, title, body)) {
-    ShowProgramMessage(Qs(Substitute(LoadString("report.PdfFailed"), {Ss(path)})), mb::kOk | mb::kIconStop);
+  return ExportPdfTo(path, title, body);
+}
+
+}  // namespace
+
+bool ExportPdfTo(const QString& path, const std::string& title, const ReportBody& body) {
+  // The usual question for an existing file (also for the name the ".pdf" was added to).
+  if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+    const int answer = GuiPrompts().AskReplaceFile(Ss(path));
+    if (answer != id::kYes && answer != id::kYesToAll) return false;
+  }
+  QString error;
+  if (!WriteReportPdf(path, title, body, &error)) {
+    ShowProgramMessage(Qs(Substitute(LoadString("report.PdfFailed"), {Ss(path)}) + " (" + Ss(error) + ")"),
+                       mb::kOk | mb::kIconStop);
     return false;
   }
   return true;
 }
 
-}  // namespace
-
 bool OutputReport(QWidget* parent, const std::string& title, const ReportBody& body, ReportOutput output,
                   bool* details) {
+  // A logo too large to use is left out of the report; the user is told why.
+  QString logoWarning;
+  UsableReportLogo(FindReportLogo(), &logoWarning);
+  if (!logoWarning.isEmpty()) ShowProgramMessage(logoWarning, mb::kOk | mb::kIconExclamation);
   switch (output) {
     case ReportOutput::Print: return Print(parent, title, body, details);
     case ReportOutput::Preview: return Preview(parent, title, body, details);

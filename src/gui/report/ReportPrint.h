@@ -34,6 +34,10 @@ bool PrintConfiguration(QWidget* parent, const CAbstractConfigDoc& config, const
 bool PrintReadout(QWidget* parent, const CDatasetTree& store, const ReadoutReportDevice& device, ReportOutput output,
                   bool details = false);
 
+// Export PDF to a chosen name: an existing file is replaced only when the user agrees; a failure
+// shows its message. False when nothing was written.
+bool ExportPdfTo(const QString& path, const std::string& title, const ReportBody& body);
+
 // Draws the report's pages on a printer the print dialog or the preview set up; the page range of
 // the printer is kept, and a range that starts after the last page prints the last page.
 void PaintReport(QPrinter* printer, const std::string& title, const ReportBody& body);

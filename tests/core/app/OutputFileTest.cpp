@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -69,6 +71,50 @@ TEST_F(OutputFileTest, TemporaryFilesAreNewAndUniqueAndTakeTheOldPermissions) {
   EXPECT_NE(::access(second.c_str(), F_OK), 0);
   ASSERT_EQ(::lstat(target.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A name near the file system's limit still gets its temporary file (its own part is shortened)
+// and is saved under the full name.
+TEST_F(OutputFileTest, LongestNamesAreSaved) {
+  for (std::size_t length : {250u, 255u}) {
+    const std::string target = dir_ + "/" + std::string(length - 4, 'n') + ".pdf";
+    AtomicOutput out;
+    ASSERT_TRUE(out.Open(target)) << length << ": " << std::strerror(errno);
+    ASSERT_EQ(::write(out.Fd(), "pdf", 3), 3);
+    ASSERT_TRUE(out.Commit()) << std::strerror(errno);
+    EXPECT_EQ(::access(target.c_str(), F_OK), 0) << length;
+  }
+  EXPECT_EQ(std::system(("test $(ls -A '" + dir_ + "' | grep -c '^\\.') -eq 0").c_str()), 0);
+}
+
+TEST_F(OutputFileTest, TargetsAreCheckedBeforeTheWork) {
+  const std::string fifo = dir_ + "/fifo", file = dir_ + "/file";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::ofstream(file) << "x";
+  struct Case {
+    std::string path;
+    int error;
+  };
+  for (const Case& c : {Case{dir_ + "/new.pdf", 0}, Case{file, 0}, Case{dir_ + "/" + std::string(255, 'n'), 0},
+                        Case{dir_ + "/" + std::string(256, 'n'), ENAMETOOLONG}, Case{dir_ + "/missing/x.pdf", ENOENT},
+                        Case{file + "/x.pdf", ENOTDIR}, Case{fifo, EINVAL}, Case{dir_ + "/bad\xff\xfe.pdf", 0}})
+    EXPECT_EQ(CheckOutputTarget(c.path), c.error) << c.path;
+}
+
+// A save that is not committed leaves the old file and no temporary one.
+TEST_F(OutputFileTest, UncommittedSaveLeavesTheOldFile) {
+  const std::string target = dir_ + "/keep";
+  std::ofstream(target) << "old";
+  {
+    AtomicOutput out;
+    ASSERT_TRUE(out.Open(target));
+    ASSERT_EQ(::write(out.Fd(), "new", 3), 3);
+  }
+  std::ifstream in(target);
+  std::string text;
+  in >> text;
+  EXPECT_EQ(text, "old");
+  EXPECT_EQ(std::system(("test $(ls -A '" + dir_ + "' | wc -l) -eq 1").c_str()), 0);
 }
 
 }  // namespace

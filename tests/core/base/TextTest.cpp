@@ -58,8 +58,12 @@ TEST(EscapeControlChars, ShowsEveryTerminalControlAndKeepsOtherText) {
       {"csi\xC2\x9B" "2J", "csi\\u009B2J"},             // C1 in UTF-8
       {"back\\slash", "back\\\\slash"},
       {"cut\xC2", "cut\xC2"},                              // a lone lead byte is left alone
+      {"raw\x9B" "2J \xE2\x82\xAC", "raw\\x9B2J \xE2\x82\xAC"},  // 8-bit CSI outside UTF-8
+      {"bad\xFF\xFE.pdf", "bad\xFF\xFE.pdf"},
   };
   for (const Case& c : cases) EXPECT_EQ(EscapeControlChars(c.in), c.out) << c.in;
+  // A whole message keeps its own lines and columns.
+  EXPECT_EQ(EscapeControlChars("one\ttwo\nname \x1B[2J\r", true), "one\ttwo\nname \\x1B[2J\\x0D");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 
@@ -291,6 +293,51 @@ TEST(ConfigFileTest, LegacyVersionsWithAndWithoutCellNames) {
   EXPECT_EQ(doc.ItemCount(TableKind::Setups), 1);
   // A file that claims cell name tables but has none is read wrongly and refused.
   EXPECT_FALSE(Loads(doc, LegacyFile(true, kLegacyVersionWithCells, false)));
+}
+
+// The bytes of `from` replaced by those of `to` (first place only), the checksum kept right, as a
+// file that holds such a value would be.
+template <typename T>
+std::string WithValue(std::string bytes, T from, T to) {
+  char a[sizeof(T)], b[sizeof(T)];
+  std::memcpy(a, &from, sizeof a);
+  std::memcpy(b, &to, sizeof b);
+  const std::size_t at = bytes.find(std::string(a, sizeof a));
+  EXPECT_NE(at, std::string::npos);
+  if (at == std::string::npos) return bytes;
+  for (std::size_t i = 0; i < sizeof(T); ++i) {
+    bytes.back() = static_cast<char>(bytes.back() ^ a[i] ^ b[i]);
+    bytes[at + i] = b[i];
+  }
+  return bytes;
+}
+
+// NaN or infinity in a value is refused with the archive error, in both layouts: such a value
+// cannot be shown, saved as JSON or sent to the meter.
+TEST(ConfigFileTest, ValuesThatAreNotNumbersAreRefused) {
+  CConfigDoc sample;
+  FillSample(sample);
+  const std::string current = WriteConfigBytes(sample);
+  const std::string legacyFile = LegacyFile(true, kLegacyVersionWithCells, true);
+  const double kNotNumbers[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity()};
+  for (double bad : kNotNumbers) {
+    const std::string files[] = {
+        WithValue(current, 1e8, bad),                                         // a cable point's frequency
+        WithValue(current, -12.5f, static_cast<float>(bad)),                  // a real property (MNOL)
+        WithValue(legacyFile, 935.2e6, bad),                                  // a legacy calibration point
+        WithValue(legacyFile, 20.0, bad),                                     // its factor
+        WithValue(legacyFile, 87.0, bad),                                     // a legacy limit value
+        WithValue(legacyFile, -3.25, bad),                                    // a legacy MNOL
+    };
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+      CConfigDoc doc;
+      EXPECT_EQ(LoadCause(doc, files[i]), ArchiveCause::BadIndex) << "file " << i << ", value " << bad;
+    }
+  }
+  // A legacy MNOL beyond what a float holds would turn into infinity.
+  CConfigDoc doc;
+  EXPECT_EQ(LoadCause(doc, WithValue(legacyFile, -3.25, -1e300)), ArchiveCause::BadIndex);
 }
 
 TEST(ConfigFileTest, LegacyObjectsOfTheWrongClassOrSchemaAreRefused) {

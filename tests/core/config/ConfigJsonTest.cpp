@@ -124,6 +124,42 @@ TEST(ConfigJsonTest, MalformedTextIsRefused) {
   EXPECT_EQ(ErrorOf(doc, "[]"), "configuration: an object is expected");
 }
 
+// A text is refused where it passes a limit of the layout (a list longer than any table or row
+// list, nesting deeper than the layout, an object with more fields than an item), not after a
+// document many times its size was built.
+TEST(ConfigJsonTest, StructuralLimitsStopTheParser) {
+  auto repeated = [](const std::string& part, std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out += (i ? "," : "") + part;
+    return out;
+  };
+  struct Case {
+    std::string json;
+    std::string message;
+  };
+  const Case cases[] = {
+      {Wrap(R"("cables": [{"shortName": "C", "points": [)" + repeated("1", 100000) + "]}]"),
+       "the text is refused: a list has more than 201 entries"},
+      {Wrap("\"setups\": [" + repeated("0", 200000) + "]"), "the text is refused: a list has more than 100000 entries"},
+      {std::string(100000, '[') + std::string(100000, ']'), "the text is refused: nested more than 5 deep"},
+      {Wrap(R"("cables": [{"points": [{"frequency": [[1]]}]}])"), "the text is refused: nested more than 5 deep"},
+      {"{" + repeated("\"k\": 1", 1) + "," + [&] {
+         std::string keys;
+         for (int i = 0; i < 1000; ++i) keys += (i ? "," : "") + std::string("\"k") + std::to_string(i) + "\": 1";
+         return keys;
+       }() + "}",
+       "the text is refused: an object has more than 64 fields"},
+  };
+  for (const Case& c : cases) {
+    CLibraryDoc doc;
+    EXPECT_EQ(ErrorOf(doc, c.json), c.message) << c.json.substr(0, 80);
+  }
+  // A configuration's table is cut just past its limit; its own message still names the table.
+  CConfigDoc config;
+  EXPECT_EQ(ErrorOf(config, Wrap("\"setups\": [" + repeated("0", 100) + "]")),
+            "the text is refused: a list has more than 21 entries");
+}
+
 TEST(ConfigJsonTest, FrequencyRangeIsDerivedWhenLeftOut) {
   CLibraryDoc doc;
   ConfigFromJson(doc, Wrap(R"("cables": [{"shortName": "C", "longName": "Feed", "points": [{"frequency": 1e8, "factor": 1}, {"frequency": 1e9, "factor": 2}]}])"));

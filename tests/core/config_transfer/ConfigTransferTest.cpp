@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config/CableItem.h"
 #include "config/SetupItem.h"
 #include "config/transfer/ConfigTransfer.h"
 #include "core/config_transfer/DocBuilder.h"
@@ -203,6 +204,19 @@ TEST_F(ConfigTransferWriteTest, TextsHoldingSeparatorsAreRefusedBeforeAnyCommand
   EXPECT_EQ(CollectUnsafeTexts(named).size(), 1u);
   EXPECT_EQ(h.prompts.messages.size(), 2u);
   EXPECT_TRUE(h.prompts.statusErrors.empty());
+  EXPECT_TRUE(h.Commands().empty());
+}
+
+// A value that is no finite number (a MNOL beyond a float, set in code) is never sent as "inf".
+TEST_F(ConfigTransferWriteTest, ValuesThatAreNotNumbersAreNeverSent) {
+  CConfigDoc bad;
+  AddItem(bad, TableKind::Antennas, test::AntennaRecord("A1", "First"));
+  static_cast<CAntennaItem&>(*bad.GetTable(TableKind::Antennas)[0]).Mnol().SetValue(1e300);
+  EXPECT_EQ(FirstNonFiniteItem(bad), "First");
+  EXPECT_FALSE(CheckTransferable(bad, h.prompts, h.prompts));
+  ASSERT_EQ(h.prompts.messages.size(), 1u);
+  EXPECT_NE(h.prompts.messages[0].find("is not a number"), std::string::npos) << h.prompts.messages[0];
+  EXPECT_FALSE(WriteConfigurationToDevice(bad, h.link, true, h.prompts, h.prompts));
   EXPECT_TRUE(h.Commands().empty());
 }
 

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <future>
 #include <regex>
 #include <string>
 
@@ -55,6 +62,31 @@ TEST_F(WireTraceTest, OffByDefaultAndRefusesAFileItCannotCreate) {
   EXPECT_FALSE(WireTrace::Start(dir.File("missing/t.log")));
   EXPECT_FALSE(WireTrace::Active());
   EXPECT_EQ(WireTrace::Escape("a\\b\t\n\x01\x7F", 7), "a\\\\b\\t\\n\\x01\\x7F");
+}
+
+// A link at the path is not followed, a FIFO without a reader does not block the command, and
+// neither is written: only a regular file (new, or emptied) takes the trace.
+TEST_F(WireTraceTest, OnlyARegularFileIsWritten) {
+  const std::string victim = dir.File("victim"), link = dir.File("link.log"), fifo = dir.File("fifo.log");
+  { std::ofstream(victim) << "precious"; }
+  ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0);
+  EXPECT_FALSE(WireTrace::Start(link));
+  EXPECT_EQ(test::ReadWholeFile(victim), "precious");
+
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto started = std::async(std::launch::async, [&fifo] { return WireTrace::Start(fifo); });
+  if (started.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // lets the blocked open go on
+    started.wait();
+    ::close(reader);
+    FAIL() << "opening a FIFO blocked";
+  }
+  EXPECT_FALSE(started.get());
+  EXPECT_FALSE(WireTrace::Active());
+
+  ASSERT_TRUE(WireTrace::Start(victim));
+  WireTrace::Stop();
+  EXPECT_EQ(test::ReadWholeFile(victim), "");
 }
 
 }  // namespace

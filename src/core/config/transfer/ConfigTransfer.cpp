@@ -1,6 +1,7 @@
 #include "config/transfer/ConfigTransfer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/NumberParse.h"
 #include "app/Strings.h"
@@ -30,6 +31,24 @@ void AddSlotQueries(std::vector<TransferCommand>& commands, const char* name) {
 }
 
 }  // namespace
+
+std::string FirstNonFiniteItem(const CAbstractConfigDoc& doc) {
+  auto bad = [](const CProperty* p) {
+    if (p->Kind() == PropertyKind::Frequency) return !std::isfinite(static_cast<const CFrequencyProperty*>(p)->Value());
+    if (p->Kind() == PropertyKind::Real) return !std::isfinite(static_cast<const CRealProperty*>(p)->Value());
+    return false;
+  };
+  for (TableKind kind : kAllTableKinds)
+    for (const auto& item : doc.GetTable(kind)) {
+      for (const CProperty* property : static_cast<const CConfigItem&>(*item).Properties())
+        if (bad(property)) return item->UniqueName().Value();
+      for (int table = 0; table < item->RowTableCount(); ++table)
+        for (int row = 0; row < item->RowCount(table); ++row)
+          for (const CProperty* field : item->RowFields(table, row))
+            if (bad(field)) return item->UniqueName().Value();
+    }
+  return {};
+}
 
 std::vector<StatusLine> CollectStatusErrors(const CAbstractConfigDoc& doc) {
   std::vector<StatusLine> lines;
@@ -63,6 +82,11 @@ bool CheckTransferable(const CAbstractConfigDoc& doc, Prompts& prompts, Transfer
   std::vector<StatusLine> lines = CollectStatusErrors(doc);
   if (!lines.empty()) {
     transferPrompts.ShowStatusError(lines);
+    return false;
+  }
+  // Never sent as "nan" or "inf": such a value is no number the meter can take back.
+  if (std::string name = FirstNonFiniteItem(doc); !name.empty()) {
+    prompts.ShowMessage(Substitute(LoadString("transfer.NotANumber"), {name}), mb::kOk | mb::kIconStop);
     return false;
   }
   std::vector<std::string> unsafe = CollectUnsafeTexts(doc);
@@ -238,7 +262,9 @@ std::shared_ptr<ConfigTransferOperation> WriteConfigurationToDevice(CAbstractCon
                                                                    bool checkSetups, Prompts& prompts,
                                                                    TransferPrompts& transferPrompts) {
   // Never a partial configuration on the device: the pre-check must pass.
-  if (!doc.IsConfiguration() || !CollectStatusErrors(doc).empty() || !CollectUnsafeTexts(doc).empty()) return nullptr;
+  if (!doc.IsConfiguration() || !CollectStatusErrors(doc).empty() || !CollectUnsafeTexts(doc).empty() ||
+      !FirstNonFiniteItem(doc).empty())
+    return nullptr;
   auto operation = std::make_shared<ConfigTransferOperation>(doc, ConfigTransferOperation::Direction::ToDevice,
                                                              prompts, transferPrompts);
   operation->setupCount_ = std::min(doc.ItemCount(TableKind::Setups), kTransferSlotCount);

@@ -25,6 +25,8 @@ std::vector<StatusLine> CollectStatusErrors(const CAbstractConfigDoc& doc);
 // command on the wire ("," ";" or a line break): sent as they are, they would be cut into other
 // fields or, worse, another command.
 std::vector<std::string> CollectUnsafeTexts(const CAbstractConfigDoc& doc);
+// The name of the first item holding a value that is not a finite number; empty when none does.
+std::string FirstNonFiniteItem(const CAbstractConfigDoc& doc);
 // The pre-check of the write: shows the status error list (or the message about unsafe texts) and
 // answers false when any item is short of rows or holds an unsafe text.
 bool CheckTransferable(const CAbstractConfigDoc& doc, Prompts& prompts, TransferPrompts& transferPrompts);

@@ -1,10 +1,13 @@
-// zep-report-pdf OUT.pdf: reads a recorded report (JSON) on stdin and writes it as PDF. Started by
-// `zep report`, which keeps every device and file job and leaves only the fonts and drawing to Qt.
+// zep-report-pdf OUT.pdf|-: reads a recorded report (JSON) on stdin and writes it as PDF, to the file
+// or, with "-", to its standard output. Started by `zep report`, which keeps every device and file job
+// (and the output file itself) and leaves only the fonts and drawing to Qt.
 #include <QGuiApplication>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 
 #include "app/Strings.h"
 #include "report/ReportScript.h"
@@ -21,7 +24,7 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::cerr << "usage: zep-report-pdf OUT.pdf < report.json\n";
+    std::cerr << "usage: zep-report-pdf OUT.pdf|- < report.json\n";
     return 2;
   }
   // No display is needed: fonts come from fontconfig, pages go to the file.
@@ -34,12 +37,18 @@ int main(int argc, char** argv) {
     std::cerr << "zep-report-pdf: the report on the input cannot be read\n";
     return 1;
   }
-  const QString path = QString::fromLocal8Bit(argv[1]);
+  QString warning;
+  zep::gui::UsableReportLogo(zep::gui::FindReportLogo(), &warning);
+  if (!warning.isEmpty()) std::cerr << warning.toStdString() << '\n';
+  const auto body = [&script](zep::ReportWriter& out) { script.Replay(out); };
+  const bool toStdout = std::strcmp(argv[1], "-") == 0;
   QString error;
   const QPageSize::PageSizeId paper = script.paper == "letter" ? QPageSize::Letter : QPageSize::A4;
-  if (!zep::gui::WriteReportPdf(path, script.title, [&script](zep::ReportWriter& out) { script.Replay(out); }, &error,
-                                paper)) {
-    std::cerr << zep::Substitute(zep::LoadString("report.PdfFailed"), {argv[1]}) << " (" << error.toStdString() << ")\n";
+  const bool ok = toStdout ? zep::gui::WriteReportPdfToFd(STDOUT_FILENO, script.title, body, &error, paper)
+                           : zep::gui::WriteReportPdf(QString::fromLocal8Bit(argv[1]), script.title, body, &error, paper);
+  if (!ok) {
+    std::cerr << error.toStdString() << '
+';
     return 1;
   }
   return 0;

@@ -8,12 +8,17 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QFile>
+#include <QFontInfo>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
+#include "app/OutputFile.h"
+#include "app/Strings.h"
 #include "gui/report/render/QtReportMetrics.h"
 
 namespace zep::gui {
@@ -40,6 +45,17 @@ QString FindReportLogo() {
   return {};
 }
 
+QString UsableReportLogo(const QString& path, QString* warning) {
+  if (path.isEmpty()) return {};
+  if (QFileInfo(path).size() > kMaxLogoBytes) {
+    if (warning)
+      *warning = Utf8(Substitute(LoadString("report.LogoTooLarge"),
+                                 {path.toStdString(), std::to_string(kMaxLogoBytes / (1024 * 1024))}));
+    return {};
+  }
+  return path;
+}
+
 ReportPainter::ReportPainter(QPagedPaintDevice* device, QString logoPath)
     : device_(device), logoPath_(std::move(logoPath)), metrics_(std::make_unique<QtReportMetrics>(device)) {}
 
@@ -55,19 +71,36 @@ void ReportPainter::LayOut(CEasyReport& report, const std::string& title, const 
 
 void ReportPainter::DrawLogo(QPainter& painter, const QRectF& box) const {
   if (logoPath_.isEmpty()) return;
-  // The picture keeps its proportions, at the right of its box.
-  auto place = [&box](QSizeF size) {
-    if (size.isEmpty()) return QRectF();
-    size.scale(box.size(), Qt::KeepAspectRatio);
-    return QRectF(box.right() - size.width(), box.top(), size.width(), size.height());
-  };
-  if (logoPath_.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-    QSvgRenderer svg(logoPath_);
-    if (svg.isValid()) svg.render(&painter, place(svg.defaultSize()));
-    return;
+  const QSize pixels = box.size().toSize();
+  if (pixels.isEmpty()) return;
+  if (pixels != logoSize_) {
+    // Drawn once per report at its printed size: a big picture is not parsed and embedded per page.
+    logoSize_ = pixels;
+    logo_ = QImage();
+    QImage picture;
+    QSizeF natural;
+    QSvgRenderer svg;
+    const bool isSvg = logoPath_.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
+    if (isSvg) {
+      if (svg.load(logoPath_) && svg.isValid()) natural = svg.defaultSize();
+    } else if (picture.load(logoPath_)) {
+      natural = picture.size();
+    }
+    if (natural.isEmpty()) return;
+    natural.scale(QSizeF(pixels), Qt::KeepAspectRatio);
+    const QSize size = natural.toSize().expandedTo(QSize(1, 1));
+    if (isSvg) {
+      logo_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+      logo_.fill(Qt::transparent);
+      QPainter p(&logo_);
+      svg.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+    } else {
+      logo_ = picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
   }
-  const QImage image(logoPath_);
-  if (!image.isNull()) painter.drawImage(place(image.size()), image);
+  if (logo_.isNull()) return;
+  // The picture keeps its proportions, at the right of its box.
+  painter.drawImage(QRectF(box.right() - logo_.width(), box.top(), logo_.width(), logo_.height()), logo_);
 }
 
 void DrawImageFile(QPainter& painter, const QString& path, const QRectF& box) {
@@ -213,32 +246,72 @@ bool ReportPainter::Print(const CEasyReport& report, int first, int last) const 
   first = std::clamp(first, 0, std::max(0, last));
   QPainter painter;
   if (!painter.begin(device_)) return false;
-  for (int page = first; page <= last; ++page) {
-    if (page > first) device_->newPage();
-    DrawPage(painter, report, page);
+  bool drawn = true;
+  for (int page = first; page <= last && drawn; ++page) {
+    if (page > first) drawn = device_->newPage();
+    if (drawn) DrawPage(painter, report, page);
   }
-  return painter.end();
+  return painter.end() && drawn;
 }
 
-bool WriteReportPdf(const QString& path, const std::string& title, const ReportBody& body, QString* error,
-                    QPageSize::PageSizeId paper) {
-  // Written beside the target and renamed over it, so a failure leaves an older file as it was.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    if (error) *error = file.errorString();
-    return false;
-  }
-  QPdfWriter writer(&file);
+bool ReportPainter::HasUsableFont() const {
+  // Without a font file behind it (no fonts installed, or none could be opened) the text is laid
+  // out with nothing to draw it with: the font resolves to no family.
+  const QFontInfo font(metrics_->Font(rfont::kText));
+  return !font.family().isEmpty();
+}
+
+namespace {
+
+bool WritePdf(QIODevice* file, const std::string& title, const ReportBody& body, QString* error,
+              QPageSize::PageSizeId paper) {
+  QPdfWriter writer(file);
   writer.setPageSize(QPageSize(paper));
   writer.setPageMargins(QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm), QPageLayout::Millimeter);
   writer.setResolution(600);
   writer.setTitle(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
   writer.setCreator(QStringLiteral("ZEP-Tools"));
-  ReportPainter painter(&writer, FindReportLogo());
+  ReportPainter painter(&writer, UsableReportLogo(FindReportLogo(), nullptr));
+  if (!painter.HasUsableFont()) {
+    if (error) *error = Utf8(LoadString("report.NoFont"));
+    return false;
+  }
   CEasyReport report;
   painter.LayOut(report, title, body);
-  if (!painter.Print(report) || !file.commit()) {
+  if (!painter.Print(report)) {
+    if (error) *error = file->errorString().isEmpty() ? Utf8(LoadString("report.PagesNotDrawn")) : file->errorString();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteReportPdfToFd(int fd, const std::string& title, const ReportBody& body, QString* error,
+                        QPageSize::PageSizeId paper) {
+  QFile file;
+  if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
     if (error) *error = file.errorString();
+    return false;
+  }
+  const bool ok = WritePdf(&file, title, body, error, paper);
+  if (!file.flush() && ok) {
+    if (error) *error = file.errorString();
+    return false;
+  }
+  return ok;
+}
+
+bool WriteReportPdf(const QString& path, const std::string& title, const ReportBody& body, QString* error,
+                    QPageSize::PageSizeId paper) {
+  AtomicOutput out;
+  if (!out.Open(QFile::encodeName(path).toStdString())) {
+    if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
+  if (!WriteReportPdfToFd(out.Fd(), title, body, error, paper)) return false;
+  if (!out.Commit()) {
+    if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
     return false;
   }
   return true;

@@ -1,6 +1,7 @@
 #pragma once
 // Lays a report out on a Qt paged device (printer, PDF writer) and draws its pages.
 #include <QPageSize>
+#include <QImage>
 #include <QRectF>
 #include <QString>
 #include <functional>
@@ -23,6 +24,12 @@ using ReportBody = std::function<void(ReportWriter&)>;
 // text when there is none.
 QString FindReportLogo();
 
+// A logo file larger than this is left out: it would be read and scaled for every report.
+inline constexpr qint64 kMaxLogoBytes = 2 * 1024 * 1024;
+// The logo at `path` when it may be used; else the empty text, with `warning` saying why (a file
+// too large), or empty when there is simply no logo.
+QString UsableReportLogo(const QString& path, QString* warning);
+
 class ReportPainter {
  public:
   // `logoPath` may be empty: the header then has no logo.
@@ -38,6 +45,8 @@ class ReportPainter {
   // Draws the pages from `first` to `last` (0-based, clamped), a new device page between them.
   // False when the device cannot be painted on.
   bool Print(const CEasyReport& report, int first = 0, int last = -1) const;
+  // Whether the device found a font to write the report's text with.
+  bool HasUsableFont() const;
 
  private:
   void DrawElement(QPainter& painter, const CEasyReport& report, const CElement& e, int page) const;
@@ -46,15 +55,22 @@ class ReportPainter {
 
   QPagedPaintDevice* device_;
   QString logoPath_;
+  // The logo drawn once at the size of its box, the same picture on every page.
+  mutable QImage logo_;
+  mutable QSize logoSize_;
   std::unique_ptr<QtReportMetrics> metrics_;
 };
 
 // Draws an image file (SVG or PNG) into `box`, keeping its proportions, at the box's left.
 void DrawImageFile(QPainter& painter, const QString& path, const QRectF& box);
 
-// Lays out and writes a report as a PDF file (A4). False, with `error` set, when the file cannot
-// be written.
+// Lays out and writes a report as a PDF file, through a temporary file beside the target that
+// replaces it only when complete (a link or a target that is not a regular file is never written
+// through). False, with `error` set, when the file cannot be written or the report is incomplete.
 bool WriteReportPdf(const QString& path, const std::string& title, const ReportBody& body, QString* error = nullptr,
                     QPageSize::PageSizeId paper = QPageSize::A4);
+// The same, onto an open file descriptor (left open); the caller makes the file replace its target.
+bool WriteReportPdfToFd(int fd, const std::string& title, const ReportBody& body, QString* error = nullptr,
+                        QPageSize::PageSizeId paper = QPageSize::A4);
 
 }  // namespace zep::gui
