@@ -47,8 +47,7 @@ int main(int argc, char** argv) {
   const bool ok = toStdout ? zep::gui::WriteReportPdfToFd(STDOUT_FILENO, script.title, body, &error, paper)
                            : zep::gui::WriteReportPdf(QString::fromLocal8Bit(argv[1]), script.title, body, &error, paper);
   if (!ok) {
-    std::cerr << error.toStdString() << '
-';
+    std::cerr << error.toStdString() << '\n';
     return 1;
   }
   return 0;
