@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "gui/app/Icons.h"
+#include "gui/app/TerminationSignals.h"
 #include "gui/app/ZepToolsApp.h"
 #include "link/WireTrace.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   if (const char* trace = std::getenv("ZEPTOOLS_TRACE"); trace && *trace) zep::WireTrace::Start(trace);
 
   zep::gui::CZEPTOOLSApp app;
+  zep::gui::TerminationSignals termination([&app](int) { app.EndOnSignal(); });
   QStringList arguments = qapp.arguments();
   arguments.removeFirst();
   // A start that ends early (Cancel at the start-up dialog or the password) is not an error.
