@@ -237,8 +237,33 @@ class FirmwareWizardSimTest : public QObject {
       QVERIFY(transfer->TransferBar()->isEnabled());
       Snap(w, QStringLiteral("firmware-179-transfer"));
       ExpectNamedControls(w);
+      // Cancel asks first, saying where the meter is left; No lets the update go on.
+      test::ModalWatcher watcher;
+      QStringList texts;
+      watcher.Expect("zep::gui::CMessageDlg", [&](QWidget* m) {
+        texts << static_cast<CMessageDlg*>(m)->Text();
+        test::ClickButtonId(m, id::kNo);
+      });
       w.CancelButton()->click();
+      QTRY_COMPARE_WITH_TIMEOUT(watcher.Seen(), 1, 10000);
+      QVERIFY(w.isVisible());
+      QVERIFY(transfer->Running());
+      // Yes cancels; a note then says what state the meter is in.
+      watcher.Expect("zep::gui::CMessageDlg", [&](QWidget* m) {
+        texts << static_cast<CMessageDlg*>(m)->Text();
+        test::ClickButtonId(m, id::kYes);
+      });
+      watcher.Expect("zep::gui::CMessageDlg", [&](QWidget* m) {
+        texts << static_cast<CMessageDlg*>(m)->Text();
+        test::ClickButtonId(m, id::kOk);
+      });
+      w.CancelButton()->click();
+      QTRY_COMPARE_WITH_TIMEOUT(watcher.Seen(), 3, 10000);
       QVERIFY(!transfer->Running());
+      QVERIFY2(texts[0].contains(QStringLiteral("boot loader")), qPrintable(texts[0]));
+      QCOMPARE(texts[1], texts[0]);
+      QVERIFY2(texts[2].startsWith(QStringLiteral("The update was cancelled. The meter is still in its boot loader")),
+               qPrintable(texts[2]));
     });
     QCOMPARE(result, int(QDialog::Rejected));
     QTRY_VERIFY_WITH_TIMEOUT(ReadAll(log).contains("transfer cancelled by the sender"), 10000);
