@@ -107,10 +107,10 @@ std::vector<TransferCommand> WriteSequence(const CAbstractConfigDoc& doc) {
   return commands;
 }
 
-std::vector<TransferCommand> VerifySequence() {
+std::vector<TransferCommand> VerifySequence(bool setups) {
   std::vector<TransferCommand> commands;
   for (const char* name : kw::kTableRead) AddSlotQueries(commands, name);
-  AddSlotQueries(commands, kw::kSetupRead);
+  if (setups) AddSlotQueries(commands, kw::kSetupRead);
   return commands;
 }
 
@@ -170,7 +170,9 @@ void ConfigTransferOperation::CountReadBack(int table, const std::string& reply)
 void ConfigTransferOperation::CheckReadBack() {
   std::string tables;
   for (std::size_t t = 0; t < written_.size(); ++t) {
-    if (written_[t] == readBack_[t]) continue;
+    // Setups deleted by their repair were read again into the document: nothing to compare.
+    if (written_[t] == readBack_[t] || (setupsReread_ && t == static_cast<std::size_t>(ToInt(TableKind::Setups))))
+      continue;
     if (!tables.empty()) tables += ", ";
     tables += TableCaption(static_cast<TableKind>(t));
   }
@@ -227,6 +229,7 @@ void ConfigTransferOperation::NextStage(const CommandRequest& last) {
   }
   if (state.setupChanged) {
     state.setupChanged = false;
+    setupsReread_ = true;
     if (doc_.ItemCount(TableKind::Setups) > 0) {
       doc_.ClearTable(TableKind::Setups);
       doc_.SetModifiedFlag(true);
@@ -244,7 +247,7 @@ void ConfigTransferOperation::NextStage(const CommandRequest& last) {
     verifyPending_ = false;
     verifying_ = true;
     readBack_ = {};
-    const std::vector<TransferCommand> readBack = VerifySequence();
+    const std::vector<TransferCommand> readBack = VerifySequence(!setupsReread_);
     state.pendingCommands = static_cast<int>(readBack.size());
     QueueStage(readBack);
     return;

@@ -37,8 +37,8 @@ struct TransferCommand {
 };
 std::vector<TransferCommand> ReadSequence();
 std::vector<TransferCommand> WriteSequence(const CAbstractConfigDoc& doc);
-// After a write: every slot of the five component tables and the setups, read back.
-std::vector<TransferCommand> VerifySequence();
+// After a write: every slot of the five component tables and, with `setups`, of the setups, read back.
+std::vector<TransferCommand> VerifySequence(bool setups);
 // How many items the write sequence puts into each table (tables 0..4, then the setups).
 std::array<int, 6> WrittenCounts(const std::vector<TransferCommand>& writeSequence);
 
@@ -92,6 +92,7 @@ class ConfigTransferOperation : public DeviceOperation {
   std::array<int, 6> readBack_{};  // items the device reported back per table
   bool verifyPending_ = false;     // the read-back is still to come
   bool verifying_ = false;         // the read-back runs
+  bool setupsReread_ = false;      // the setups were read into the document after their repair
   Outcome outcome_ = Outcome::Running;
 };
 
