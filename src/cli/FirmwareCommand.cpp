@@ -16,6 +16,7 @@
 #include "app/Prompts.h"
 #include "app/Strings.h"
 #include "firmware/FirmwareFile.h"
+#include "firmware/FirmwareMessages.h"
 #include "firmware/FirmwareStrings.h"
 #include "firmware/FirmwareTransfer.h"
 #include "firmware/LoaderPorts.h"
@@ -71,8 +72,12 @@ int RunFirmware(const std::string& file, const DeviceOptions& options, bool yes)
   QueueDispatcher dispatcher;
   bool finished = false;
   bool succeeded = false;
+  bool loaderAnswered = false;
+  bool transferDone = false;
   FirmwareTransfer transfer(dispatcher, prompts, [&](FirmwareNotification code, std::int32_t value) {
     progress.Show(code, value);
+    if (code == FirmwareNotification::kDeviceFound) loaderAnswered = true;
+    if (code == FirmwareNotification::kTransferDone) transferDone = true;
     if (IsFinalNotification(code)) {
       finished = true;
       succeeded = code == FirmwareNotification::kSuccess;
@@ -90,6 +95,9 @@ int RunFirmware(const std::string& file, const DeviceOptions& options, bool yes)
   progress.EndLine();
   if (!finished) {
     std::cerr << LoadString(text::kInterrupted) << '\n';
+    // Where the meter was left.
+    if (const std::string state = CancelStateTexts(loaderAnswered, transferDone).afterwards; !state.empty())
+      std::cerr << state << '\n';
     return kExitFailure;
   }
   if (!succeeded) return kExitFailure;

@@ -6,6 +6,7 @@
 
 #include "app/Strings.h"
 #include "gui/app/Icons.h"
+#include "gui/app/TerminationSignals.h"
 #include "gui/app/ZepToolsApp.h"
 #include "gui/help/HelpStrings.h"
 #include "link/WireTrace.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
   if (const char* trace = std::getenv("ZEPTOOLS_TRACE"); trace && *trace) zep::WireTrace::Start(trace);
 
   zep::gui::CZEPTOOLSApp app;
+  zep::gui::TerminationSignals termination([&app](int) { app.EndOnSignal(); });
   QStringList arguments = qapp.arguments();
   arguments.removeFirst();
   // A start that ends early (Cancel at the start-up dialog or the password) is not an error.

@@ -12,8 +12,14 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 #include <functional>
+#include <vector>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <optional>
 
 #include "GuiTestSupport.h"
@@ -164,8 +170,6 @@ class FirmwareWizardSimTest : public QObject {
 
   // On a line at the real rate what the program sends arrives late, as from a real meter.
   void pacedLineDeliversTheImage() {
-    // The block handshake still misses an answer that arrives while the sender is not reading;
-    // remove this skip together with that fix in the transfer.
     test::TempSettings settings;
     const QString image = settings.Dir() + QStringLiteral("/received");
     SimProcess sim({"--bootloader", "--baud-pacing", "--save-image", image.toStdString(), "--program-line-ms", "1"});
@@ -188,6 +192,49 @@ class FirmwareWizardSimTest : public QObject {
     QCOMPARE(message, QString());
     QCOMPARE(result, int(QDialog::Accepted));
     QTRY_COMPARE_WITH_TIMEOUT(ReadAll(image), bytes, 5000);
+  }
+
+  // Five updates in a row through the window while other processes keep every core busy: late
+  // block answers and a program that is not always running must not break one.
+  void fiveUpdatesOnABusyMachine() {
+    test::TempSettings settings;
+    const QString file = settings.Dir() + QStringLiteral("/paced.bin");
+    const QByteArray bytes = MakeImage(16 * 1024);
+    test::WriteFile(file, bytes);
+    std::vector<pid_t> busy;
+    const long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
+    for (long i = 0; i < (cores > 0 ? cores : 2) * 2; ++i) {
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        volatile unsigned long spin = 0;
+        for (;;) spin = spin + 1;
+      }
+      if (pid > 0) busy.push_back(pid);
+    }
+    auto stopBusy = qScopeGuard([&busy] {
+      for (const pid_t pid : busy) ::kill(pid, SIGKILL);
+      for (const pid_t pid : busy) ::waitpid(pid, nullptr, 0);
+    });
+    for (int run = 1; run <= 5; ++run) {
+      const QString image = settings.Dir() + QStringLiteral("/received%1").arg(run);
+      SimProcess sim({"--bootloader", "--baud-pacing", "--power-on-after", "0.4", "--save-image",
+                      image.toStdString(), "--program-line-ms", "1"});
+      UseFixedPort(sim.portPath());
+      test::ModalWatcher watcher;
+      QString message;
+      watcher.Expect("zep::gui::CMessageDlg", [&](QWidget* m) {
+        message = static_cast<CMessageDlg*>(m)->Text();
+        test::ClickButtonId(m, id::kOk);
+      });
+      const int result = RunWizard(30, [&](CGenericWizardDlg& w) {
+        ToTransfer(w, file);
+        QTRY_VERIFY_WITH_TIMEOUT(w.CurrentPage()->TemplateId() == 180 || !message.isEmpty(), kTransferTimeoutMs);
+        if (w.CurrentPage()->TemplateId() == 180) w.NextButton()->click();
+      });
+      QVERIFY2(message.isEmpty(), qPrintable(QStringLiteral("run %1: %2").arg(run).arg(message)));
+      QCOMPARE(result, int(QDialog::Accepted));
+      QTRY_COMPARE_WITH_TIMEOUT(ReadAll(image), bytes, 5000);
+    }
   }
 
   void noLoaderGoesBackToTheFilePage() {
@@ -237,8 +284,33 @@ class FirmwareWizardSimTest : public QObject {
       QVERIFY(transfer->TransferBar()->isEnabled());
       Snap(w, QStringLiteral("firmware-179-transfer"));
       ExpectNamedControls(w);
+      // Cancel asks first, saying where the meter is left; No lets the update go on.
+      test::ModalWatcher watcher;
+      QStringList texts;
+      watcher.Expect("zep::gui::CMessageDlg", [&](QWidget* m) {
+        texts << static_cast<CMessageDlg*>(m)->Text();
+        test::ClickButtonId(m, id::kNo);
+      });
       w.CancelButton()->click();
+      QTRY_COMPARE_WITH_TIMEOUT(watcher.Seen(), 1, 10000);
+      QVERIFY(w.isVisible());
+      QVERIFY(transfer->Running());
+      // Yes cancels; a note then says what state the meter is in.
+      watcher.Expect("zep::gui::CMessageDlg", [&](QWidget* m) {
+        texts << static_cast<CMessageDlg*>(m)->Text();
+        test::ClickButtonId(m, id::kYes);
+      });
+      watcher.Expect("zep::gui::CMessageDlg", [&](QWidget* m) {
+        texts << static_cast<CMessageDlg*>(m)->Text();
+        test::ClickButtonId(m, id::kOk);
+      });
+      w.CancelButton()->click();
+      QTRY_COMPARE_WITH_TIMEOUT(watcher.Seen(), 3, 10000);
       QVERIFY(!transfer->Running());
+      QVERIFY2(texts[0].contains(QStringLiteral("boot loader")), qPrintable(texts[0]));
+      QCOMPARE(texts[1], texts[0]);
+      QVERIFY2(texts[2].startsWith(QStringLiteral("The update was cancelled. The meter is still in its boot loader")),
+               qPrintable(texts[2]));
     });
     QCOMPARE(result, int(QDialog::Rejected));
     QTRY_VERIFY_WITH_TIMEOUT(ReadAll(log).contains("transfer cancelled by the sender"), 10000);

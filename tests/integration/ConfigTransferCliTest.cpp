@@ -199,3 +199,40 @@ TEST_F(SetupChoiceCli, StoreReplacesTheMissingStandard) {
 }
 
 }  // namespace
+
+namespace {
+
+// A configuration pulled from the demo device, for the faults below.
+std::string PullDemo(const SimTempDir& dir) {
+  SimProcess demo({"--profile", "demo"});
+  const std::string path = dir.File("demo.zep");
+  CliResult pull = RunZep(dir, {"config", "pull", path, "--port", demo.portPath()});
+  EXPECT_EQ(pull.exitCode, 0) << pull.err;
+  return path;
+}
+
+TEST(ConfigTransferFaults, ASettingTheDeviceDroppedFailsThePushWithTheTable) {
+  SimTempDir dir;
+  const std::string path = PullDemo(dir);
+  // The first antenna record is lost without a word; ERROR? still says 0.
+  SimProcess blank({"--profile", "empty", "--no-answer", "CT_ANT_DS:once", "--log", dir.File("sim.log")});
+  CliResult push = RunZep(dir, {"config", "push", path, "--yes", "--setups", "ignore", "--port", blank.portPath()});
+  EXPECT_EQ(push.exitCode, 1) << push.out << push.err;
+  EXPECT_TRUE(Has(push.err, "The configuration read back from the device differs from the one sent (Antennas)."))
+      << push.err;
+  EXPECT_FALSE(Has(push.out, "The configuration was transferred to the device.")) << push.out;
+  EXPECT_TRUE(WaitForLog(dir.File("sim.log"), "> REMOTE OFF"));
+}
+
+TEST(ConfigTransferFaults, RemoteSwitchedOffDuringAPullSaysSo) {
+  SimTempDir dir;
+  SimProcess demo({"--profile", "demo", "--remote-off-after", "20"});
+  const std::string path = dir.File("c.zep");
+  CliResult pull = RunZep(dir, {"config", "pull", path, "--port", demo.portPath()});
+  EXPECT_EQ(pull.exitCode, 1);
+  EXPECT_TRUE(Has(pull.err, "Remote mode was deactivated manually on the device.")) << pull.err;
+  EXPECT_FALSE(Has(pull.err, "internal error")) << pull.err;
+  EXPECT_NE(::access(path.c_str(), F_OK), 0);
+}
+
+}  // namespace

@@ -137,6 +137,7 @@ TEST_F(ConfigTransferSim, WriteOrderAndSlotRules) {
 
   std::vector<std::string> expected = Joined(zep::WriteSequence(doc));
   expected.push_back("SU_CHECK? 1");
+  for (const auto& query : Joined(zep::VerifySequence(true))) expected.push_back(query);  // the read-back
   expected.push_back("MODE?");
   expected.push_back("MODE UMTS");
   std::vector<std::string> sent = Commands("CT_ANT_CLR_ALL");
@@ -169,8 +170,11 @@ TEST_F(ConfigTransferSim, FirmwareBefore15SendsNoSetupCheck) {
   EXPECT_FALSE(Contains(sent, "SU_CHECK?"));
   auto last = std::find(sent.begin(), sent.end(), "CT_SRV_CLR 20");
   ASSERT_NE(last, sent.end());
-  ASSERT_NE(last + 1, sent.end());
-  EXPECT_EQ(*(last + 1), "MODE?");
+  // Straight on to the read-back, then the mode.
+  const std::vector<std::string> readBack = Joined(zep::VerifySequence(true));
+  ASSERT_GT(sent.end() - last, static_cast<std::ptrdiff_t>(readBack.size()));
+  EXPECT_EQ(std::vector<std::string>(last + 1, last + 1 + static_cast<std::ptrdiff_t>(readBack.size())), readBack);
+  EXPECT_EQ(*(last + 1 + static_cast<std::ptrdiff_t>(readBack.size())), "MODE?");
 }
 
 TEST_F(ConfigTransferSim, SetupChoiceSilentRepairDeleteAndReRead) {
@@ -204,6 +208,7 @@ TEST_F(ConfigTransferSim, SetupChoiceSilentRepairDeleteAndReRead) {
                                        "SU_CHECK? 2", "SU_CHANGE 2,NOT_SET,0,REPLACED,21,NOT_SET,0,NOT_SET,0,NOT_SET,0",
                                        "SU_CHECK? 3", "SU_CLR 3"};
   for (int s = 1; s <= 20; ++s) expected.push_back("SU_LOAD? " + std::to_string(s));
+  for (const auto& query : Joined(zep::VerifySequence(false))) expected.push_back(query);  // the read-back
   expected.push_back("MODE?");
   expected.push_back("MODE SPECTRUM");
   if (!sent.empty() && sent.back() == "MODE?") sent.pop_back();

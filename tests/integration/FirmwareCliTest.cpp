@@ -106,6 +106,47 @@ TEST_F(FirmwareCli, FiveUploadsInARowThroughAPacedLine) {
   }
 }
 
+// Processes that keep every core busy for as long as the object lives, at the same priority as
+// the program under test.
+class BusyCores {
+ public:
+  BusyCores() {
+    const long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
+    for (long i = 0; i < (cores > 0 ? cores : 2) * 2; ++i) {
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        volatile unsigned long spin = 0;
+        for (;;) spin = spin + 1;
+      }
+      if (pid > 0) pids_.push_back(pid);
+    }
+  }
+  ~BusyCores() {
+    for (const pid_t pid : pids_) ::kill(pid, SIGKILL);
+    for (const pid_t pid : pids_) ::waitpid(pid, nullptr, 0);
+  }
+  BusyCores(const BusyCores&) = delete;
+  BusyCores& operator=(const BusyCores&) = delete;
+
+ private:
+  std::vector<pid_t> pids_;
+};
+
+// The same on a machine whose cores are all taken by other work: block answers come late and the
+// program itself is not always running, which must not break an update.
+TEST_F(FirmwareCli, FiveUploadsInARowOnABusyMachine) {
+  const std::string image = MakeImage(16 * 1024);
+  const std::string file = WriteFile("fw.bin", image);
+  BusyCores busy;
+  for (int run = 1; run <= 5; ++run) {
+    SimProcess sim(LoaderArgs({"--baud-pacing", "--power-on-after", "0.4"}));
+    const auto result = RunZep(dir, {"firmware", file, "--port", sim.portPath(), "--yes"});
+    ASSERT_EQ(result.exitCode, 0) << "run " << run << ": " << result.err << Log();
+    EXPECT_EQ(ReadWholeFile(dir.File("image")), image) << "run " << run;
+    std::remove(dir.File("image").c_str());
+  }
+}
+
 TEST_F(FirmwareCli, WholeBlocksOfABootLoaderImage) {
   SimProcess sim(LoaderArgs());
   const std::string image = MakeImage(3 * 1024);
@@ -139,12 +180,14 @@ TEST_F(FirmwareCli, CancelFromTheLoader) {
   EXPECT_EQ(result.out, "");
 }
 
-TEST_F(FirmwareCli, SlowAnswerEndsWithTheCancelBurst) {
-  SimProcess sim(LoaderArgs({"--boot-delay", "600"}));
-  const auto result = RunZep(dir, {"firmware", WriteFile("fw.bin", MakeImage(5000)), "--port", sim.portPath(), "--yes"});
-  EXPECT_EQ(result.exitCode, 1);
-  EXPECT_NE(result.err.find("Unable to receive response from device."), std::string::npos) << result.err;
-  EXPECT_TRUE(WaitForLog(dir.File("sim.log"), "transfer cancelled by the sender")) << Log();
+TEST_F(FirmwareCli, LateBlockAnswersAreWaitedFor) {
+  // Every answer a second late: the sender waits for it (and would send the block again after a
+  // longer silence) instead of giving up after the first block.
+  SimProcess sim(LoaderArgs({"--boot-delay", "1000"}));
+  const std::string image = MakeImage(3000);
+  const auto result = RunZep(dir, {"firmware", WriteFile("fw.bin", image), "--port", sim.portPath(), "--yes"});
+  ASSERT_EQ(result.exitCode, 0) << result.err << Log();
+  EXPECT_EQ(ReadWholeFile(dir.File("image")), image);
 }
 
 TEST_F(FirmwareCli, LoaderThatNeverAnswers) {

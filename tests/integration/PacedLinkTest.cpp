@@ -117,19 +117,22 @@ TEST(PacedLink, KeepAliveNeverQueuesASecondQueryBehindAnUnansweredOne) {
 
 
 TEST(PacedLink, CancelBurstReachesTheLoaderAfterThePortIsClosed) {
-  // At 9600 baud the first 1 KB block takes 1.07 s, far beyond the sender's answer wait. The
-  // unsent rest of the block is dropped and the 1024 CAN bytes take another 1.07 s: zep has closed
-  // the port and ended while most of them are still queued. The loader still gets them after the
-  // broken packet and drops the transfer.
+  // At 2400 baud the first 1 KB block takes 4.3 s, beyond the sender's answer wait, every time it
+  // is sent. The unsent rest of the block is dropped and the 1024 CAN bytes take another 4.3 s:
+  // zep has closed the port and ended while most of them are still queued. The loader still gets
+  // them after the broken packets and drops the transfer.
   SimTempDir dir;
   const std::string log = dir.File("sim.log");
-  SimProcess sim({"--bootloader", "--baud-pacing", "--line-baud", "9600", "--log", log});
+  SimProcess sim({"--bootloader", "--baud-pacing", "--line-baud", "2400", "--log", log});
   const std::string image = dir.File("fw.bin");
   std::ofstream(image, std::ios::binary) << std::string(3000, '\x5a');
   const auto run = linktest::RunZep(dir, {"firmware", image, "--port", sim.portPath(), "--yes"});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_TRUE(linktest::Contains(run.err, "Unable to receive response from device.")) << run.err;
-  EXPECT_TRUE(WaitForLog(log, "transfer cancelled by the sender")) << ReadWholeFile(log);
+  // Silence, or a NAK for a packet pieced together from broken ones.
+  EXPECT_TRUE(linktest::Contains(run.err, "Unable to receive response from device.") ||
+              linktest::Contains(run.err, "Unable to send binary data."))
+      << run.err;
+  EXPECT_TRUE(WaitForLog(log, "transfer cancelled by the sender", 30000)) << ReadWholeFile(log);
 }
 
 }  // namespace

@@ -45,4 +45,10 @@ std::string EstimateLabel(int minutes, int seconds) {
   return FillTwoDigits(LoadString("firmware_estimate"), {minutes, seconds});
 }
 
+CancelTexts CancelStateTexts(bool loaderAnswered, bool transferDone) {
+  if (!loaderAnswered) return {};
+  if (transferDone) return {LoadString("firmware_cancel_programming_question"), LoadString("firmware_cancelled_programming")};
+  return {LoadString("firmware_cancel_question"), LoadString("firmware_cancelled_in_loader")};
+}
+
 }  // namespace zep

@@ -13,4 +13,12 @@ std::string EmptyFileMessage(std::string_view path);
 std::string CountdownLabel(int seconds);
 std::string EstimateLabel(int minutes, int seconds);
 
+// Where a cancelled update leaves the meter, by how far the transfer had come: the question before
+// cancelling and the note afterwards. Empty before the boot loader answered (nothing was changed).
+struct CancelTexts {
+  std::string question;
+  std::string afterwards;
+};
+CancelTexts CancelStateTexts(bool loaderAnswered, bool transferDone);
+
 }  // namespace zep

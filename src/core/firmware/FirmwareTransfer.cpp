@@ -139,6 +139,7 @@ bool FirmwareTransfer::SendFile(SerialPort& port, bool crcMode, FirmwareFile& fi
   std::uint64_t sent = 0;
   TransferEstimate estimate;
   XmodemSender sender(port, crcMode, abort_);
+  sender.SetBlockAnswerTimeoutMs(static_cast<int>(blockAnswerTimeout_.count()));
   const auto outcome = sender.SendImage(
       [&file](std::uint8_t* buffer, std::size_t max) { return file.Read(buffer, max); },
       [&](std::size_t bytes, std::size_t blockSize, std::chrono::milliseconds took) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "firmware/FirmwareNotification.h"
+#include "firmware/XmodemSender.h"
 
 namespace zep {
 
@@ -50,6 +51,7 @@ class FirmwareTransfer {
   // Shorter waits for the tests; the defaults are the loader's.
   void SetLoaderWaitSeconds(int seconds) { loaderWaitSeconds_ = seconds; }
   void SetLineTimeout(std::chrono::milliseconds timeout) { lineTimeout_ = timeout; }
+  void SetBlockAnswerTimeout(std::chrono::milliseconds timeout) { blockAnswerTimeout_ = timeout; }
 
  private:
   void Run();
@@ -80,6 +82,7 @@ class FirmwareTransfer {
   std::atomic<bool> running_{false};
   int loaderWaitSeconds_ = kLoaderWaitSeconds;
   std::chrono::milliseconds lineTimeout_{kLoaderLineTimeoutMs};
+  std::chrono::milliseconds blockAnswerTimeout_{XmodemSender::kBlockAnswerTimeoutMs};
 };
 
 }  // namespace zep

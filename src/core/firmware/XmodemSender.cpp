@@ -45,6 +45,7 @@ XmodemSender::Outcome XmodemSender::SendEot() {
 }
 
 XmodemSender::Outcome XmodemSender::SendPacket(const std::uint8_t* bytes, std::size_t count) {
+  bool refused = false;  // the last answer was a NAK, not silence
   for (int attempt = 0; attempt < kMaxTries; ++attempt) {
     const int written = port_.PurgeAndWrite(bytes, count);
     if (abort_) return Outcome::kAborted;
@@ -52,13 +53,19 @@ XmodemSender::Outcome XmodemSender::SendPacket(const std::uint8_t* bytes, std::s
     std::uint8_t answer = 0;
     Outcome failure = Outcome::kNoAnswer;
     const bool eot = count == 1 && bytes[0] == xmodem::kEot;
-    const int firstByteTimeoutMs = eot ? kEotAnswerTimeoutMs : kAnswerTimeoutMs + LineTimeMs(count, kLineBaud);
-    if (!AwaitAnswer(firstByteTimeoutMs, answer, failure)) return failure;
+    const int firstByteTimeoutMs = eot ? kEotAnswerTimeoutMs : blockAnswerTimeoutMs_ + LineTimeMs(count, kLineBaud);
+    if (!AwaitAnswer(firstByteTimeoutMs, answer, failure)) {
+      // No answer in time: the packet (or its answer) may have been lost; send it again.
+      refused = false;
+      if (failure == Outcome::kNoAnswer) continue;
+      return failure;
+    }
     if (answer == xmodem::kAck) return Outcome::kAcked;
     if (answer == xmodem::kCan) return Outcome::kRefused;
     // NAK: the receiver wants the packet again.
+    refused = true;
   }
-  return Outcome::kRefused;
+  return refused ? Outcome::kRefused : Outcome::kNoAnswer;
 }
 
 bool XmodemSender::AwaitAnswer(int firstByteTimeoutMs, std::uint8_t& answer, Outcome& failure) {

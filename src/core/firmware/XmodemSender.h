@@ -16,9 +16,12 @@ class SerialPort;
 class XmodemSender {
  public:
   static constexpr int kMaxTries = 10;               // sends of one packet before giving up
-  static constexpr int kAnswerTimeoutMs = 100;       // per byte of the receiver's answer
-  // The first byte of an answer to a block also gets the packet's time on the line: write()
-  // returns once the kernel has the bytes, not when they have left.
+  static constexpr int kAnswerTimeoutMs = 100;       // per byte of the receiver's answer once it answers
+  // A loader may take a while to take a block in (a flash page, a busy machine): its answer is
+  // awaited this long, then the block is sent again (a receiver acknowledges a repeated block).
+  // The packet's time on the line comes on top: write() returns once the kernel has the bytes,
+  // not when they have left.
+  static constexpr int kBlockAnswerTimeoutMs = 3000;
   // EOT may be confirmed late: receivers wait for line noise to settle first (lrzsz: 1 s). A
   // complete image must not fail for that.
   static constexpr int kEotAnswerTimeoutMs = 3000;
@@ -49,6 +52,8 @@ class XmodemSender {
   Outcome SendEot();
 
   std::uint8_t nextBlockNumber() const { return blockNumber_; }
+  // Shorter waits for the tests.
+  void SetBlockAnswerTimeoutMs(int ms) { blockAnswerTimeoutMs_ = ms; }
 
  private:
   // Waits for ACK, NAK or CAN into `answer`; false with `failure` set when none came.
@@ -58,6 +63,7 @@ class XmodemSender {
   const bool crcMode_;
   const std::atomic<bool>& abort_;
   std::uint8_t blockNumber_ = 1;
+  int blockAnswerTimeoutMs_ = kBlockAnswerTimeoutMs;
   std::vector<std::uint8_t> packet_;
 };
 

@@ -1,6 +1,8 @@
 #include "link/Command.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 
 #include "base/Encoding.h"
 #include "base/Text.h"
@@ -15,7 +17,37 @@ std::string NormalisedName(std::string_view name) {
   return AsciiUpperCopy(Trim(name));
 }
 
+constexpr std::size_t kWordReply = 64;          // a keyword or a number
+constexpr std::size_t kIdentityReply = 1024;     // the identification fields
+constexpr std::size_t kRecordReply = 1 << 20;    // a table entry, a setup, a dataset's header
+constexpr std::size_t kDatasetReply = std::size_t{64} << 20;  // a dataset's values
+
+struct ReplyBound {
+  std::string_view name;
+  std::size_t maxBytes;
+};
+
+constexpr ReplyBound kReplyBounds[] = {
+    {"REMOTE?", kWordReply},       {"MODE?", kWordReply},         {"MEAS_RUN?", kWordReply},
+    {"ERROR?", kWordReply},        {"DL_NUMBER?", kWordReply},    {"DEV_INFO?", kIdentityReply},
+    {"DEV_ID?", kIdentityReply},   {"DL_DATA?", kDatasetReply},
+};
+
 }  // namespace
+
+std::size_t MaxReplyBytes(std::string_view name) {
+  const std::string normalised = NormalisedName(name);
+  // The query keyword alone: "DL_DATA? 1,2" is bounded as "DL_DATA?".
+  const std::string_view keyword = std::string_view(normalised).substr(0, normalised.find(' '));
+  for (const ReplyBound& bound : kReplyBounds)
+    if (bound.name == keyword) return bound.maxBytes;
+  return kRecordReply;
+}
+
+int MaxReplyMs(std::size_t maxBytes, int timeoutMs) {
+  const long long total = static_cast<long long>(timeoutMs) + static_cast<long long>(maxBytes) * kSlowestByteMs;
+  return static_cast<int>(std::min<long long>(total, INT_MAX));
+}
 
 bool IsQuery(std::string_view name) {
   std::size_t at = name.find_first_of("? ");
@@ -54,7 +86,7 @@ int QueryErrorStatus(SerialPort& port) {
   int written = port.Write("ERROR?;");
   if (written != kResultOk) return written;
   std::string reply;
-  int read = port.ReadUntil(reply, port.timeoutMs(), ";", false);
+  int read = port.ReadUntil(reply, port.timeoutMs(), ";", false, kWordReply, MaxReplyMs(kWordReply, port.timeoutMs()));
   if (read != kResultOk) return read;
   if (reply == "0") return kResultOk;
   // A code is a non-negative number; anything else (also a negative one, which would pose as one
@@ -68,14 +100,21 @@ int QueryErrorStatus(SerialPort& port) {
 }
 
 int Execute(SerialPort& port, CommandRequest& command) {
-  if (!port.IsOpen() || port.PurgeInput() != kResultOk) return kResultTimeout;
+  if (port.cancelled() || !port.IsOpen() || port.PurgeInput() != kResultOk) return kResultTimeout;
   int written = port.Write(CommandBytes(command));
   if (written != kResultOk) return written;
   if (IsQuery(command.name)) {
     std::string reply;
-    int read = port.ReadUntil(reply, port.timeoutMs(), ";", false);
+    const std::size_t maxBytes = MaxReplyBytes(command.name);
+    int read = port.ReadUntil(reply, port.timeoutMs(), ";", false, maxBytes, MaxReplyMs(maxBytes, port.timeoutMs()));
     if (read == kResultOk) {
       command.reply = Win1252ToUtf8(reply);
+      // A device that refuses a query (remote control switched off on it, say) answers with an
+      // empty reply: its error status tells a refusal from an empty value.
+      if (reply.empty() && command.checkError) {
+        const int status = QueryErrorStatus(port);
+        if (IsDeviceError(status)) return status;
+      }
       return kResultOk;
     }
     if (read == kResultIoFailure && command.checkError) return QueryErrorStatus(port);
@@ -96,6 +135,7 @@ int ExecuteWithRepeat(SerialPort& port, CommandRequest& command) {
     } else if (result != kErrorTiming && result != kResultIoFailure && result != kResultTimeout) {
       return result;
     }
+    if (port.cancelled()) return result;
     result = Execute(port, command);
     if (--repeats <= 0) return result;
   }

@@ -1,5 +1,6 @@
 #pragma once
 // The exchange of one command with the device, on the calling thread.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,14 @@ bool IsQuery(std::string_view name);
 std::string CommandBytes(const CommandRequest& command);
 // The status text of a counted command: the name and the first `shownFields` parameter fields.
 std::string DisplayText(const CommandRequest& command);
+
+// The longest valid reply of a query, by its name; a longer one is a broken line (another device,
+// noise), not a reply.
+std::size_t MaxReplyBytes(std::string_view name);
+// The time the longest valid reply may take as a whole, on a line that still moves a byte every
+// kSlowestByteMs: beyond that the reply is given up even while bytes keep coming.
+constexpr int kSlowestByteMs = 100;
+int MaxReplyMs(std::size_t maxBytes, int timeoutMs);
 
 // One attempt: purge the input, write, read the reply of a query or ask "ERROR?" after a setting.
 // 0, a device error code, -2, -3, or -4 for a setting written without an error check.

@@ -138,7 +138,11 @@ void CommandLink::Flush() {
   {
     std::unique_lock lock(mutex_);
     queue_.clear();
+    // The running command gives up at once: its reply may never end (a line that streams
+    // without end), and its result is dropped anyway.
+    if (busy_) port_.Cancel();
     idleWake_.wait(lock, [&] { return !busy_; });
+    port_.Resume();
     ++epoch_;
   }
   if (notify_.flushed) notify_.flushed();

@@ -40,7 +40,8 @@ class CommandLink {
   bool Start();
   // Front-end thread only. Counted commands go before the queued background commands, in order.
   void Enqueue(CommandRequest command);
-  // Empties the queue, waits until the running command is done, ends the running operation.
+  // Empties the queue, makes the running command give up at once and waits for it, ends the
+  // running operation.
   void Flush();
   // Flush, then ends the worker; the link cannot be used afterwards.
   void Stop();

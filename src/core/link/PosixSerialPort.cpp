@@ -102,8 +102,8 @@ long PosixSerialPort::DeviceWrite(const void* bytes, std::size_t count, int time
     if (n < 0 && errno != EAGAIN) return -1;
     pollfd pfd{fd_, POLLOUT, 0};
     int left = MsLeft(deadline);
-    if (left == 0) break;
-    int ready = ::poll(&pfd, 1, left);
+    if (left == 0 || CancelRequested()) break;
+    int ready = ::poll(&pfd, 1, left < kCancelCheckMs ? left : kCancelCheckMs);
     if (ready < 0 && errno != EINTR) return -1;
     if (ready > 0 && (pfd.revents & (POLLERR | POLLNVAL))) return -1;
   }
@@ -122,8 +122,8 @@ long PosixSerialPort::DeviceRead(void* buffer, std::size_t size, int timeoutMs) 
     if (errno != EAGAIN) return -1;
     pollfd pfd{fd_, POLLIN, 0};
     int left = MsLeft(deadline);
-    if (left == 0) return 0;
-    int ready = ::poll(&pfd, 1, left);
+    if (left == 0 || CancelRequested()) return 0;
+    int ready = ::poll(&pfd, 1, left < kCancelCheckMs ? left : kCancelCheckMs);
     if (ready < 0 && errno != EINTR) return -1;
     if (ready > 0 && (pfd.revents & POLLNVAL)) return -1;
     // POLLHUP and POLLERR: the next read() delivers the last bytes or reports the failure.

@@ -95,7 +95,7 @@ long SerialPort::WriteCarried(const void* bytes, std::size_t count) {
   const auto start = Clock::now();
   const auto carried = std::max(start, lineFreeAt_) + LineTime(count, lineBaud_);
   const auto extraMs = std::chrono::ceil<std::chrono::milliseconds>(carried - start).count();
-  const long written = DeviceWrite(bytes, count, Stretched(timeoutMs_, extraMs));
+  const long written = cancelled_ ? 0 : DeviceWrite(bytes, count, Stretched(timeoutMs_, extraMs));
   if (written > 0) lineFreeAt_ = std::max(start, lineFreeAt_) + LineTime(static_cast<std::size_t>(written), lineBaud_);
   return written;
 }
@@ -113,6 +113,7 @@ int SerialPort::PurgeInput() {
 }
 
 int SerialPort::NextByte(unsigned char& byte, int timeoutMs) {
+  if (cancelled_) return 0;
   if (inputPos_ >= input_.size()) {
     input_.resize(kReadChunk);
     long got = DeviceRead(input_.data(), input_.size(), timeoutMs);
@@ -137,11 +138,24 @@ int SerialPort::ReadByte(unsigned char& byte, int timeoutMs) {
 }
 
 int SerialPort::ReadUntil(std::string& out, int timeoutMs, std::string_view delimiters, bool keep) {
+  return ReadUntil(out, timeoutMs, delimiters, keep, kMaxReplyBytes, 0);
+}
+
+int SerialPort::ReadUntil(std::string& out, int timeoutMs, std::string_view delimiters, bool keep,
+                          std::size_t maxBytes, int totalMs) {
   out.clear();
   if (!DeviceIsOpen()) return kResultTimeout;
   // No reply can come before the request has left.
-  int waitMs = Stretched(timeoutMs, LineBusyMs());
+  const int busyMs = LineBusyMs();
+  int waitMs = Stretched(timeoutMs, busyMs);
+  const bool timeBound = totalMs > 0;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(Stretched(totalMs, busyMs));
   while (true) {
+    if (timeBound) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0) return kResultTimeout;
+      if (left < waitMs) waitMs = static_cast<int>(left);
+    }
     unsigned char byte = 0;
     int got = NextByte(byte, waitMs);
     waitMs = timeoutMs;
@@ -152,7 +166,7 @@ int SerialPort::ReadUntil(std::string& out, int timeoutMs, std::string_view deli
       if (keep) out += c;
       break;
     }
-    if (out.size() >= kMaxReplyBytes) return kResultTimeout;
+    if (out.size() >= maxBytes || out.size() >= kMaxReplyBytes) return kResultTimeout;
     out += c;
   }
   std::size_t begin = 0;

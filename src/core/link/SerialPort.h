@@ -2,6 +2,7 @@
 // The byte-level link to the device. The line handling every port shares (pause after a write,
 // per-byte read timeout, delimiters, trimming) lives here; a subclass supplies the device itself:
 // PosixSerialPort for real ports and pseudo-terminals, a fake in the unit tests.
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -21,6 +22,8 @@ constexpr int kDefaultWaitAfterWriteMs = 5;
 constexpr int kDefaultRepeatCount = 1;
 // A reply longer than this is treated as a broken link rather than read without bound.
 constexpr std::size_t kMaxReplyBytes = std::size_t{256} << 20;
+// Longest stretch a read or write waits before it looks at a cancel request again.
+constexpr int kCancelCheckMs = 50;
 
 // Results of SerialPort::Open and OpenWithBaudSwitch.
 constexpr int kOpenOk = 0;
@@ -54,6 +57,10 @@ class SerialPort {
   // a system failure), the first one within timeoutMs after the bytes written so far have left at
   // the line's rate. The delimiter is kept only with `keep`; white space at both ends is removed.
   int ReadUntil(std::string& out, int timeoutMs, std::string_view delimiters, bool keep);
+  // The same with the whole reply bounded: more than maxBytes before the delimiter, or no delimiter
+  // within totalMs (counted from the call; 0: no bound), gives -3.
+  int ReadUntil(std::string& out, int timeoutMs, std::string_view delimiters, bool keep, std::size_t maxBytes,
+                int totalMs);
   // One byte within timeoutMs: 0, -2 or -3.
   int ReadByte(unsigned char& byte, int timeoutMs);
   // Drops unread input; written bytes are left to drain (never discarded: a lost ";REMOTE OFF"
@@ -62,6 +69,13 @@ class SerialPort {
   // Whole milliseconds until the bytes written so far have left the port at the line's rate (8N1,
   // counted from the writes: a driver's queue length misses an adapter's own buffer); 0 when idle.
   int LineBusyMs() const;
+
+  // Any thread: makes the read or write in progress, and every later one, give up (-3) within
+  // kCancelCheckMs, until Resume. Lets a disconnect take the port from a worker stuck on a line
+  // that never ends its reply.
+  void Cancel() { cancelled_ = true; }
+  void Resume() { cancelled_ = false; }
+  bool cancelled() const { return cancelled_.load(); }
 
   const std::string& path() const { return path_; }
   int timeoutMs() const { return timeoutMs_; }
@@ -86,6 +100,9 @@ class SerialPort {
   virtual bool DeviceDiscardOutput() { return true; }
   // Blocks until written bytes have left (best effort).
   virtual void DeviceDrainOutput() {}
+  // Waits of DeviceRead and DeviceWrite longer than kCancelCheckMs look at this between slices
+  // and end early (as a timeout) when it is set.
+  bool CancelRequested() const { return cancelled_.load(); }
   // All pauses of the link go through here, so that a fake port can count them instead.
   virtual void Pause(int ms);
 
@@ -106,6 +123,7 @@ class SerialPort {
   std::chrono::steady_clock::time_point lineFreeAt_{};  // the written bytes have left by then
   std::vector<unsigned char> input_;  // read ahead from the device, consumed from inputPos_
   std::size_t inputPos_ = 0;
+  std::atomic<bool> cancelled_{false};
 };
 
 }  // namespace zep

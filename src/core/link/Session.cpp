@@ -184,7 +184,16 @@ void Session::OnResult(const CommandRequest& command, int result) {
     handler->OnReply(command, result);
   }
   if (state_ != ConnectionState::Connected) return;
-  if (IsDeviceError(result) && result != kErrorRemoteOff) {
+  if (result == kErrorRemoteOff && command.operation) {
+    // The operation cannot go on: remote control was switched off on the device meanwhile.
+    Notify([](SessionObserver& o) { o.BroadcastUpdate(UpdateHint::ConnectionEnded); });
+    Disconnect();
+    if (!showingError_) {
+      showingError_ = true;
+      Message(LoadString(str::kRemoteSwitchedOff), mb::kOk | mb::kIconExclamation);
+      showingError_ = false;
+    }
+  } else if (IsDeviceError(result) && result != kErrorRemoteOff) {
     Notify([](SessionObserver& o) { o.BroadcastUpdate(UpdateHint::ConnectionEnded); });
     Disconnect();
     ShowLinkError(command, DeviceErrorMessage(result));

@@ -313,6 +313,12 @@ bool CZEPTOOLSApp::CanCloseFrame() {
   return true;
 }
 
+void CZEPTOOLSApp::EndOnSignal() {
+  if (link_ && !link_->IsDisconnected()) link_->Disconnect();
+  // exit, not quit: it also leaves the loop of an open dialog.
+  QCoreApplication::exit(0);
+}
+
 void CZEPTOOLSApp::ExitInstance() {
   dispatcher_.StopTimer();
   if (link_) {

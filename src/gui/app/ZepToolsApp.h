@@ -28,6 +28,9 @@ class CZEPTOOLSApp : public QObject, public CommandTarget {
   // Start-up; false ends the process (no message).
   bool InitInstance(const QStringList& arguments);
   void ExitInstance();
+  // SIGINT, SIGTERM, SIGHUP: ends the running device action (the meter is let go: measurement
+  // restarted, remote control off), then leaves every event loop.
+  void EndOnSignal();
 
   int Mode() const { return appMode_; }
   CMainFrame* Frame() const { return frame_; }

@@ -78,6 +78,8 @@ void CFirmwarePage3::Reset() {
   programBar_->setValue(0);
   estimate_->setText(Qs(zep::EstimateLabel(0, 0)));
   done_ = false;
+  loaderAnswered_ = false;
+  transferDone_ = false;
 }
 
 void CFirmwarePage3::OnActivate() {
@@ -119,6 +121,7 @@ void CFirmwarePage3::OnNotification(FirmwareNotification code, std::int32_t valu
       countdown_->setText(Qs(zep::CountdownLabel(value)));
       break;
     case FirmwareNotification::kDeviceFound:
+      loaderAnswered_ = true;
       step1_->setEnabled(false);
       countdownCaption_->setEnabled(false);
       countdown_->setEnabled(false);
@@ -132,6 +135,7 @@ void CFirmwarePage3::OnNotification(FirmwareNotification code, std::int32_t valu
       transferBar_->setValue(value);
       break;
     case FirmwareNotification::kTransferDone:
+      transferDone_ = true;
       step3_->setEnabled(true);
       programBar_->setEnabled(true);
       break;
@@ -172,10 +176,22 @@ void CFirmwarePage3::StopTransfer() {
   if (transfer_) transfer_->Stop();
 }
 
+bool CFirmwarePage3::ConfirmCancel() {
+  if (done_ || !Running()) return true;
+  const CancelTexts texts = CancelStateTexts(loaderAnswered_, transferDone_);
+  if (texts.question.empty()) return true;  // still waiting for the loader: nothing changed yet
+  const bool yes = ShowProgramMessage(Qs(texts.question), mb::kYesNo | mb::kIconQuestion) == id::kYes;
+  // The update may have ended while the question was open; its own ending then stands.
+  return yes && !done_;
+}
+
 void CFirmwarePage3::OnWizardCancel() {
   // The worker ends with the cancel burst, so the loader is left clean.
+  const bool wasRunning = !done_ && Running();
   done_ = true;
   StopTransfer();
+  const CancelTexts texts = CancelStateTexts(loaderAnswered_, transferDone_);
+  if (wasRunning && !texts.afterwards.empty()) ShowProgramMessage(Qs(texts.afterwards), mb::kOk | mb::kIconInformation);
 }
 
 }  // namespace zep::gui

@@ -40,6 +40,7 @@ class CFirmwarePage3 : public CWizardPage {
   bool CanGoBack() const override { return false; }
   bool CanGoNext() const override { return false; }
   void OnActivate() override;
+  bool ConfirmCancel() override;
   void OnWizardCancel() override;
 
  private:
@@ -56,6 +57,8 @@ class CFirmwarePage3 : public CWizardPage {
   std::unique_ptr<FirmwareTransfer> transfer_;
   int loaderWaitSeconds_ = FirmwareTransfer::kLoaderWaitSeconds;
   bool done_ = false;
+  bool loaderAnswered_ = false;  // the meter is in its boot loader
+  bool transferDone_ = false;    // the image is through; the meter programs it
   QLabel* step1_ = nullptr;
   QLabel* countdownCaption_ = nullptr;
   QLabel* countdown_ = nullptr;

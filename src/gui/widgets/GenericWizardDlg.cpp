@@ -211,6 +211,7 @@ void CGenericWizardDlg::reject() {
   if (ended_) return;
   // Esc and the close box do nothing while the page forbids cancelling.
   if (current_ && !current_->CanCancel()) return;
+  if (current_ && !current_->ConfirmCancel()) return;
   if (current_) current_->OnWizardCancel();
   EndWizard(QDialog::Rejected);
 }

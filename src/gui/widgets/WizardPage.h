@@ -34,6 +34,8 @@ class CWizardPage : public QWidget {
   virtual int PreviousPage() { return 0; }
   virtual int NextPage() { return 0; }
   virtual void OnWizardCancel() {}
+  // Before a cancel: false keeps the wizard open (the page asked and the user said no).
+  virtual bool ConfirmCancel() { return true; }
 
  protected:
   // Re-reads the button states of the current page (after a change on the page).

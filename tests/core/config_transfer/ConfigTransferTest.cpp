@@ -98,6 +98,16 @@ TEST(ConfigTransferReadTest, OnlyIntoAnEmptyConfiguration) {
   EXPECT_FALSE(h.link.IsOperationRunning());
 }
 
+// The read-back after a write: every slot of every table, the setups unless they were read again.
+std::vector<std::string> ReadBack(bool setups) {
+  std::vector<std::string> commands;
+  std::vector<std::string> tables = {"CT_ANT_DS?", "CT_CBL_DS?", "CT_STN_DS?", "CT_SRV_DS?", "CT_CLN_DS?"};
+  if (setups) tables.push_back("SU_LOAD?");
+  for (const auto& table : tables)
+    for (int s = 1; s <= 20; ++s) commands.push_back(table + " " + std::to_string(s));
+  return commands;
+}
+
 // Three cables that came from the device, slot 2 deleted and a new one added; two service tables
 // in slots 1 and 3; two setups.
 class ConfigTransferWriteTest : public ::testing::Test {
@@ -141,6 +151,7 @@ TEST_F(ConfigTransferWriteTest, CommandOrderAndSlots) {
   for (int s = 4; s <= 20; ++s) expected.push_back("CT_SRV_CLR " + std::to_string(s));
   expected.push_back("SU_CHECK? 1");
   expected.push_back("SU_CHECK? 2");
+  for (const auto& query : ReadBack(true)) expected.push_back(query);
   expected.push_back("MODE?");
   expected.push_back("MODE SAFETY");
   expected.push_back("MODE?");  // the link's own check of a mode setting
@@ -157,9 +168,11 @@ TEST_F(ConfigTransferWriteTest, OlderFirmwareGoesStraightToTheModeRefresh) {
   EXPECT_EQ(run->outcome(), Outcome::Completed);
   auto log = h.Commands();
   EXPECT_TRUE(Named(log, "SU_CHECK?").empty());
-  ASSERT_GE(log.size(), 4u);
-  EXPECT_EQ(std::vector<std::string>(log.end() - 4, log.end()),
-            (std::vector<std::string>{"CT_SRV_CLR 20", "MODE?", "MODE SPECTRUM", "MODE?"}));
+  std::vector<std::string> tail = {"CT_SRV_CLR 20"};
+  for (const auto& query : ReadBack(true)) tail.push_back(query);
+  for (const char* command : {"MODE?", "MODE SPECTRUM", "MODE?"}) tail.push_back(command);
+  ASSERT_GE(log.size(), tail.size());
+  EXPECT_EQ(std::vector<std::string>(log.end() - static_cast<std::ptrdiff_t>(tail.size()), log.end()), tail);
 }
 
 TEST_F(ConfigTransferWriteTest, ItemShortOfRowsIsRefusedBeforeAnyCommand) {
@@ -233,6 +246,7 @@ TEST_F(ConfigTransferWriteTest, ChoiceStoreDeleteAndSilentRepairThenSetupsReadAg
   h.script.replies["SU_CHECK? 3"] = CheckReply("Third", {ok, {"NOT_SET", 21, "", 21, ""}, none, none, none});
   h.script.replies["SU_LOAD? 1"] = test::SetupRecord("Roof fixed");
   h.script.replies["SU_LOAD? 2"] = test::SetupRecord("Third fixed");
+  h.script.replies["SU_LOAD? 3"] = "noData";  // the device closed the gap of the deleted setup
   int calls = 0;
   h.prompts.choose = [&](SetupCheckDialogModel& dialog) {
     if (calls++ == 0) {
@@ -258,6 +272,7 @@ TEST_F(ConfigTransferWriteTest, ChoiceStoreDeleteAndSilentRepairThenSetupsReadAg
       "SU_CHECK? 2", "SU_CLR 2",
       "SU_CHECK? 3", "SU_CHANGE 3,NOT_SET,0,REPLACED,21,NOT_SET,0,NOT_SET,0,NOT_SET,0"};
   for (int s = 1; s <= 20; ++s) expected.push_back("SU_LOAD? " + std::to_string(s));
+  for (const auto& query : ReadBack(false)) expected.push_back(query);
   expected.push_back("MODE?");
   expected.push_back("MODE SPECTRUM");
   expected.push_back("MODE?");
@@ -291,9 +306,9 @@ TEST_F(ConfigTransferWriteTest, RememberedChoicePreselectedForTheNextSetup) {
   ASSERT_TRUE(Write(true));
   ASSERT_TRUE(h.RunToEnd());
   EXPECT_EQ(preset, (std::vector<int>{0, 1}));
-  // Ignore sends nothing and reads nothing again.
+  // Ignore sends nothing and reads nothing again (the setups are read once more only to count them).
   EXPECT_TRUE(Named(h.Commands(), "SU_CHANGE").empty());
-  EXPECT_TRUE(Named(h.Commands(), "SU_LOAD?").empty());
+  EXPECT_EQ(Named(h.Commands(), "SU_LOAD?").size(), 20u);
 }
 
 TEST_F(ConfigTransferWriteTest, NoRepairAfterTheRunEndedDuringTheChoice) {

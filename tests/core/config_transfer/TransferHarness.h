@@ -34,11 +34,13 @@ class ScriptedConfigDevice {
     const std::string name = command.substr(0, command.find(' '));
     if (name.back() != '?') {
       if (name == "MODE" && command.size() > 5) mode = command.substr(5);
+      Store(name, command.size() > name.size() ? command.substr(name.size() + 1) : std::string());
       return {};
     }
     if (name == "MODE?") return mode + ";";
     auto reply = replies.find(command);
     if (reply != replies.end()) return reply->second + ";";
+    if (auto kept = stored_.find(command); kept != stored_.end()) return kept->second + ";";
     if (name == "SU_CHECK?") return "noReply;";  // not 27 tokens: ignored
     return "noData;";
   }
@@ -49,8 +51,26 @@ class ScriptedConfigDevice {
   }
 
  private:
+  // What the settings leave on the device, as the queries that read it ("CT_CBL_DS? 3" -> record),
+  // so that a read-back after a write finds what was written.
+  void Store(const std::string& name, const std::string& parameter) {
+    const std::string slot = parameter.substr(0, parameter.find(','));
+    auto query = [](const std::string& table) { return table == "SU" ? std::string("SU_LOAD? ") : table + "_DS? "; };
+    const std::string table = name.substr(0, name.rfind('_'));
+    if (name == "SU_SAVE" || (name.size() > 3 && name.compare(name.size() - 3, 3, "_DS") == 0)) {
+      stored_[query(name == "SU_SAVE" ? "SU" : table) + slot] = parameter.substr(parameter.find(',') + 1);
+    } else if (name.size() > 8 && name.compare(name.size() - 8, 8, "_CLR_ALL") == 0) {
+      const std::string prefix = query(name.substr(0, name.size() - 8));
+      for (auto it = stored_.begin(); it != stored_.end();)
+        it = it->first.rfind(prefix, 0) == 0 ? stored_.erase(it) : std::next(it);
+    } else if (name.size() > 4 && name.compare(name.size() - 4, 4, "_CLR") == 0) {
+      stored_.erase(query(table) + slot);
+    }
+  }
+
   std::mutex mutex_;
   std::vector<std::string> log_;
+  std::map<std::string, std::string> stored_;
 };
 
 class RecordingPrompts : public Prompts, public TransferPrompts {

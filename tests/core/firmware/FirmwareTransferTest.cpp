@@ -46,6 +46,7 @@ class FirmwareTransferTest : public ::testing::Test {
     dir_ = pattern;
     transfer.SetLoaderWaitSeconds(2);
     transfer.SetLineTimeout(300ms);
+    transfer.SetBlockAnswerTimeout(150ms);
   }
   void TearDown() override {
     transfer.Stop();
@@ -186,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"Cancelled", {"\x06", "\x18"}, kProgrammingText, "Unable to send binary data."},
                       FailureCase{"TenNaks", std::deque<std::string>(10, "\x15"), kProgrammingText,
                                   "Unable to send binary data."},
-                      FailureCase{"SilentBlock", {""}, kProgrammingText, "Unable to receive response from device."},
+                      FailureCase{"SilentBlock", std::deque<std::string>(10, ""), kProgrammingText, "Unable to receive response from device."},
                       FailureCase{"LoaderStopsTalking", {}, "Verify checksums\r\nChecksums ver",
                                   "Unable to receive response from device."}),
     [](const auto& info) { return std::string(info.param.name); });

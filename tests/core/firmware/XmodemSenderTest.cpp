@@ -31,6 +31,7 @@ class XmodemSenderTest : public ::testing::Test {
   Outcome Send(const std::string& image) {
     std::size_t pos = 0;
     XmodemSender sender(port, crc, abort);
+    sender.SetBlockAnswerTimeoutMs(150);
     return sender.SendImage(
         [&](std::uint8_t* buffer, std::size_t max) {
           const std::size_t n = std::min(max, image.size() - pos);
@@ -123,7 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
                       HandshakeCase{"NineNaksThenAck", std::deque<std::string>(9, kNak), Outcome::kAcked, 10},
                       HandshakeCase{"TenNaks", std::deque<std::string>(10, kNak), Outcome::kRefused, 10},
                       HandshakeCase{"Cancel", {kCan}, Outcome::kRefused, 1},
-                      HandshakeCase{"Silence", {""}, Outcome::kNoAnswer, 1},
+                      // No answer in time: the packet is sent again, up to the same limit.
+                      HandshakeCase{"SilenceThenAck", {""}, Outcome::kAcked, 2},
+                      HandshakeCase{"NineSilencesThenAck", std::deque<std::string>(9, ""), Outcome::kAcked, 10},
+                      HandshakeCase{"TenSilences", std::deque<std::string>(10, ""), Outcome::kNoAnswer, 10},
                       // The byte that ends the answer decides: noise then NAK asks for the packet again.
                       HandshakeCase{"NoiseThenNak", {"xy" + kNak}, Outcome::kAcked, 2},
                       HandshakeCase{"NoiseThenCan", {"?" + kCan}, Outcome::kRefused, 1}),

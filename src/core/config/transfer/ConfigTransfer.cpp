@@ -131,6 +131,23 @@ std::vector<TransferCommand> WriteSequence(const CAbstractConfigDoc& doc) {
   return commands;
 }
 
+std::vector<TransferCommand> VerifySequence(bool setups) {
+  std::vector<TransferCommand> commands;
+  for (const char* name : kw::kTableRead) AddSlotQueries(commands, name);
+  if (setups) AddSlotQueries(commands, kw::kSetupRead);
+  return commands;
+}
+
+std::array<int, 6> WrittenCounts(const std::vector<TransferCommand>& writeSequence) {
+  std::array<int, 6> counts{};
+  for (const auto& command : writeSequence) {
+    for (int t = 0; t < kComponentTables; ++t)
+      if (command.name == kw::kTableWrite[t]) ++counts[static_cast<std::size_t>(t)];
+    if (command.name == kw::kSetupSave) ++counts[kComponentTables];
+  }
+  return counts;
+}
+
 // ConfigTransferOperation
 
 ConfigTransferOperation::ConfigTransferOperation(CAbstractConfigDoc& doc, Direction direction, Prompts& prompts,
@@ -168,10 +185,33 @@ bool ConfigTransferOperation::ReadRecord(TableKind kind, const std::string& repl
   return true;
 }
 
+void ConfigTransferOperation::CountReadBack(int table, const std::string& reply) {
+  std::vector<std::string> tokens = SplitFields(reply, ",\r");
+  const bool empty = tokens.empty() || StartsWith(tokens[0], kw::kNoData) || StartsWith(tokens[0], kw::kBuiltIn);
+  if (!empty) ++readBack_[static_cast<std::size_t>(table)];
+}
+
+void ConfigTransferOperation::CheckReadBack() {
+  std::string tables;
+  for (std::size_t t = 0; t < written_.size(); ++t) {
+    // Setups deleted by their repair were read again into the document: nothing to compare.
+    if (written_[t] == readBack_[t] || (setupsReread_ && t == static_cast<std::size_t>(ToInt(TableKind::Setups))))
+      continue;
+    if (!tables.empty()) tables += ", ";
+    tables += TableCaption(static_cast<TableKind>(t));
+  }
+  if (tables.empty()) return;
+  Finish(Outcome::VerifyFailed);
+  prompts_.ShowMessage(Substitute(LoadString("transfer.VerifyFailed"), {tables}), mb::kOk | mb::kIconStop);
+}
+
 void ConfigTransferOperation::OnReply(const CommandRequest& command, int /*result*/) {
   if (outcome_ != Outcome::Running || !IsRunning()) return;
   const int table = ReadTableOf(command.name);
-  if (table >= 0 && !ReadRecord(static_cast<TableKind>(table), command.reply)) return;
+  if (verifying_ && table >= 0)
+    CountReadBack(table, command.reply);
+  else if (table >= 0 && !ReadRecord(static_cast<TableKind>(table), command.reply))
+    return;
   if (command.name == kw::kSetupCheck) {
     HandleSetupCheck(command);
     return;
@@ -213,6 +253,7 @@ void ConfigTransferOperation::NextStage(const CommandRequest& last) {
   }
   if (state.setupChanged) {
     state.setupChanged = false;
+    setupsReread_ = true;
     if (doc_.ItemCount(TableKind::Setups) > 0) {
       doc_.ClearTable(TableKind::Setups);
       doc_.SetModifiedFlag(true);
@@ -223,6 +264,22 @@ void ConfigTransferOperation::NextStage(const CommandRequest& last) {
     state.pendingCommands = static_cast<int>(reread.size());
     QueueStage(reread);
     return;
+  }
+  if (verifyPending_) {
+    // Every setting was acknowledged, but one can still have been lost on the way (a device that
+    // dropped it says nothing): what the device holds now is counted against what was sent.
+    verifyPending_ = false;
+    verifying_ = true;
+    readBack_ = {};
+    const std::vector<TransferCommand> readBack = VerifySequence(!setupsReread_);
+    state.pendingCommands = static_cast<int>(readBack.size());
+    QueueStage(readBack);
+    return;
+  }
+  if (verifying_) {
+    verifying_ = false;
+    CheckReadBack();
+    if (outcome_ != Outcome::Running) return;
   }
   if (state.refreshModeAfterTransfer) {
     state.pendingCommands = 1;
@@ -271,7 +328,10 @@ std::shared_ptr<ConfigTransferOperation> WriteConfigurationToDevice(CAbstractCon
   doc.transfer = TransferState{};
   doc.transfer.setupsToCheck = checkSetups ? operation->setupCount_ : 0;
   doc.transfer.refreshModeAfterTransfer = true;
-  operation->Begin(link, WriteSequence(doc));
+  const std::vector<TransferCommand> commands = WriteSequence(doc);
+  operation->written_ = WrittenCounts(commands);
+  operation->verifyPending_ = true;
+  operation->Begin(link, commands);
   return operation;
 }
 

@@ -2,6 +2,7 @@
 // The transfer of the whole configuration between the configuration document and the device: the
 // read sequence (device to PC), the write sequence (PC to device) with the setup checks, the
 // re-read of repaired setups and the mode refresh, and the pre-check of the write.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ struct TransferCommand {
 };
 std::vector<TransferCommand> ReadSequence();
 std::vector<TransferCommand> WriteSequence(const CAbstractConfigDoc& doc);
+// After a write: every slot of the five component tables and, with `setups`, of the setups, read back.
+std::vector<TransferCommand> VerifySequence(bool setups);
+// How many items the write sequence puts into each table (tables 0..4, then the setups).
+std::array<int, 6> WrittenCounts(const std::vector<TransferCommand>& writeSequence);
 
 // The document's transfer handler: a device operation that fills or writes out the configuration
 // and lives from its start to OnFinished.
@@ -50,6 +55,7 @@ class ConfigTransferOperation : public DeviceOperation {
     InvalidRecord,  // a device record could not be read; what was read before stays
     Cancelled,      // the front end ended the run at a setup choice
     Interrupted,    // ended from outside: device error, lost link, Stop Transmission
+    VerifyFailed,   // written, but the device holds other item counts than were sent
   };
 
   ConfigTransferOperation(CAbstractConfigDoc& doc, Direction direction, Prompts& prompts,
@@ -75,12 +81,20 @@ class ConfigTransferOperation : public DeviceOperation {
   void HandleSetupCheck(const CommandRequest& command);
   void NextStage(const CommandRequest& last);
   void Finish(Outcome outcome);
+  // The read-back after a write: a slot's reply is counted, not read into the document.
+  void CountReadBack(int table, const std::string& reply);
+  void CheckReadBack();
 
   CAbstractConfigDoc& doc_;
   Direction direction_;
   Prompts& prompts_;
   TransferPrompts& transferPrompts_;
   int setupCount_ = 0;  // setups written in this run: the checks go to 1..setupCount_
+  std::array<int, 6> written_{};   // items sent per table (0..4, setups)
+  std::array<int, 6> readBack_{};  // items the device reported back per table
+  bool verifyPending_ = false;     // the read-back is still to come
+  bool verifying_ = false;         // the read-back runs
+  bool setupsReread_ = false;      // the setups were read into the document after their repair
   Outcome outcome_ = Outcome::Running;
 };
 

@@ -1,0 +1,116 @@
+// A port on which something else keeps talking, and a line so slow that one reply takes minutes:
+// zep gives up on the one within a bound, and a signal ends the other within two seconds, with the
+// meter let go.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "LinkTestUtil.h"
+#include "NoisePort.h"
+#include "SimProcess.h"
+#include "SimTestUtil.h"
+#include "app/Settings.h"
+
+namespace {
+
+using linktest::Contains;
+using linktest::RunZep;
+using Clock = std::chrono::steady_clock;
+
+pid_t StartZep(const SimTempDir& dir, const std::vector<std::string>& args, const std::string& extraPorts = "") {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setenv("ZEPTOOLS_CONFIG_HOME", dir.File("config").c_str(), 1);
+    ::setenv("ZEPTOOLS_MACHINE_CONFIG", dir.File("machine.conf").c_str(), 1);
+    ::setenv("ZEPTOOLS_EXTRA_PORTS", extraPorts.c_str(), 1);
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int out = ::open(dir.File("zep.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = ::open(dir.File("zep.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    std::vector<char*> argv{const_cast<char*>(ZEP_CLI_PATH)};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+// Exit status; -1000 when it had not ended within `limit` (it is killed then).
+int WaitZep(pid_t pid, std::chrono::milliseconds limit) {
+  const auto deadline = Clock::now() + limit;
+  int status = 0;
+  while (::waitpid(pid, &status, WNOHANG) != pid) {
+    if (Clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      return -1000;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+TEST(StreamingPort, InfoOnAPortThatNeverEndsAReplyFailsWithAMessage) {
+  NoisePort noise;
+  SimTempDir dir;
+  const auto start = Clock::now();
+  const pid_t pid = StartZep(dir, {"info", "--port", noise.portPath()});
+  // The connect attempt has 20 s; then the disconnect must not wait for the reply that never ends.
+  EXPECT_EQ(WaitZep(pid, std::chrono::seconds(30)), 1) << ReadWholeFile(dir.File("zep.err"));
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(30));
+  EXPECT_TRUE(Contains(ReadWholeFile(dir.File("zep.err")), "Unable to connect to device."))
+      << ReadWholeFile(dir.File("zep.err"));
+}
+
+TEST(StreamingPort, InterruptEndsInfoOnAStreamingPortAtOnce) {
+  NoisePort noise;
+  SimTempDir dir;
+  const pid_t pid = StartZep(dir, {"info", "--port", noise.portPath()});
+  std::this_thread::sleep_for(std::chrono::seconds(3));  // connecting, a reply being read
+  const auto signalled = Clock::now();
+  ::kill(pid, SIGINT);
+  EXPECT_EQ(WaitZep(pid, std::chrono::seconds(10)), 1) << ReadWholeFile(dir.File("zep.err"));
+  EXPECT_LT(Clock::now() - signalled, std::chrono::seconds(2));
+}
+
+TEST(StreamingPort, SearchSkipsAStreamingPortAndFindsTheMeter) {
+  SimProcess device({"--serial", "FOUND-2"});
+  NoisePort noise;
+  SimTempDir dir;
+  // The stored port is tried first: the streaming one.
+  ::setenv("ZEPTOOLS_CONFIG_HOME", dir.File("config").c_str(), 1);
+  zep::WriteSettingText("Communication Parameters", "Port Name", noise.portPath());
+  ::unsetenv("ZEPTOOLS_CONFIG_HOME");
+  auto run = RunZep(dir, {"info"}, device.portPath() + ":" + noise.portPath(), std::chrono::seconds(60));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Contains(run.out, "FOUND-2")) << run.out;
+}
+
+TEST(StreamingPort, InterruptEndsAReadoutMidReplyOnASlowLine) {
+  SimTempDir dir;
+  // One byte every 30 ms: a large dataset takes minutes.
+  SimProcess sim({"--log", dir.File("sim.log"), "--slow-bytes", "30", "--profile", "bench-spectrum",
+                  "--spectrum-points", "3000"});
+  const pid_t pid = StartZep(dir, {"readout", "--port", sim.portPath(), "--datasets", "all", "--csv",
+                                   dir.File("out.csv")});
+  ASSERT_TRUE(WaitForLog(dir.File("sim.log"), "> DL_DATA?", 60000)) << ReadWholeFile(dir.File("sim.log"));
+  std::this_thread::sleep_for(std::chrono::seconds(1));  // well inside the reply
+  const auto signalled = Clock::now();
+  ::kill(pid, SIGINT);
+  EXPECT_EQ(WaitZep(pid, std::chrono::seconds(30)), 1) << ReadWholeFile(dir.File("zep.err"));
+  EXPECT_LT(Clock::now() - signalled, std::chrono::seconds(2));
+  EXPECT_TRUE(WaitForLog(dir.File("sim.log"), "> REMOTE OFF")) << ReadWholeFile(dir.File("sim.log"));
+}
+
+}  // namespace
