@@ -120,6 +120,39 @@ class ConfigEditorSimTest : public QObject {
     QCOMPARE(w.Config()->UndoStack().count(), 0);
   }
 
+  // However a device action ends, the panes come back: diagnostics shown and closed, or a port
+  // that cannot be opened.
+  void panesComeBackWhenADeviceActionEnds_data() {
+    QTest::addColumn<bool>("portOpens");
+    QTest::newRow("diagnostics closed") << true;
+    QTest::newRow("port fails to open") << false;
+  }
+  void panesComeBackWhenADeviceActionEnds() {
+    QFETCH(bool, portOpens);
+    test::TempSettings settings;
+    SimProcess sim({"--profile", "demo"});
+    UseFixedPort(portOpens ? sim.portPath() : settings.Dir().toStdString() + "/no-such-port");
+
+    ConfigWindow w;
+    QVERIFY(w.Started());
+    test::ModalWatcher watcher;
+    if (portOpens)
+      watcher.Expect("zep::gui::CDeviceDiagnosticsDlg",
+                     [](QWidget* d) { test::ClickButtonText(d, QStringLiteral("Close")); });
+    else  // the open failure, then the settings dialog that offers another port: Cancel
+      for (int i = 0; i < 2; ++i)
+        watcher.Expect("", [](QWidget* d) {
+          if (!test::ClickButtonId(d, id::kOk)) static_cast<QDialog*>(d)->reject();
+        });
+    QVERIFY(w.Frame().ExecuteCommand(cmd::kDeviceDiagnostics));
+    QTRY_VERIFY_WITH_TIMEOUT(RunEnded(w) && watcher.Seen() >= (portOpens ? 1 : 2), kDeviceActionTimeoutMs);
+    QApplication::processEvents();
+    for (bool library : {false, true}) {
+      QVERIFY(w.Pane(library).Tabs()->isEnabled());
+      QVERIFY(w.Pane(library).CurrentGrid()->isEnabled());
+    }
+  }
+
   void serviceUnlockOpensLockedStandards() {
     test::TempSettings settings;
     QProcess zep;

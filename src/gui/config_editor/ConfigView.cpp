@@ -222,8 +222,12 @@ void CConfigView::Hint(UpdateHint hint, CConfigurationModeTabDlg* pane) {
     switch (hint) {
       case UpdateHint::Connected:
       case UpdateHint::OperationStarted:
-      case UpdateHint::ConnectRequested:
         p->SetBusy(true);
+        break;
+      // Also sent when an attempt failed or a shown result was closed: the link says whether a
+      // run is still going.
+      case UpdateHint::ConnectRequested:
+        p->SetBusy(connectPending_ || Busy());
         break;
       case UpdateHint::ConnectionEnded:
       case UpdateHint::OperationEnded:
@@ -595,6 +599,15 @@ void CConfigView::EnsureTransferActions() {
   RegisterTransferActionsWith(app->Link()->session(), Configuration()->Core(), *transferPrompts_);
 }
 
+// The panes stay disabled from the request on, through the connection attempt, until the run ends.
+void CConfigView::StartTransfer(int pendingAction) {
+  connectPending_ = true;
+  Hint(UpdateHint::ConnectRequested, nullptr);
+  const bool started = CZEPTOOLSApp::Instance()->Link()->session().RequestAction(pendingAction);
+  connectPending_ = false;
+  Hint(started ? UpdateHint::ConnectRequested : UpdateHint::ConnectionEnded, nullptr);
+}
+
 void CConfigView::OnTransferFromDevice() {
   CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
   ConfigDocument* config = Configuration();
@@ -607,8 +620,7 @@ void CConfigView::OnTransferFromDevice() {
     core.UpdateAllViews(UpdateHint::DocumentOpened);
   }
   EnsureTransferActions();
-  Hint(UpdateHint::ConnectRequested, nullptr);
-  if (!app->Link()->session().RequestAction(action::kConfigFromDevice)) Hint(UpdateHint::ConnectionEnded, nullptr);
+  StartTransfer(action::kConfigFromDevice);
 }
 
 void CConfigView::OnTransferToDevice() {
@@ -621,8 +633,7 @@ void CConfigView::OnTransferToDevice() {
     ShowProgramMessage(Qs(warning), mb::kOk | mb::kIconExclamation);
   if (ShowProgramMessage(Text("transfer.OverwriteWarning"), mb::kYesNo | mb::kIconExclamation) != id::kYes) return;
   EnsureTransferActions();
-  Hint(UpdateHint::ConnectRequested, nullptr);
-  if (!app->Link()->session().RequestAction(action::kConfigToDevice)) Hint(UpdateHint::ConnectionEnded, nullptr);
+  StartTransfer(action::kConfigToDevice);
 }
 
 void CConfigView::OnNewItem() {

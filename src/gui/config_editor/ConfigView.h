@@ -76,6 +76,8 @@ class CConfigView : public ZEPTSView, public PaneHost, public ItemEditHost, publ
   CConfigurationModeTabDlg* ActivePane() const;
   CConfigurationModeTabDlg* OtherPane(const CConfigurationModeTabDlg* pane) const;
   bool Busy() const;
+  // Sets the pending transfer action and starts the connection for it.
+  void StartTransfer(int pendingAction);
   void Bind();
   // One hint for one pane's document, or for both when `pane` is null.
   void Hint(UpdateHint hint, CConfigurationModeTabDlg* pane);
@@ -114,6 +116,7 @@ class CConfigView : public ZEPTSView, public PaneHost, public ItemEditHost, publ
   QPointer<CConfigurationModeTabDlg> panes_[2];
   CConfigEditTableDlg* editor_ = nullptr;
   QPointer<CConfigurationModeTabDlg> lastFocused_;
+  bool connectPending_ = false;  // a transfer's connection attempt is under way
   QPointer<CConfigurationModeTabDlg> dragSource_;
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
