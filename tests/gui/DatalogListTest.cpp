@@ -121,6 +121,48 @@ class DatalogListTest : public QObject {
     QVERIFY(w.pages->Tabs()->isHidden());
   }
 
+  // Tab leaves the list for the page tabs and the page; arrows move within the list; Ctrl+Tab and
+  // Ctrl+PgDn switch pages from anywhere in the window.
+  void keyboardReachesThePages() {
+    test::TempSettings settings;
+    test::DatalogWindow w;
+    AddThree(w);
+    w.Finished();
+    w.top->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.top.get()));
+    QTableView* grid = w.list->Grid();
+    grid->selectRow(0);
+    grid->setFocus();
+    const CDatasetNode* first = w.doc.Current().Entry();
+    QTabWidget* tabs = w.pages->Tabs();
+    auto inPage = [tabs] {
+      QWidget* focus = QApplication::focusWidget();
+      return focus && tabs->currentWidget() && tabs->currentWidget()->isAncestorOf(focus);
+    };
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tabs->tabBar()));
+    QCOMPARE(w.doc.Current().Entry(), first);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(inPage());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tabs->tabBar()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+    QCOMPARE(w.doc.Current().Entry(), first);
+
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(w.doc.Current().Entry(), w.Store().DeviceAt(0)->DatasetAt(1));
+    QCOMPARE(tabs->currentIndex(), 0);
+    QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(tabs->currentIndex(), 1);
+    QTest::keyClick(grid, Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(tabs->currentIndex(), 2);
+    QTest::keyClick(grid, Qt::Key_PageUp, Qt::ControlModifier);
+    QCOMPARE(tabs->currentIndex(), 1);
+    QCOMPARE(w.doc.Current().Entry(), w.Store().DeviceAt(0)->DatasetAt(1));
+  }
+
   void hintsOfAReadout() {
     test::TempSettings settings;
     test::DatalogWindow w;

@@ -33,6 +33,8 @@ CDatalogDatabaseView::CDatalogDatabaseView(CMainFrame* frame, QWidget* parent) :
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab leaves the list for the pages; the arrows move within it.
+  grid_->setTabKeyNavigation(false);
   grid_->setSortingEnabled(true);
   grid_->horizontalHeader()->setSortIndicatorShown(false);
   grid_->horizontalHeader()->setStretchLastSection(true);
