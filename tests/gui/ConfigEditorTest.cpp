@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
+#include <QLabel>
 #include <QUndoStack>
 #include <QCalendarWidget>
 #include <QPainter>
@@ -249,6 +250,65 @@ class ConfigEditorTest : public QObject {
     QVERIFY(bothUnchecked);
     QCOMPARE(w.Library()->Core().ItemCount(TableKind::Antennas), 0);
     QCOMPARE(w.Config()->Core().ItemCount(TableKind::Antennas), 2);
+  }
+
+  // The dialog says what it asks, and the keyboard starts on the box of the document being worked
+  // in; the boxes stay as the command presets them.
+  void documentSelectionSaysWhatItAsks_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<bool>("libraryFocused");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("new, library") << int(cmd::kFileNew) << true
+                                  << QStringLiteral("Which documents do you want to empty and start anew?");
+    QTest::newRow("save as, configuration") << int(cmd::kFileSaveAs) << false
+                                            << QStringLiteral("Which documents do you want to save under a new name?");
+  }
+  void documentSelectionSaysWhatItAsks() {
+    QFETCH(int, command);
+    QFETCH(bool, libraryFocused);
+    QFETCH(QString, question);
+    test::TempSettings settings;
+    ConfigWindow w;
+    w.Focus(libraryFocused);
+    test::ModalWatcher watcher;
+    QString shown;
+    bool unchecked = false;
+    QWidget* focused = nullptr;
+    QWidget* expected = nullptr;
+    watcher.Expect("zep::gui::CConfFileTypeSelectionDlg", [&](QWidget* d) {
+      auto* selection = static_cast<CConfFileTypeSelectionDlg*>(d);
+      auto* line = selection->findChild<QLabel*>(QStringLiteral("question"));
+      shown = line && line->isVisibleTo(selection) ? line->text() : QString();
+      unchecked = !selection->Configuration() && !selection->Library();
+      focused = selection->focusWidget();
+      expected = libraryFocused ? selection->LibraryBox() : selection->ConfigurationBox();
+      static_cast<QDialog*>(d)->reject();
+    });
+    QVERIFY(w.Frame().ExecuteCommand(command));
+    QCOMPARE(watcher.Seen(), 1);
+    QCOMPARE(shown, question);
+    QVERIFY(unchecked);
+    QCOMPARE(focused, expected);
+  }
+
+  // After Copy To Configuration the configuration is the active document: Undo takes the copy back
+  // and leaves the library's own earlier change alone.
+  void undoAfterACopyTakesTheCopyBack() {
+    test::TempSettings settings;
+    ConfigWindow w;
+    test::Fill(*w.Config(), TableKind::Antennas, test::Antennas(2));
+    test::Fill(*w.Library(), TableKind::Antennas, test::Antennas(2, "Lib"));
+    w.Focus(true);
+    QVERIFY(w.Frame().ExecuteCommand(cmd::kNewItem));
+    QCOMPARE(w.Library()->Core().ItemCount(TableKind::Antennas), 3);
+    w.Select(true, {0});
+    w.Pane(true).CopyButton()->click();
+    QCOMPARE(w.Config()->Core().ItemCount(TableKind::Antennas), 3);
+    QApplication::processEvents();
+    QVERIFY(w.View().UndoAction()->isEnabled());
+    w.View().UndoAction()->trigger();
+    QCOMPARE(w.Config()->Core().ItemCount(TableKind::Antennas), 2);
+    QCOMPARE(w.Library()->Core().ItemCount(TableKind::Antennas), 3);
   }
 
   void movedAntennaLosesItsDeviceSlot() {

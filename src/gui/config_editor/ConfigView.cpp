@@ -551,8 +551,14 @@ bool CConfigView::OnCommand(int id) {
   return true;
 }
 
+void CConfigView::AskForDocuments(CConfFileTypeSelectionDlg& dialog, const char* questionId) const {
+  dialog.SetQuestion(Text(questionId));
+  if (CConfigurationModeTabDlg* pane = ActivePane()) dialog.FocusBox(pane == panes_[1]);
+}
+
 void CConfigView::OnFileNew() {
   CConfFileTypeSelectionDlg dialog(false, false, &frame_);
+  AskForDocuments(dialog, "cfged.NewQuestion");
   if (dialog.exec() != QDialog::Accepted) return;
   const bool chosen[2] = {dialog.Configuration(), dialog.Library()};
   for (int i = 0; i < 2; ++i) {
@@ -575,6 +581,7 @@ void CConfigView::OnFileSave() {
   bool saveLibrary = library && library->Core().IsModified() && !library->Core().IsReadOnly();
   if (saveConfig && saveLibrary) {
     CConfFileTypeSelectionDlg dialog(true, true, &frame_);
+    AskForDocuments(dialog, "cfged.SaveQuestion");
     if (dialog.exec() != QDialog::Accepted) return;
     saveConfig = dialog.Configuration();
     saveLibrary = dialog.Library();
@@ -586,6 +593,7 @@ void CConfigView::OnFileSave() {
 
 void CConfigView::OnFileSaveAs() {
   CConfFileTypeSelectionDlg dialog(false, false, &frame_);
+  AskForDocuments(dialog, "cfged.SaveAsQuestion");
   if (dialog.exec() != QDialog::Accepted) return;
   if (dialog.Configuration() && !Configuration()->DoSaveAs()) return;
   if (dialog.Library()) Library()->DoSaveAs();
@@ -703,7 +711,11 @@ void CConfigView::OnCopyToOther(CConfigurationModeTabDlg& from) {
   if (!to || !to->Document()) return;
   std::vector<std::unique_ptr<CConfigItem>> clones;
   for (const CConfigItem* item : SelectedItems(from)) clones.push_back(item->Clone());
-  if (!clones.empty()) InsertInto(*to, std::move(clones));
+  if (clones.empty()) return;
+  InsertInto(*to, std::move(clones));
+  // The copy is the target's change: its pane becomes the active one, so Undo takes the copy back.
+  to->CurrentGrid()->setFocus(Qt::OtherFocusReason);
+  lastFocused_ = to;
 }
 
 void CConfigView::OnServiceUnlock() {

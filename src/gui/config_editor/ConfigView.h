@@ -19,6 +19,7 @@ namespace zep::gui {
 
 enum class ReportOutput;
 
+class CConfFileTypeSelectionDlg;
 class CMainFrame;
 class ConfigDocument;
 class GuiTransferPrompts;
@@ -76,6 +77,8 @@ class CConfigView : public ZEPTSView, public PaneHost, public ItemEditHost, publ
   CConfigurationModeTabDlg* ActivePane() const;
   CConfigurationModeTabDlg* OtherPane(const CConfigurationModeTabDlg* pane) const;
   bool Busy() const;
+  // The question line and the first box of the Document Selection dialog.
+  void AskForDocuments(CConfFileTypeSelectionDlg& dialog, const char* questionId) const;
   // Sets the pending transfer action and starts the connection for it.
   void StartTransfer(int pendingAction);
   void Bind();
