@@ -2,6 +2,7 @@
 // current dataset, and the reactions to the update hints of a read-out.
 #include <QAccessible>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -161,6 +162,44 @@ class DatalogListTest : public QObject {
     QTest::keyClick(grid, Qt::Key_PageUp, Qt::ControlModifier);
     QCOMPARE(tabs->currentIndex(), 1);
     QCOMPARE(w.doc.Current().Entry(), w.Store().DeviceAt(0)->DatasetAt(1));
+  }
+
+  // The filter of the selection dialog keeps the rows that hold every word typed, in any column it
+  // looks at and in any case; sorting keeps the filter.
+  void selectionDialogFiltersLongLists() {
+    test::TempSettings settings;
+    CDatasetTree tree;
+    test::AddDataset(tree, {"VAL", kVal, {}, "07.03.07", "14:05:30", "roof north"});
+    test::AddDataset(tree, {"SPEC", "4,OK,OK,100000,1,-1", {}, "06.03.07", "09:00:00", "roof south"});
+    test::AddDataset(tree, {"VAL", kVal, {}, "08.03.07", "10:00:00", "street"});
+    std::vector<CDatasetHeader*> headers;
+    for (std::size_t i = 0; i < 3; ++i) headers.push_back(tree.DeviceAt(0)->DatasetAt(i)->Header());
+    DatasetSelectionModel model(headers);
+    CDatasetDlg dialog(model);
+    QTableView* grid = dialog.Page()->Grid();
+    auto shown = [grid, &dialog] {
+      QStringList comments;
+      for (int r = 0; r < grid->model()->rowCount(); ++r)
+        if (!grid->isRowHidden(r)) comments << dialog.Page()->Model()->index(r, 5).data().toString();
+      return comments;
+    };
+    const struct {
+      const char* filter;
+      QStringList rows;
+    } cases[] = {
+        {"", {"roof north", "roof south", "street"}},
+        {"ROOF", {"roof north", "roof south"}},
+        {"val roof", {"roof north"}},
+        {"spec", {"roof south"}},
+        {"nothing", {}},
+    };
+    for (const auto& c : cases) {
+      dialog.Page()->Filter()->setText(QString::fromLatin1(c.filter));
+      QCOMPARE(shown(), c.rows);
+    }
+    dialog.Page()->Filter()->setText(QStringLiteral("roof"));
+    dialog.Page()->Model()->sort(4, Qt::AscendingOrder);
+    QCOMPARE(shown(), QStringList({"roof south", "roof north"}));
   }
 
   void hintsOfAReadout() {
