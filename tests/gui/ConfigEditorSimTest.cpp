@@ -9,6 +9,7 @@
 
 #include "ConfigEditorSupport.h"
 #include "SimProcess.h"
+#include "gui/app/MainStatusBar.h"
 #include "gui/app/MessageDlg.h"
 #include "gui/app/PasswordDlg.h"
 #include "app/Prompts.h"
@@ -91,6 +92,9 @@ class ConfigEditorSimTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(RunEnded(w) && watcher.Seen() >= 1, kDeviceActionTimeoutMs);
     QVERIFY(warning.startsWith(QStringLiteral("!!! Warning !!!")));
     QTRY_VERIFY(w.Pane(false).Tabs()->isEnabled());
+    // Nothing else confirms the transfer: the message pane does.
+    QTRY_COMPARE(w.Frame().StatusBar()->MessagePaneText(),
+                 QStringLiteral("  The configuration was sent to the device."));
 
     // Empty the configuration, then read it back from the device.
     watcher.Expect("zep::gui::CConfFileTypeSelectionDlg", [](QWidget* d) {

@@ -311,6 +311,21 @@ class ConfigEditorTest : public QObject {
     QCOMPARE(w.Library()->Core().ItemCount(TableKind::Antennas), 3);
   }
 
+  // A row's tool tip tells the item's short name, frequency range and calibration date.
+  void rowToolTipsTellTheItem() {
+    test::TempSettings settings;
+    ConfigWindow w;
+    std::vector<std::unique_ptr<CConfigItem>> antennas;
+    antennas.push_back(test::Antenna("Loop", "LP"));
+    test::Fill(*w.Config(), TableKind::Antennas, std::move(antennas));
+    QAbstractItemModel* rows = w.Pane(false).Grid(ToInt(TableKind::Antennas))->model();
+    const QString tip = rows->index(0, 0).data(Qt::ToolTipRole).toString();
+    QVERIFY2(tip.startsWith(QStringLiteral("Short Name: LP\nFmin: ")), qPrintable(tip));
+    QVERIFY2(tip.contains(QStringLiteral("\nFmax: ")) && tip.contains(QStringLiteral("\nCalibration Date: ")),
+             qPrintable(tip));
+    QCOMPARE(rows->columnCount(), 1);
+  }
+
   void movedAntennaLosesItsDeviceSlot() {
     test::TempSettings settings;
     ConfigWindow w;
@@ -502,8 +517,13 @@ class ConfigEditorTest : public QObject {
     QVERIFY(SetCell(model, "Long Name", QStringLiteral("Limits B")));
     QCOMPARE(w.Config()->Core().GetItem(TableKind::Standards, 0)->UniqueName().Value(), std::string("USR Limits B"));
 
+    QVERIFY(editor->LockNote()->isHidden());
+
     w.Select(false, {1});
     QVERIFY(!(model.flags(model.index(GridRow(model, "Long Name"), 1)) & Qt::ItemIsEditable));
+    // A locked standard says why its editor is grey and how it is opened.
+    QVERIFY(!editor->LockNote()->isHidden());
+    QVERIFY(editor->LockNote()->text().contains(QStringLiteral("Ctrl+Alt+S")));
     auto buttonsOn = [editor] {
       CConfigEditListDlg* list = editor->RowLists().front();
       list->SelectRow(0);
@@ -517,6 +537,7 @@ class ConfigEditorTest : public QObject {
     w.Select(false, {1});
     QVERIFY(buttonsOn());
     QVERIFY(model.flags(model.index(GridRow(model, "Long Name"), 1)) & Qt::ItemIsEditable);
+    QVERIFY(editor->LockNote()->isHidden());
   }
 
   void rowRemovalAsksAndSelectsTheNextRow() {

@@ -9,12 +9,14 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "gui/app/CommandIds.h"
 #include "gui/app/GuiText.h"
 #include "gui/app/MainFrame.h"
+#include "gui/app/MainStatusBar.h"
 #include "gui/app/MessageHook.h"
 #include "gui/app/PasswordDlg.h"
 #include "app/Strings.h"
@@ -34,6 +36,7 @@ namespace zep::gui {
 
 namespace {
 constexpr int kConfigurationToolbar = 129;
+constexpr int kResultShownMs = 8000;
 constexpr int kConfigurationTemplate = 0;
 constexpr int kLibraryTemplate = 1;
 
@@ -202,6 +205,20 @@ void CConfigView::OnUpdate(ZEPTSView* sender, UpdateHint hint, void* object) {
     if (!pane) return;
   }
   Hint(hint, pane);
+  if (hint == UpdateHint::ConnectionEnded) ShowTransferResult();
+}
+
+// Nothing else confirms a finished transfer: the message pane says so for a while. Shown once the
+// connection has ended, after the link's own idle texts.
+void CConfigView::ShowTransferResult() {
+  const std::shared_ptr<ConfigTransferOperation> run = lastRun_.lock();
+  lastRun_.reset();
+  const char* textId = CompletedTransferTextId(run.get());
+  if (!textId) return;
+  QPointer<CMainFrame> frame(&frame_);
+  QTimer::singleShot(0, this, [frame, textId] {
+    if (frame && frame->StatusBar()) frame->StatusBar()->ShowResult(Text(textId), kResultShownMs);
+  });
 }
 
 void CConfigView::OnConfigDocUpdate(CAbstractConfigDoc& doc, UpdateHint hint, const CConfigItem* item) {
@@ -604,7 +621,8 @@ void CConfigView::EnsureTransferActions() {
   CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
   if (transferActionsRegistered_ || !app || !app->Link() || !Configuration()) return;
   transferActionsRegistered_ = true;
-  RegisterTransferActionsWith(app->Link()->session(), Configuration()->Core(), *transferPrompts_);
+  RegisterTransferActionsWith(app->Link()->session(), Configuration()->Core(), *transferPrompts_,
+                              [this](std::shared_ptr<ConfigTransferOperation> run) { lastRun_ = run; });
 }
 
 // The panes stay disabled from the request on, through the connection attempt, until the run ends.
