@@ -805,6 +805,27 @@ class ConfigEditorTest : public QObject {
     w.Library()->Core().UpdateAllViews(UpdateHint::DocumentOpened);
     w.Select(true, {2});
     save("read-only");
+
+    // A locked standard at two window sizes, and the Document Selection dialog of New.
+    std::vector<std::unique_ptr<CConfigItem>> locked;
+    locked.push_back(test::Standard("ICNIRP 1998"));
+    test::Fill(*w.Library(), TableKind::Standards, std::move(locked));
+    w.Library()->Core().SetReadOnly(false);
+    w.Tab(TableKind::Standards);
+    for (const QSize size : {QSize(1024, 700), QSize(1600, 1000)}) {
+      w.Frame().resize(size);
+      w.Select(true, {0});
+      QVERIFY(!w.View().Editor()->LockNote()->isHidden());
+      save(QStringLiteral("locked-standard-%1x%2").arg(size.width()).arg(size.height()).toLatin1().constData());
+    }
+    test::ModalWatcher watcher;
+    watcher.Expect("zep::gui::CConfFileTypeSelectionDlg", [](QWidget* d) {
+      const QByteArray dir = qgetenv("ZEP_SCREENSHOT_DIR");
+      if (!dir.isEmpty()) d->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/config-document-selection.png"));
+      static_cast<QDialog*>(d)->reject();
+    });
+    w.Focus(true);
+    QVERIFY(w.Frame().ExecuteCommand(cmd::kFileNew));
   }
 };
 

@@ -291,11 +291,13 @@ class ExportWizardTest : public QObject {
       test::ModalWatcher watcher;
       watcher.Expect("zep::gui::CMessageDlg", [&](QWidget* m) {
         message = static_cast<CMessageDlg*>(m)->Text();
+        Snap(*m, QStringLiteral("export-write-error-message"));
         test::ClickButtonId(m, 1);
       });
       w.NextButton()->click();
       QTRY_VERIFY(watcher.Seen() >= 1 || !w.isVisible());
       QVERIFY(w.isVisible());
+      Snap(w, QStringLiteral("export-178-after-write-error"));
       QCOMPARE(Current<CFileSelectionPage>(w), file);
       QCOMPARE(file->FileNameText(), folder + QStringLiteral("/run.csv"));
       file->SetFileNameText(good);

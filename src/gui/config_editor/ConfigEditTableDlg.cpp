@@ -46,6 +46,12 @@ CConfigEditTableDlg::CConfigEditTableDlg(ItemEditHost& host, QWidget* parent) : 
   lockNote_ = new QLabel(Text("cfged.StandardLocked"), this);
   lockNote_->setObjectName(QStringLiteral("lockNote"));
   lockNote_->setWordWrap(true);
+  // A band of its own, so that it reads as a note about the grey grid below and not as a caption.
+  lockNote_->setFrameShape(QFrame::StyledPanel);
+  lockNote_->setMargin(4);
+  lockNote_->setAutoFillBackground(true);
+  lockNote_->setBackgroundRole(QPalette::ToolTipBase);
+  lockNote_->setForegroundRole(QPalette::ToolTipText);
   lockNote_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
   lockNote_->setFocusPolicy(Qt::TabFocus);
   lockNote_->setAccessibleName(lockNote_->text());

@@ -18,6 +18,7 @@ namespace zep::gui {
 namespace {
 
 constexpr int kLeftMargin = 72, kRightMargin = 16, kTopMargin = 14, kBottomMargin = 44;
+constexpr int kBarLabelLines = 3;
 constexpr double kWheelZoomStep = 0.8;   // one wheel notch in
 constexpr double kKeyPanFraction = 0.1;  // one arrow key press
 constexpr int kMinBandPixels = 4;
@@ -63,7 +64,7 @@ QString Number(double v) {
 
 }  // namespace
 
-// A bar's name in at most two lines of `width` pixels: broken at blanks, cut only when a word is
+// A bar's name in at most three lines of `width` pixels: broken at blanks, cut only when a word is
 // longer than the line.
 QStringList BarLabelLines(const QString& label, int width, const QFontMetrics& fm) {
   const QStringList words = label.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -79,7 +80,8 @@ QStringList BarLabelLines(const QString& label, int width, const QFontMetrics& f
     }
   }
   if (!line.isEmpty()) lines << line;
-  if (lines.size() > 2) lines = {lines[0], QStringList(lines.mid(1)).join(QLatin1Char(' '))};
+  if (lines.size() > kBarLabelLines)
+    lines = QStringList(lines.mid(0, kBarLabelLines - 1)) << QStringList(lines.mid(kBarLabelLines - 1)).join(QLatin1Char(' '));
   for (QString& l : lines)
     if (fm.horizontalAdvance(l) > width) l = fm.elidedText(l, Qt::ElideRight, width);
   return lines;
@@ -177,8 +179,10 @@ void PlotWidget::SetView(const QRectF& view) {
 }
 
 QRect PlotWidget::PlotArea() const {
+  // Bars have no axis title below them but up to three lines of service name.
+  const int bottom = series_.kind == PlotKind::Bars ? kBarLabelLines * fontMetrics().height() + 8 : kBottomMargin;
   return QRect(kLeftMargin, kTopMargin, std::max(1, width() - kLeftMargin - kRightMargin),
-               std::max(1, height() - kTopMargin - kBottomMargin));
+               std::max(1, height() - kTopMargin - bottom));
 }
 
 double PlotWidget::ToDataX(double px, const QRect& area) const {
