@@ -181,8 +181,11 @@ QPushButton* CDatasetPage::Button(int id) const {
 
 void CDatasetPage::ApplyFilter() {
   const std::string words = Ss(filter_->text().simplified());
+  // Ten thousand rows and no filter: nothing to hide, nothing to walk.
+  if (words.empty() && !filtered_) return;
+  filtered_ = !words.empty();
   for (int r = 0; r < model_->rowCount(); ++r)
-    grid_->setRowHidden(r, !words.empty() && !selection_.RowMatches(model_->SourceRow(r), words));
+    grid_->setRowHidden(r, filtered_ && !selection_.RowMatches(model_->SourceRow(r), words));
 }
 
 void CDatasetPage::Refresh() {

@@ -33,6 +33,7 @@ class DatasetSelectionTableModel : public QAbstractTableModel {
 
   DatasetSelectionModel& selection_;
   QLineEdit* filter_ = nullptr;
+  bool filtered_ = false;  // some rows may be hidden
   std::vector<std::size_t> order_;
 };
 
@@ -56,6 +57,7 @@ class CDatasetPage : public QWidget {
 
   DatasetSelectionModel& selection_;
   QLineEdit* filter_ = nullptr;
+  bool filtered_ = false;  // some rows may be hidden
   DatasetSelectionTableModel* model_;
   QTableView* grid_;
   QPushButton* selectAll_;
