@@ -9,6 +9,7 @@
 
 #include "ConfigEditorSupport.h"
 #include "SimProcess.h"
+#include "gui/app/MainStatusBar.h"
 #include "gui/app/MessageDlg.h"
 #include "gui/app/PasswordDlg.h"
 #include "app/Prompts.h"
@@ -91,6 +92,9 @@ class ConfigEditorSimTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(RunEnded(w) && watcher.Seen() >= 1, kDeviceActionTimeoutMs);
     QVERIFY(warning.startsWith(QStringLiteral("!!! Warning !!!")));
     QTRY_VERIFY(w.Pane(false).Tabs()->isEnabled());
+    // Nothing else confirms the transfer: the message pane does.
+    QTRY_COMPARE(w.Frame().StatusBar()->MessagePaneText(),
+                 QStringLiteral("  The configuration was sent to the device."));
 
     // Empty the configuration, then read it back from the device.
     watcher.Expect("zep::gui::CConfFileTypeSelectionDlg", [](QWidget* d) {
@@ -118,6 +122,39 @@ class ConfigEditorSimTest : public QObject {
     QVERIFY(w.Frame().ConfigurationPane()->windowTitle().endsWith(QLatin1Char('*')));
     // A refilled document has no history to undo.
     QCOMPARE(w.Config()->UndoStack().count(), 0);
+  }
+
+  // However a device action ends, the panes come back: diagnostics shown and closed, or a port
+  // that cannot be opened.
+  void panesComeBackWhenADeviceActionEnds_data() {
+    QTest::addColumn<bool>("portOpens");
+    QTest::newRow("diagnostics closed") << true;
+    QTest::newRow("port fails to open") << false;
+  }
+  void panesComeBackWhenADeviceActionEnds() {
+    QFETCH(bool, portOpens);
+    test::TempSettings settings;
+    SimProcess sim({"--profile", "demo"});
+    UseFixedPort(portOpens ? sim.portPath() : settings.Dir().toStdString() + "/no-such-port");
+
+    ConfigWindow w;
+    QVERIFY(w.Started());
+    test::ModalWatcher watcher;
+    if (portOpens)
+      watcher.Expect("zep::gui::CDeviceDiagnosticsDlg",
+                     [](QWidget* d) { test::ClickButtonText(d, QStringLiteral("Close")); });
+    else  // the open failure, then the settings dialog that offers another port: Cancel
+      for (int i = 0; i < 2; ++i)
+        watcher.Expect("", [](QWidget* d) {
+          if (!test::ClickButtonId(d, id::kOk)) static_cast<QDialog*>(d)->reject();
+        });
+    QVERIFY(w.Frame().ExecuteCommand(cmd::kDeviceDiagnostics));
+    QTRY_VERIFY_WITH_TIMEOUT(RunEnded(w) && watcher.Seen() >= (portOpens ? 1 : 2), kDeviceActionTimeoutMs);
+    QApplication::processEvents();
+    for (bool library : {false, true}) {
+      QVERIFY(w.Pane(library).Tabs()->isEnabled());
+      QVERIFY(w.Pane(library).CurrentGrid()->isEnabled());
+    }
   }
 
   void serviceUnlockOpensLockedStandards() {

@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
+#include <QLabel>
 #include <QUndoStack>
 #include <QCalendarWidget>
 #include <QPainter>
@@ -251,6 +252,80 @@ class ConfigEditorTest : public QObject {
     QCOMPARE(w.Config()->Core().ItemCount(TableKind::Antennas), 2);
   }
 
+  // The dialog says what it asks, and the keyboard starts on the box of the document being worked
+  // in; the boxes stay as the command presets them.
+  void documentSelectionSaysWhatItAsks_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<bool>("libraryFocused");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("new, library") << int(cmd::kFileNew) << true
+                                  << QStringLiteral("Which documents do you want to empty and start anew?");
+    QTest::newRow("save as, configuration") << int(cmd::kFileSaveAs) << false
+                                            << QStringLiteral("Which documents do you want to save under a new name?");
+  }
+  void documentSelectionSaysWhatItAsks() {
+    QFETCH(int, command);
+    QFETCH(bool, libraryFocused);
+    QFETCH(QString, question);
+    test::TempSettings settings;
+    ConfigWindow w;
+    w.Focus(libraryFocused);
+    test::ModalWatcher watcher;
+    QString shown;
+    bool unchecked = false;
+    QWidget* focused = nullptr;
+    QWidget* expected = nullptr;
+    watcher.Expect("zep::gui::CConfFileTypeSelectionDlg", [&](QWidget* d) {
+      auto* selection = static_cast<CConfFileTypeSelectionDlg*>(d);
+      auto* line = selection->findChild<QLabel*>(QStringLiteral("question"));
+      shown = line && line->isVisibleTo(selection) ? line->text() : QString();
+      unchecked = !selection->Configuration() && !selection->Library();
+      focused = selection->focusWidget();
+      expected = libraryFocused ? selection->LibraryBox() : selection->ConfigurationBox();
+      static_cast<QDialog*>(d)->reject();
+    });
+    QVERIFY(w.Frame().ExecuteCommand(command));
+    QCOMPARE(watcher.Seen(), 1);
+    QCOMPARE(shown, question);
+    QVERIFY(unchecked);
+    QCOMPARE(focused, expected);
+  }
+
+  // After Copy To Configuration the configuration is the active document: Undo takes the copy back
+  // and leaves the library's own earlier change alone.
+  void undoAfterACopyTakesTheCopyBack() {
+    test::TempSettings settings;
+    ConfigWindow w;
+    test::Fill(*w.Config(), TableKind::Antennas, test::Antennas(2));
+    test::Fill(*w.Library(), TableKind::Antennas, test::Antennas(2, "Lib"));
+    w.Focus(true);
+    QVERIFY(w.Frame().ExecuteCommand(cmd::kNewItem));
+    QCOMPARE(w.Library()->Core().ItemCount(TableKind::Antennas), 3);
+    w.Select(true, {0});
+    w.Pane(true).CopyButton()->click();
+    QCOMPARE(w.Config()->Core().ItemCount(TableKind::Antennas), 3);
+    QApplication::processEvents();
+    QVERIFY(w.View().UndoAction()->isEnabled());
+    w.View().UndoAction()->trigger();
+    QCOMPARE(w.Config()->Core().ItemCount(TableKind::Antennas), 2);
+    QCOMPARE(w.Library()->Core().ItemCount(TableKind::Antennas), 3);
+  }
+
+  // A row's tool tip tells the item's short name, frequency range and calibration date.
+  void rowToolTipsTellTheItem() {
+    test::TempSettings settings;
+    ConfigWindow w;
+    std::vector<std::unique_ptr<CConfigItem>> antennas;
+    antennas.push_back(test::Antenna("Loop", "LP"));
+    test::Fill(*w.Config(), TableKind::Antennas, std::move(antennas));
+    QAbstractItemModel* rows = w.Pane(false).Grid(ToInt(TableKind::Antennas))->model();
+    const QString tip = rows->index(0, 0).data(Qt::ToolTipRole).toString();
+    QVERIFY2(tip.startsWith(QStringLiteral("Short Name: LP\nFmin: ")), qPrintable(tip));
+    QVERIFY2(tip.contains(QStringLiteral("\nFmax: ")) && tip.contains(QStringLiteral("\nCalibration Date: ")),
+             qPrintable(tip));
+    QCOMPARE(rows->columnCount(), 1);
+  }
+
   void movedAntennaLosesItsDeviceSlot() {
     test::TempSettings settings;
     ConfigWindow w;
@@ -442,8 +517,13 @@ class ConfigEditorTest : public QObject {
     QVERIFY(SetCell(model, "Long Name", QStringLiteral("Limits B")));
     QCOMPARE(w.Config()->Core().GetItem(TableKind::Standards, 0)->UniqueName().Value(), std::string("USR Limits B"));
 
+    QVERIFY(editor->LockNote()->isHidden());
+
     w.Select(false, {1});
     QVERIFY(!(model.flags(model.index(GridRow(model, "Long Name"), 1)) & Qt::ItemIsEditable));
+    // A locked standard says why its editor is grey and how it is opened.
+    QVERIFY(!editor->LockNote()->isHidden());
+    QVERIFY(editor->LockNote()->text().contains(QStringLiteral("Ctrl+Alt+S")));
     auto buttonsOn = [editor] {
       CConfigEditListDlg* list = editor->RowLists().front();
       list->SelectRow(0);
@@ -457,6 +537,7 @@ class ConfigEditorTest : public QObject {
     w.Select(false, {1});
     QVERIFY(buttonsOn());
     QVERIFY(model.flags(model.index(GridRow(model, "Long Name"), 1)) & Qt::ItemIsEditable);
+    QVERIFY(editor->LockNote()->isHidden());
   }
 
   void rowRemovalAsksAndSelectsTheNextRow() {
@@ -724,6 +805,27 @@ class ConfigEditorTest : public QObject {
     w.Library()->Core().UpdateAllViews(UpdateHint::DocumentOpened);
     w.Select(true, {2});
     save("read-only");
+
+    // A locked standard at two window sizes, and the Document Selection dialog of New.
+    std::vector<std::unique_ptr<CConfigItem>> locked;
+    locked.push_back(test::Standard("ICNIRP 1998"));
+    test::Fill(*w.Library(), TableKind::Standards, std::move(locked));
+    w.Library()->Core().SetReadOnly(false);
+    w.Tab(TableKind::Standards);
+    for (const QSize size : {QSize(1024, 700), QSize(1600, 1000)}) {
+      w.Frame().resize(size);
+      w.Select(true, {0});
+      QVERIFY(!w.View().Editor()->LockNote()->isHidden());
+      save(QStringLiteral("locked-standard-%1x%2").arg(size.width()).arg(size.height()).toLatin1().constData());
+    }
+    test::ModalWatcher watcher;
+    watcher.Expect("zep::gui::CConfFileTypeSelectionDlg", [](QWidget* d) {
+      const QByteArray dir = qgetenv("ZEP_SCREENSHOT_DIR");
+      if (!dir.isEmpty()) d->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/config-document-selection.png"));
+      static_cast<QDialog*>(d)->reject();
+    });
+    w.Focus(true);
+    QVERIFY(w.Frame().ExecuteCommand(cmd::kFileNew));
   }
 };
 

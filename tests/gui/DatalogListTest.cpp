@@ -2,6 +2,7 @@
 // current dataset, and the reactions to the update hints of a read-out.
 #include <QAccessible>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -119,6 +120,86 @@ class DatalogListTest : public QObject {
     grid->clearSelection();
     QCOMPARE(current.GetState(), CurrentDataset::kEmpty);
     QVERIFY(w.pages->Tabs()->isHidden());
+  }
+
+  // Tab leaves the list for the page tabs and the page; arrows move within the list; Ctrl+Tab and
+  // Ctrl+PgDn switch pages from anywhere in the window.
+  void keyboardReachesThePages() {
+    test::TempSettings settings;
+    test::DatalogWindow w;
+    AddThree(w);
+    w.Finished();
+    w.top->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.top.get()));
+    QTableView* grid = w.list->Grid();
+    grid->selectRow(0);
+    grid->setFocus();
+    const CDatasetNode* first = w.doc.Current().Entry();
+    QTabWidget* tabs = w.pages->Tabs();
+    auto inPage = [tabs] {
+      QWidget* focus = QApplication::focusWidget();
+      return focus && tabs->currentWidget() && tabs->currentWidget()->isAncestorOf(focus);
+    };
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tabs->tabBar()));
+    QCOMPARE(w.doc.Current().Entry(), first);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(inPage());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tabs->tabBar()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+    QCOMPARE(w.doc.Current().Entry(), first);
+
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(w.doc.Current().Entry(), w.Store().DeviceAt(0)->DatasetAt(1));
+    QCOMPARE(tabs->currentIndex(), 0);
+    QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(tabs->currentIndex(), 1);
+    QTest::keyClick(grid, Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(tabs->currentIndex(), 2);
+    QTest::keyClick(grid, Qt::Key_PageUp, Qt::ControlModifier);
+    QCOMPARE(tabs->currentIndex(), 1);
+    QCOMPARE(w.doc.Current().Entry(), w.Store().DeviceAt(0)->DatasetAt(1));
+  }
+
+  // The filter of the selection dialog keeps the rows that hold every word typed, in any column it
+  // looks at and in any case; sorting keeps the filter.
+  void selectionDialogFiltersLongLists() {
+    test::TempSettings settings;
+    CDatasetTree tree;
+    test::AddDataset(tree, {"VAL", kVal, {}, "07.03.07", "14:05:30", "roof north"});
+    test::AddDataset(tree, {"SPEC", "4,OK,OK,100000,1,-1", {}, "06.03.07", "09:00:00", "roof south"});
+    test::AddDataset(tree, {"VAL", kVal, {}, "08.03.07", "10:00:00", "street"});
+    std::vector<CDatasetHeader*> headers;
+    for (std::size_t i = 0; i < 3; ++i) headers.push_back(tree.DeviceAt(0)->DatasetAt(i)->Header());
+    DatasetSelectionModel model(headers);
+    CDatasetDlg dialog(model);
+    QTableView* grid = dialog.Page()->Grid();
+    auto shown = [grid, &dialog] {
+      QStringList comments;
+      for (int r = 0; r < grid->model()->rowCount(); ++r)
+        if (!grid->isRowHidden(r)) comments << dialog.Page()->Model()->index(r, 5).data().toString();
+      return comments;
+    };
+    const struct {
+      const char* filter;
+      QStringList rows;
+    } cases[] = {
+        {"", {"roof north", "roof south", "street"}},
+        {"ROOF", {"roof north", "roof south"}},
+        {"val roof", {"roof north"}},
+        {"spec", {"roof south"}},
+        {"nothing", {}},
+    };
+    for (const auto& c : cases) {
+      dialog.Page()->Filter()->setText(QString::fromLatin1(c.filter));
+      QCOMPARE(shown(), c.rows);
+    }
+    dialog.Page()->Filter()->setText(QStringLiteral("roof"));
+    dialog.Page()->Model()->sort(4, Qt::AscendingOrder);
+    QCOMPARE(shown(), QStringList({"roof south", "roof north"}));
   }
 
   void hintsOfAReadout() {

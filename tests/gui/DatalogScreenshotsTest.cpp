@@ -85,6 +85,37 @@ class DatalogScreenshotsTest : public QObject {
     }
   }
 
+  // The dataset list beside a TAB plot with long service names, at two window sizes.
+  void tabPlotAtTwoSizes() {
+    test::TempSettings settings;
+    // Service names hold at most 15 characters.
+    const char* services[] = {"FM Broadcast", "GSM 900 Downlnk", "GSM 1800 Uplink", "UMTS 2100 Down",
+                              "LTE 800 Downlnk", "DVB T Channels", "WLAN Hotspots", "TETRA BOS"};
+    std::string tab = "3,OK,OV,-10,OK,-20,LOW," + std::to_string(std::size(services));
+    int i = 0;
+    for (const char* name : services) {
+      tab += "," + std::to_string(-35 + 4 * i) + ",OK," + name + "," + std::to_string(87500000 + i * 100000000) + "," +
+             std::to_string(108000000 + i * 100000000);
+      ++i;
+    }
+    for (const QSize size : {QSize(1024, 700), QSize(1600, 1000)}) {
+      test::DatalogWindow w;
+      w.top->resize(size);
+      const int left = size.width() * 45 / 100;
+      w.list->setGeometry(0, 0, left, size.height());
+      w.pages->setGeometry(left, 0, size.width() - left, size.height());
+      test::AddDataset(w.Store(), {"SPEC", Spectrum(120), {{379, "dBuV/m"}}, "12.05.25", "10:15:00", "Roof site A"});
+      test::AddDataset(w.Store(), {"TAB", tab, {{379, "dBuV/m"}, {399, "ICNIRP"}}, "12.05.25", "11:02:30",
+                                   "Safety evaluation of the roof"});
+      test::AddDataset(w.Store(), {"LIST", List(60), {{379, "dBuV/m"}}, "13.05.25", "07:45:10", "Night watch"});
+      w.Finished();
+      w.list->Grid()->selectRow(1);
+      w.pages->Tabs()->setCurrentIndex(1);
+      QApplication::processEvents();
+      Save(*w.top, QStringLiteral("datalog-tab-plot-%1x%2").arg(size.width()).arg(size.height()));
+    }
+  }
+
   void selectDatasetsDialog() {
     test::TempSettings settings;
     CDatasetTree tree;

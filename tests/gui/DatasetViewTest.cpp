@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QLabel>
 #include <QtTest>
 
 #include "DatasetFixture.h"
@@ -261,6 +262,43 @@ class DatasetViewTest : public QObject {
     QFile file(svg);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("<svg"));
+  }
+
+  // Bar names wrap instead of being cut; value labels stay inside the plot and never overlap; the
+  // point read-out is read out by its value.
+  void barTextsKeepClearOfEachOther() {
+    const QFontMetrics fm(QApplication::font());
+    const QStringList lines = BarLabelLines(QStringLiteral("GSM 900 Downlink"), fm.horizontalAdvance(QStringLiteral("Downlink")), fm);
+    QCOMPARE(lines, QStringList({"GSM 900", "Downlink"}));
+
+    const QRect area(10, 10, 300, 200);
+    std::vector<QPointF> tops;
+    QStringList texts;
+    for (int i = 0; i < 12; ++i) {
+      tops.emplace_back(area.left() + i * 26.0, i % 2 ? 12.0 : 60.0);  // the last one near the right edge
+      texts << QStringLiteral("-123.45 dBµV/m");
+    }
+    tops.emplace_back(area.right() - 2.0, 5.0);
+    texts << QStringLiteral("-1.00 dBµV/m");
+    const std::vector<QRectF> placed = PlaceValueLabels(tops, texts, area, fm);
+    int shown = 0;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+      if (placed[i].isEmpty()) continue;
+      ++shown;
+      QVERIFY(QRectF(area).contains(placed[i]));
+      for (std::size_t j = 0; j < i; ++j) QVERIFY(!placed[i].intersects(placed[j]));
+    }
+    QVERIFY(shown >= 4);
+
+    test::TempSettings settings;
+    Shown s({"LIST", "30,3,-1,OK,OK,OK,-2,OK,OK,LOW,-3,OK,OK,OK", {{379, "dBuV"}}});
+    PlotPage* plot = s.w.pages->PlotTab();
+    auto* readout = plot->findChild<QLabel*>(QStringLiteral("plotReadout"));
+    QVERIFY(readout);
+    emit plot->Plot()->readoutChanged(QStringLiteral("30 s: -2.00 dBµV"));
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(readout);
+    QVERIFY(a);
+    QCOMPARE(a->text(QAccessible::Name), QStringLiteral("30 s: -2.00 dBµV"));
   }
 };
 

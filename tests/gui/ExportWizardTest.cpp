@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,6 +20,7 @@
 #include "../core/datalog/RecordText.h"
 #include "GuiTestSupport.h"
 #include "gui/app/GuiText.h"
+#include "gui/app/MessageDlg.h"
 #include "gui/app/MessageHook.h"
 #include "gui/app/QtDispatcher.h"
 #include "datalog/DatasetTree.h"
@@ -259,6 +261,61 @@ class ExportWizardTest : public QObject {
     const ExportFormatParameters stored = LoadExportFormat();
     QCOMPARE(stored.Separator(), std::string("\t"));
     QCOMPARE(stored.DecimalSymbol(), std::string("."));
+  }
+
+  // A file that cannot be written is reported with its reason and folder; the wizard stays on the
+  // file page with the selection and the format kept, and the next name is exported.
+  void unwritableFileKeepsTheWizardOnTheFilePage() {
+    test::TempSettings settings;
+    CDatasetTree store;
+    CDeviceNode* device = store.AddDevice(std::make_unique<CDevice>("Z1"));
+    AddDataset(device, "VAL", 1, kVal, "skipped");
+    AddDataset(device, "VAL", 3, kVal, "chosen");
+    const QString folder = settings.Dir() + QStringLiteral("/missing");
+    const QString good = settings.Dir() + QStringLiteral("/run.csv");
+    QString message, suggested;
+    const int result = RunWizard(store, [&](CGenericWizardDlg& w) {
+      w.NextButton()->click();  // Selected Datasets
+      store.DeviceAt(0)->DatasetAt(1)->Header()->SetSubSelected(2, true);
+      w.UpdateButtons();
+      w.NextButton()->click();
+      w.NextButton()->click();
+      auto* csv = Current<CExportFormatPage>(w);
+      QVERIFY(csv);
+      csv->DateTimeList()->setCurrentIndex(csv->DateTimeList()->findText(QStringLiteral("YYYY-MM-DD HH:MM:SS")));
+      w.NextButton()->click();
+      auto* file = Current<CFileSelectionPage>(w);
+      QVERIFY(file);
+      suggested = file->FileNameText();
+      file->SetFileNameText(folder + QStringLiteral("/run.csv"));
+      test::ModalWatcher watcher;
+      watcher.Expect("zep::gui::CMessageDlg", [&](QWidget* m) {
+        message = static_cast<CMessageDlg*>(m)->Text();
+        Snap(*m, QStringLiteral("export-write-error-message"));
+        test::ClickButtonId(m, 1);
+      });
+      w.NextButton()->click();
+      QTRY_VERIFY(watcher.Seen() >= 1 || !w.isVisible());
+      QVERIFY(w.isVisible());
+      Snap(w, QStringLiteral("export-178-after-write-error"));
+      QCOMPARE(Current<CFileSelectionPage>(w), file);
+      QCOMPARE(file->FileNameText(), folder + QStringLiteral("/run.csv"));
+      file->SetFileNameText(good);
+      w.NextButton()->click();
+      QTRY_VERIFY_WITH_TIMEOUT(w.CurrentPage()->TemplateId() == 180, kExportTimeoutMs);
+      w.NextButton()->click();
+    });
+    QCOMPARE(result, int(QDialog::Accepted));
+    QVERIFY2(message.startsWith(QStringLiteral("Unable to write file \"")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("No such file or directory")), qPrintable(message));
+    QVERIFY2(message.contains(settings.Dir()), qPrintable(message));
+    QVERIFY2(QFileInfo(suggested).fileName().startsWith(QStringLiteral("Z1_")) && suggested.endsWith(QStringLiteral(".csv")),
+             qPrintable(suggested));
+    // Only the chosen sub-dataset, with the chosen date format.
+    const QByteArray written = ReadAll(good);
+    QVERIFY(written.contains("chosen"));
+    QVERIFY(!written.contains("skipped"));
+    QCOMPARE(LoadExportFormat().dateFormat, std::string("YYYY-MM-DD"));
   }
 
   void cancelWhileWritingKeepsWhatWasWritten() {

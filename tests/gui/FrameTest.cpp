@@ -1,5 +1,6 @@
 #include <QDockWidget>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QSplitter>
 #include <QToolBar>
 #include <QtTest>
@@ -160,7 +161,30 @@ class FrameTest : public QObject {
     QVERIFY(frame.StatusBar()->isHidden());
     QVERIFY(!frame.Action(cmd::kViewStatusBar)->isChecked());
     QVERIFY(!frame.Action(cmd::kViewToolBar)->isChecked());
+    // Restore Default View brings both bars back.
+    frame.ExecuteCommand(cmd::kRestoreDefaultView);
+    QVERIFY(!frame.StatusBar()->isHidden());
+    QVERIFY(!frame.ToolBar()->isHidden());
     Shutdown(app);
+  }
+
+  // The progress bar is drawn only while there is progress; a run's result stays in the message
+  // pane through the idle text that follows it, until its time is up or a command is shown.
+  void progressAndResultInTheStatusBar() {
+    MainStatusBar bar;
+    auto* progress = bar.findChild<QProgressBar*>();
+    QVERIFY(progress && progress->isHidden());
+    bar.SetProgress(40);
+    QVERIFY(!progress->isHidden());
+    bar.SetProgress(0);
+    QVERIFY(progress->isHidden());
+    bar.ShowResult(QStringLiteral("Sent."), 200);
+    bar.ShowIdleMessage();
+    QCOMPARE(bar.MessagePaneText(), QStringLiteral("  Sent."));
+    QTRY_COMPARE(bar.MessagePaneText(), QStringLiteral("   "));
+    bar.ShowResult(QStringLiteral("Sent."), 60000);
+    bar.ShowStatusMessage(QStringLiteral("DL_NUMBER?"));
+    QCOMPARE(bar.MessagePaneText(), QStringLiteral("  DL_NUMBER?"));
   }
 
   void failedCommandStaysInTheMessagePane() {

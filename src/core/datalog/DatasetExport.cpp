@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <system_error>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "app/Prompts.h"
 #include "app/Strings.h"
 #include "app/ValueFormat.h"
+#include "base/OleDate.h"
 #include "datalog/DatasetTree.h"
 #include "datalog/ExportRecord.h"
 #include "datalog/XlsxRecord.h"
@@ -47,11 +50,48 @@ std::string NumberedFileName(const std::string& chosen, int k) {
   return base + std::to_string(k) + ext;
 }
 
+std::string ExportWriteProblem(const std::string& path) {
+  if (!IsReplaceableOutput(path)) return LoadString("exportNotAFile");
+  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
+    return std::generic_category().message(errno);
+  std::string temp;
+  const int fd = CreateTempBeside(path, temp);
+  if (fd < 0) return std::generic_category().message(errno);
+  ::close(fd);
+  ::unlink(temp.c_str());
+  return {};
+}
+
+std::string WriteFailedMessage(const std::string& path, const std::string& reason, bool workbook) {
+  std::string text = workbook ? Substitute(LoadString("exportWorkbookFailed"), {ShortFileName(path, 30)})
+                              : Substitute(LoadString(str::kWriteFailed), {ShortFileName(path, 30)});
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::absolute(path, ec).parent_path();
+  if (ec) folder = std::filesystem::path(path).parent_path();
+  if (!reason.empty()) text += "\n\n" + reason;
+  return text + "\n" + Substitute(LoadString("exportFolder"), {folder.string()});
+}
+
+std::string SuggestedExportFileName(const std::string& deviceType, const std::string& serial, const DateTimeParts& day,
+                                    bool excel) {
+  auto two = [](int n) { return std::string(1, static_cast<char>('0' + n / 10 % 10)) + static_cast<char>('0' + n % 10); };
+  std::string name;
+  for (const std::string& part : {deviceType, serial})
+    if (!part.empty()) name += part + "_";
+  name += std::to_string(day.year) + "-" + two(day.month) + "-" + two(day.day);
+  // Characters a file name cannot hold or that a shell makes awkward.
+  for (char& c : name)
+    if (c == '/' || c == '\\' || c == ' ' || c == ':' || c == '*' || c == '?') c = '_';
+  return name + (excel ? ".xls" : ".csv");
+}
+
 namespace {
 
 constexpr std::size_t kCsvFlushBytes = 1 << 20;
 
 bool FileExists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+std::string SystemReason() { return errno ? std::generic_category().message(errno) : std::string(); }
 
 // The file is written to a new file of its own beside its final name and renamed into place, so a
 // failure or a kill never leaves a half-replaced file and two exports never share one. A cancelled
@@ -78,7 +118,7 @@ class CsvOutput : public Output {
 
   bool Open(const std::string& path) override {
     path_ = path;
-    if (!CanWriteTo(path)) return Fail();
+    if (!CanWriteTo(path)) return Fail(ExportWriteProblem(path));
     const int fd = CreateTempBeside(path, temp_);
     if (fd < 0) return Fail();
     file_ = ::fdopen(fd, "wb");
@@ -125,10 +165,11 @@ class CsvOutput : public Output {
     buf_.clear();
     return ok || Fail();
   }
-  bool Fail() {
+  // The reason is the system's word on the call that just failed.
+  bool Fail(std::string reason = SystemReason()) {
     if (!failed_) {
       failed_ = true;
-      host_.ShowMessage(Substitute(LoadString(str::kWriteFailed), {ShortFileName(path_, 30)}), mb::kOk | mb::kIconStop);
+      host_.ShowMessage(WriteFailedMessage(path_, reason), mb::kOk | mb::kIconStop);
     }
     return false;
   }
@@ -148,7 +189,7 @@ class XlsxOutput : public Output {
 
   bool Open(const std::string& path) override {
     path_ = path;
-    if (!CanWriteTo(path)) return Fail();
+    if (!CanWriteTo(path)) return Fail(ExportWriteProblem(path));
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;  // rows go to disk as they are written
     fd_ = CreateTempBeside(path, temp_);
@@ -171,8 +212,9 @@ class XlsxOutput : public Output {
   bool Write(const CDatasetData& data, int datasetNo, int subNo) override {
     std::string name = std::to_string(datasetNo) + "," + std::to_string(subNo);
     lxw_worksheet* sheet = workbook_add_worksheet(workbook_, name.c_str());
-    if (!sheet) return Fail();
-    if (WriteExcelRecord(data, sheet, bold_, params_, datasetNo, subNo) != LXW_NO_ERROR) return Fail();
+    if (!sheet) return Fail({});
+    const lxw_error e = WriteExcelRecord(data, sheet, bold_, params_, datasetNo, subNo);
+    if (e != LXW_NO_ERROR) return Fail(lxw_strerror(e));
     return true;
   }
   bool EndDataset() override { return true; }
@@ -183,8 +225,9 @@ class XlsxOutput : public Output {
     const bool synced = ::fsync(fd_) == 0;
     CloseTemp(false);
     if (e != LXW_NO_ERROR || !synced) {
+      const std::string reason = e != LXW_NO_ERROR ? std::string(lxw_strerror(e)) : SystemReason();
       ::unlink(temp_.c_str());
-      return Fail();
+      return Fail(reason);
     }
     return ReplaceWithTemp(temp_, path_) || Fail();
   }
@@ -202,11 +245,10 @@ class XlsxOutput : public Output {
     fd_ = -1;
     if (remove && !temp_.empty()) ::unlink(temp_.c_str());
   }
-  bool Fail() {
+  bool Fail(std::string reason = SystemReason()) {
     if (!failed_) {
       failed_ = true;
-      host_.ShowMessage(Substitute(LoadString("exportWorkbookFailed"), {ShortFileName(path_, 30)}),
-                        mb::kOk | mb::kIconStop);
+      host_.ShowMessage(WriteFailedMessage(path_, reason, true), mb::kOk | mb::kIconStop);
     }
     return false;
   }

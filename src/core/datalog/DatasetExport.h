@@ -12,6 +12,7 @@
 namespace zep {
 
 class CDatasetTree;
+struct DateTimeParts;
 class Dispatcher;
 class Prompts;
 
@@ -57,6 +58,16 @@ class ExportHost {
 // The n-th further file of a separate-files export: "run.csv" -> "run1.csv"; no extension when the
 // last "." is not in the file name.
 std::string NumberedFileName(const std::string& chosen, int k);
+
+// Empty when a file can be written under `path` (checked by making and removing a file beside it);
+// else the system's reason.
+std::string ExportWriteProblem(const std::string& path);
+// "Unable to write file ..." (or the workbook's form), followed by the reason and the folder.
+std::string WriteFailedMessage(const std::string& path, const std::string& reason, bool workbook = false);
+// A file name that says what is in it: device type (when known), serial number and the date, with
+// the extension of the chosen file type: "ZEP_A-0001_2025-05-15.csv".
+std::string SuggestedExportFileName(const std::string& deviceType, const std::string& serial, const DateTimeParts& day,
+                                    bool excel);
 
 // Runs the export on the calling thread; true when everything selected was written (notification 3
 // is posted by the caller of this function, see ExportWorker).

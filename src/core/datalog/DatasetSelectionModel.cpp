@@ -15,6 +15,24 @@ void DatasetSelectionModel::SetRows(std::vector<CDatasetHeader*> rows) {
 
 std::string DatasetSelectionModel::ColumnTitle(int column) { return LoadString(str::kSelectionFirstColumn + column); }
 
+bool DatasetSelectionModel::RowMatches(std::size_t row, const std::string& filter) const {
+  auto lower = [](std::string text) {
+    for (char& c : text)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+  };
+  std::string haystack;
+  for (int column : {kType, kStore, kDateTime, kComment}) haystack += lower(Text(row, column)) + '\n';
+  const std::string words = lower(filter);
+  std::size_t at = 0;
+  while (at < words.size()) {
+    const std::size_t end = std::min(words.find(' ', at), words.size());
+    if (end > at && haystack.find(words.substr(at, end - at)) == std::string::npos) return false;
+    at = end + 1;
+  }
+  return true;
+}
+
 std::string DatasetSelectionModel::Text(std::size_t row, int column) const {
   const CDatasetHeader& h = *rows_[row];
   switch (column) {

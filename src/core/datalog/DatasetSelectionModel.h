@@ -29,6 +29,9 @@ class DatasetSelectionModel {
   static std::string ColumnTitle(int column);
   std::string Text(std::size_t row, int column) const;
   OleDate SortTime(std::size_t row) const;  // the "Date/Time" column sorts by time
+  // The filter of long lists: every word of `filter` (blank separated, any case) occurs in the row's
+  // type, store mode, date/time or comment. An empty filter matches every row.
+  bool RowMatches(std::size_t row, const std::string& filter) const;
 
   Check CheckState(std::size_t row) const;
   // Checking selects every sub-dataset of the row; unchecking deselects them.

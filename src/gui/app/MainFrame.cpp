@@ -352,6 +352,11 @@ void CMainFrame::RestoreDefaultView() {
     // One read of the guarded pointer: the splitter may have gone with its view.
     if (QSplitter* splitter = splitter_.data()) SetLeftColumn(*splitter, splitter->width());
   }
+  // The initial layout has both bars.
+  if (mode != kModeNone) {
+    toolBar_->show();
+    statusBar_->show();
+  }
 }
 
 void CMainFrame::ChangeTheme() {

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 
 #include "gui/app/GuiText.h"
 #include "gui/app/Icons.h"
@@ -34,7 +35,19 @@ MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent) {
   progress_->setTextVisible(false);
   progress_->setFixedWidth(kProgressWidth);
   progress_->setMaximumHeight(kPictureHeight + 2);
+  progress_->setAccessibleName(Text("statusProgress"));
+  // Drawn only while there is progress to show; its place stays so the panes do not move.
+  QSizePolicy keep = progress_->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  progress_->setSizePolicy(keep);
+  progress_->hide();
   addPermanentWidget(progress_);
+  resultTimer_ = new QTimer(this);
+  resultTimer_->setSingleShot(true);
+  connect(resultTimer_, &QTimer::timeout, this, [this] {
+    result_.clear();
+    Repaint();
+  });
 
   auto* pictures = new QWidget(this);
   pictures->setFixedSize(kPictureWidth, kPictureHeight);
@@ -88,6 +101,11 @@ void MainStatusBar::ShowConnectionState(ConnectionDisplay state) {
 }
 
 void MainStatusBar::ShowStatusMessage(const QString& text) {
+  // A command shown ends a result shown before; the idle text that follows a run does not.
+  if (text != Text(kIdleTextId)) {
+    result_.clear();
+    resultTimer_->stop();
+  }
   text_ = text;
   prompt_.clear();
   Repaint();
@@ -100,7 +118,16 @@ void MainStatusBar::ShowPrompt(const QString& prompt) {
   Repaint();
 }
 
-void MainStatusBar::SetProgress(int percent) { progress_->setValue(std::clamp(percent, 0, 100)); }
+void MainStatusBar::SetProgress(int percent) {
+  progress_->setValue(std::clamp(percent, 0, 100));
+  progress_->setVisible(percent > 0);
+}
+
+void MainStatusBar::ShowResult(const QString& text, int ms) {
+  result_ = text;
+  resultTimer_->start(ms);
+  Repaint();
+}
 
 void MainStatusBar::SetFailedCommand(bool on, const QString& text) {
   failed_ = on;
@@ -110,7 +137,8 @@ void MainStatusBar::SetFailedCommand(bool on, const QString& text) {
 
 void MainStatusBar::Repaint() {
   // While a failed command is shown, nothing else (menu prompts included) replaces it.
-  const QString& shown = failed_ ? failedText_ : (prompt_.isEmpty() ? text_ : prompt_);
+  const QString& now = result_.isEmpty() ? text_ : result_;
+  const QString& shown = failed_ ? failedText_ : (prompt_.isEmpty() ? now : prompt_);
   message_->setText(QStringLiteral("  ") + shown);
 }
 

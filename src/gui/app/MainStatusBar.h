@@ -4,6 +4,7 @@
 
 class QLabel;
 class QProgressBar;
+class QTimer;
 
 namespace zep::gui {
 
@@ -20,6 +21,8 @@ class MainStatusBar : public QStatusBar {
   void ShowIdleMessage();
   void SetProgress(int percent);
   void SetFailedCommand(bool on, const QString& text);
+  // The outcome of a finished run, shown for `ms` milliseconds or until the next command is shown.
+  void ShowResult(const QString& text, int ms);
   // A menu prompt; an empty prompt brings back the message that was there before.
   void ShowPrompt(const QString& prompt);
 
@@ -41,6 +44,8 @@ class MainStatusBar : public QStatusBar {
   QString prompt_;
   bool failed_ = false;
   QString failedText_;
+  QString result_;
+  QTimer* resultTimer_ = nullptr;
 };
 
 }  // namespace zep::gui

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -29,6 +30,10 @@ CConfFileTypeSelectionDlg::CConfFileTypeSelectionDlg(bool configuration, bool li
     : QDialog(parent) {
   setObjectName(QStringLiteral("documentSelection"));
   setWindowTitle(Text("cfged.DocumentSelection"));
+  question_ = new QLabel(this);
+  question_->setObjectName(QStringLiteral("question"));
+  question_->setWordWrap(true);
+  question_->hide();
   configuration_ = new QCheckBox(Text("cfged.ConfigurationFile"), this);
   library_ = new QCheckBox(Text("cfged.LibraryFile"), this);
   configuration_->setChecked(configuration);
@@ -39,10 +44,24 @@ CConfFileTypeSelectionDlg::CConfFileTypeSelectionDlg(bool configuration, bool li
   connect(library_, &QAbstractButton::toggled, this, update);
   update();
   auto* layout = new QVBoxLayout(this);
+  layout->addWidget(question_);
   layout->addWidget(configuration_);
   layout->addWidget(library_);
   layout->addWidget(box);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void CConfFileTypeSelectionDlg::SetQuestion(const QString& text) {
+  question_->setText(text);
+  question_->setVisible(!text.isEmpty());
+  setAccessibleDescription(text);
+}
+
+QString CConfFileTypeSelectionDlg::Question() const { return question_->text(); }
+
+void CConfFileTypeSelectionDlg::FocusBox(bool library) {
+  QAbstractButton* box = library ? library_ : configuration_;
+  box->setFocus(Qt::OtherFocusReason);
 }
 
 bool CConfFileTypeSelectionDlg::Configuration() const { return configuration_->isChecked(); }

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -42,8 +43,22 @@ CConfigEditTableDlg::CConfigEditTableDlg(ItemEditHost& host, QWidget* parent) : 
                          QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
   grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   grid_->setTabKeyNavigation(false);
+  lockNote_ = new QLabel(Text("cfged.StandardLocked"), this);
+  lockNote_->setObjectName(QStringLiteral("lockNote"));
+  lockNote_->setWordWrap(true);
+  // A band of its own, so that it reads as a note about the grey grid below and not as a caption.
+  lockNote_->setFrameShape(QFrame::StyledPanel);
+  lockNote_->setMargin(4);
+  lockNote_->setAutoFillBackground(true);
+  lockNote_->setBackgroundRole(QPalette::ToolTipBase);
+  lockNote_->setForegroundRole(QPalette::ToolTipText);
+  lockNote_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+  lockNote_->setFocusPolicy(Qt::TabFocus);
+  lockNote_->setAccessibleName(lockNote_->text());
+  lockNote_->hide();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
+  layout->addWidget(lockNote_);
   layout->addWidget(grid_);
   listLayout_ = new QVBoxLayout;
   layout->addLayout(listLayout_, 1);
@@ -78,6 +93,7 @@ void CConfigEditTableDlg::ShowItem(ConfigDocument* doc, TableKind kind, int inde
   const bool lockedStandard =
       kind == TableKind::Standards && !core.IsUnlocked() && !HasUserPrefix(*item_);
   const bool editable = !core.IsReadOnly() && !lockedStandard;
+  lockNote_->setVisible(lockedStandard && !core.IsReadOnly());
   bool first = false, second = false;
   item_->GetRowListLayout(first, second);
   const int lists = first ? (second ? 2 : 1) : 0;

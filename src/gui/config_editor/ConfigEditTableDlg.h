@@ -8,6 +8,7 @@
 
 #include "config/ConfigItem.h"
 
+class QLabel;
 class QTableView;
 class QVBoxLayout;
 
@@ -36,6 +37,8 @@ class CConfigEditTableDlg : public QWidget {
   CConfigItem* Item() const { return item_; }
 
   QTableView* PropertyGrid() const { return grid_; }
+  // The line above the grid that says why a standard cannot be edited; hidden otherwise.
+  QLabel* LockNote() const { return lockNote_; }
   PropertyGridModel* PropertyModel() const { return model_; }
   const std::vector<CConfigEditListDlg*>& RowLists() const { return lists_; }
 
@@ -50,6 +53,7 @@ class CConfigEditTableDlg : public QWidget {
   TableKind kind_ = TableKind::Antennas;
   int index_ = -1;
   CConfigItem* item_ = nullptr;
+  QLabel* lockNote_ = nullptr;
   QTableView* grid_ = nullptr;
   PropertyGridModel* model_ = nullptr;
   QVBoxLayout* listLayout_ = nullptr;

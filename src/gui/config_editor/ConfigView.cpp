@@ -9,12 +9,14 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "gui/app/CommandIds.h"
 #include "gui/app/GuiText.h"
 #include "gui/app/MainFrame.h"
+#include "gui/app/MainStatusBar.h"
 #include "gui/app/MessageHook.h"
 #include "gui/app/PasswordDlg.h"
 #include "app/Strings.h"
@@ -34,6 +36,7 @@ namespace zep::gui {
 
 namespace {
 constexpr int kConfigurationToolbar = 129;
+constexpr int kResultShownMs = 8000;
 constexpr int kConfigurationTemplate = 0;
 constexpr int kLibraryTemplate = 1;
 
@@ -202,6 +205,20 @@ void CConfigView::OnUpdate(ZEPTSView* sender, UpdateHint hint, void* object) {
     if (!pane) return;
   }
   Hint(hint, pane);
+  if (hint == UpdateHint::ConnectionEnded) ShowTransferResult();
+}
+
+// Nothing else confirms a finished transfer: the message pane says so for a while. Shown once the
+// connection has ended, after the link's own idle texts.
+void CConfigView::ShowTransferResult() {
+  const std::shared_ptr<ConfigTransferOperation> run = lastRun_.lock();
+  lastRun_.reset();
+  const char* textId = CompletedTransferTextId(run.get());
+  if (!textId) return;
+  QPointer<CMainFrame> frame(&frame_);
+  QTimer::singleShot(0, this, [frame, textId] {
+    if (frame && frame->StatusBar()) frame->StatusBar()->ShowResult(Text(textId), kResultShownMs);
+  });
 }
 
 void CConfigView::OnConfigDocUpdate(CAbstractConfigDoc& doc, UpdateHint hint, const CConfigItem* item) {
@@ -222,8 +239,12 @@ void CConfigView::Hint(UpdateHint hint, CConfigurationModeTabDlg* pane) {
     switch (hint) {
       case UpdateHint::Connected:
       case UpdateHint::OperationStarted:
-      case UpdateHint::ConnectRequested:
         p->SetBusy(true);
+        break;
+      // Also sent when an attempt failed or a shown result was closed: the link says whether a
+      // run is still going.
+      case UpdateHint::ConnectRequested:
+        p->SetBusy(connectPending_ || Busy());
         break;
       case UpdateHint::ConnectionEnded:
       case UpdateHint::OperationEnded:
@@ -547,8 +568,14 @@ bool CConfigView::OnCommand(int id) {
   return true;
 }
 
+void CConfigView::AskForDocuments(CConfFileTypeSelectionDlg& dialog, const char* questionId) const {
+  dialog.SetQuestion(Text(questionId));
+  if (CConfigurationModeTabDlg* pane = ActivePane()) dialog.FocusBox(pane == panes_[1]);
+}
+
 void CConfigView::OnFileNew() {
   CConfFileTypeSelectionDlg dialog(false, false, &frame_);
+  AskForDocuments(dialog, "cfged.NewQuestion");
   if (dialog.exec() != QDialog::Accepted) return;
   const bool chosen[2] = {dialog.Configuration(), dialog.Library()};
   for (int i = 0; i < 2; ++i) {
@@ -571,6 +598,7 @@ void CConfigView::OnFileSave() {
   bool saveLibrary = library && library->Core().IsModified() && !library->Core().IsReadOnly();
   if (saveConfig && saveLibrary) {
     CConfFileTypeSelectionDlg dialog(true, true, &frame_);
+    AskForDocuments(dialog, "cfged.SaveQuestion");
     if (dialog.exec() != QDialog::Accepted) return;
     saveConfig = dialog.Configuration();
     saveLibrary = dialog.Library();
@@ -582,6 +610,7 @@ void CConfigView::OnFileSave() {
 
 void CConfigView::OnFileSaveAs() {
   CConfFileTypeSelectionDlg dialog(false, false, &frame_);
+  AskForDocuments(dialog, "cfged.SaveAsQuestion");
   if (dialog.exec() != QDialog::Accepted) return;
   if (dialog.Configuration() && !Configuration()->DoSaveAs()) return;
   if (dialog.Library()) Library()->DoSaveAs();
@@ -592,7 +621,17 @@ void CConfigView::EnsureTransferActions() {
   CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
   if (transferActionsRegistered_ || !app || !app->Link() || !Configuration()) return;
   transferActionsRegistered_ = true;
-  RegisterTransferActionsWith(app->Link()->session(), Configuration()->Core(), *transferPrompts_);
+  RegisterTransferActionsWith(app->Link()->session(), Configuration()->Core(), *transferPrompts_,
+                              [this](std::shared_ptr<ConfigTransferOperation> run) { lastRun_ = run; });
+}
+
+// The panes stay disabled from the request on, through the connection attempt, until the run ends.
+void CConfigView::StartTransfer(int pendingAction) {
+  connectPending_ = true;
+  Hint(UpdateHint::ConnectRequested, nullptr);
+  const bool started = CZEPTOOLSApp::Instance()->Link()->session().RequestAction(pendingAction);
+  connectPending_ = false;
+  Hint(started ? UpdateHint::ConnectRequested : UpdateHint::ConnectionEnded, nullptr);
 }
 
 void CConfigView::OnTransferFromDevice() {
@@ -607,8 +646,7 @@ void CConfigView::OnTransferFromDevice() {
     core.UpdateAllViews(UpdateHint::DocumentOpened);
   }
   EnsureTransferActions();
-  Hint(UpdateHint::ConnectRequested, nullptr);
-  if (!app->Link()->session().RequestAction(action::kConfigFromDevice)) Hint(UpdateHint::ConnectionEnded, nullptr);
+  StartTransfer(action::kConfigFromDevice);
 }
 
 void CConfigView::OnTransferToDevice() {
@@ -621,8 +659,7 @@ void CConfigView::OnTransferToDevice() {
     ShowProgramMessage(Qs(warning), mb::kOk | mb::kIconExclamation);
   if (ShowProgramMessage(Text("transfer.OverwriteWarning"), mb::kYesNo | mb::kIconExclamation) != id::kYes) return;
   EnsureTransferActions();
-  Hint(UpdateHint::ConnectRequested, nullptr);
-  if (!app->Link()->session().RequestAction(action::kConfigToDevice)) Hint(UpdateHint::ConnectionEnded, nullptr);
+  StartTransfer(action::kConfigToDevice);
 }
 
 void CConfigView::OnNewItem() {
@@ -692,7 +729,11 @@ void CConfigView::OnCopyToOther(CConfigurationModeTabDlg& from) {
   if (!to || !to->Document()) return;
   std::vector<std::unique_ptr<CConfigItem>> clones;
   for (const CConfigItem* item : SelectedItems(from)) clones.push_back(item->Clone());
-  if (!clones.empty()) InsertInto(*to, std::move(clones));
+  if (clones.empty()) return;
+  InsertInto(*to, std::move(clones));
+  // The copy is the target's change: its pane becomes the active one, so Undo takes the copy back.
+  to->CurrentGrid()->setFocus(Qt::OtherFocusReason);
+  lastFocused_ = to;
 }
 
 void CConfigView::OnServiceUnlock() {

@@ -15,10 +15,15 @@
 class QAction;
 class QMimeData;
 
+namespace zep {
+class ConfigTransferOperation;
+}  // namespace zep
+
 namespace zep::gui {
 
 enum class ReportOutput;
 
+class CConfFileTypeSelectionDlg;
 class CMainFrame;
 class ConfigDocument;
 class GuiTransferPrompts;
@@ -76,6 +81,11 @@ class CConfigView : public ZEPTSView, public PaneHost, public ItemEditHost, publ
   CConfigurationModeTabDlg* ActivePane() const;
   CConfigurationModeTabDlg* OtherPane(const CConfigurationModeTabDlg* pane) const;
   bool Busy() const;
+  // The question line and the first box of the Document Selection dialog.
+  void AskForDocuments(CConfFileTypeSelectionDlg& dialog, const char* questionId) const;
+  void ShowTransferResult();
+  // Sets the pending transfer action and starts the connection for it.
+  void StartTransfer(int pendingAction);
   void Bind();
   // One hint for one pane's document, or for both when `pane` is null.
   void Hint(UpdateHint hint, CConfigurationModeTabDlg* pane);
@@ -114,6 +124,8 @@ class CConfigView : public ZEPTSView, public PaneHost, public ItemEditHost, publ
   QPointer<CConfigurationModeTabDlg> panes_[2];
   CConfigEditTableDlg* editor_ = nullptr;
   QPointer<CConfigurationModeTabDlg> lastFocused_;
+  bool connectPending_ = false;
+  std::weak_ptr<ConfigTransferOperation> lastRun_;  // the transfer run started last  // a transfer's connection attempt is under way
   QPointer<CConfigurationModeTabDlg> dragSource_;
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;

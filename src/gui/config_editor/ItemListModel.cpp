@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/DateText.h"
+#include "app/Strings.h"
 #include "gui/app/GuiText.h"
 #include "config/SetupItem.h"
 
@@ -14,6 +15,22 @@ std::string ItemListText(const CConfigItem& item) {
   if (const auto* setup = dynamic_cast<const CSetupItem*>(&item))
     return setup->Name().Value() + " " + FormatDateTime(setup->DateTime());
   return item.UniqueName().Value();
+}
+
+std::string ItemToolTipText(const CConfigItem& item) {
+  static constexpr std::string_view kShown[] = {"config.ShortName", "config.Fmin", "config.Fmax",
+                                                "config.CalibrationDate"};
+  std::string text;
+  // Properties() hands out writable pointers; only their texts are read here.
+  for (std::string_view caption : kShown)
+    for (const CProperty* p : const_cast<CConfigItem&>(item).Properties()) {
+      if (p->Info().captionName != caption) continue;
+      const std::string value = p->ToText();
+      if (value.empty()) continue;
+      if (!text.empty()) text += '\n';
+      text += LoadString(caption) + ": " + value;
+    }
+  return text;
 }
 
 void ItemListModel::SetDocument(const CAbstractConfigDoc* doc) {
@@ -53,6 +70,10 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
       return Qs(ItemListText(*item));
+    case Qt::ToolTipRole: {
+      const std::string tip = ItemToolTipText(*item);
+      return tip.empty() ? QVariant() : QVariant(Qs(tip));
+    }
     case Qt::ForegroundRole:
       // Rows of a read-only document are shown greyed.
       if (doc_ && doc_->IsReadOnly()) return QApplication::palette().brush(QPalette::Disabled, QPalette::Text);

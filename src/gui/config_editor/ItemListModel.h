@@ -32,5 +32,8 @@ class ItemListModel : public QAbstractTableModel {
 
 // The text of an item's row: the long name; a setup's name, a blank and its date and time.
 std::string ItemListText(const CConfigItem& item);
+// The row's tool tip: the item's short name, frequency range and calibration date, as far as the
+// item has them, one "Caption: value" line each.
+std::string ItemToolTipText(const CConfigItem& item);
 
 }  // namespace zep::gui

@@ -116,8 +116,15 @@ bool CheckTransferableWith(const CAbstractConfigDoc& doc, Prompts& prompts, Tran
   return CheckTransferable(doc, prompts, transferPrompts);
 }
 
-void RegisterTransferActionsWith(Session& session, CAbstractConfigDoc& doc, TransferPrompts& transferPrompts) {
-  RegisterConfigTransferActions(session, doc, transferPrompts);
+void RegisterTransferActionsWith(Session& session, CAbstractConfigDoc& doc, TransferPrompts& transferPrompts,
+                                 std::function<void(std::shared_ptr<ConfigTransferOperation>)> started) {
+  RegisterConfigTransferActions(session, doc, transferPrompts, std::move(started));
+}
+
+const char* CompletedTransferTextId(const ConfigTransferOperation* run) {
+  if (!run || run->outcome() != ConfigTransferOperation::Outcome::Completed) return nullptr;
+  return run->direction() == ConfigTransferOperation::Direction::ToDevice ? "cfged.SentToDevice"
+                                                                          : "cfged.ReadFromDevice";
 }
 
 }  // namespace zep::gui

@@ -4,6 +4,8 @@
 #include "config/transfer/TransferPrompts.h"
 
 #include <QDialog>
+#include <functional>
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -11,6 +13,7 @@ class QPushButton;
 
 namespace zep {
 class CAbstractConfigDoc;
+class ConfigTransferOperation;
 class Prompts;
 class Session;
 }  // namespace zep
@@ -43,7 +46,11 @@ class SetupErrorDlg : public QDialog {
 // The transfer calls of the core, kept in this file because the setup check's names clash with
 // Qt's keywords once a Qt header was read.
 bool CheckTransferableWith(const CAbstractConfigDoc& doc, Prompts& prompts, TransferPrompts& transferPrompts);
-void RegisterTransferActionsWith(Session& session, CAbstractConfigDoc& doc, TransferPrompts& transferPrompts);
+void RegisterTransferActionsWith(Session& session, CAbstractConfigDoc& doc, TransferPrompts& transferPrompts,
+                                 std::function<void(std::shared_ptr<ConfigTransferOperation>)> started = {});
+// The string id of the message that confirms a run that went through to its end; null for a run
+// that did not (its own messages have said why) or for none.
+const char* CompletedTransferTextId(const ConfigTransferOperation* run);
 
 class GuiTransferPrompts : public TransferPrompts {
  public:

@@ -35,6 +35,8 @@ CDatalogDatabaseView::CDatalogDatabaseView(CMainFrame* frame, QWidget* parent) :
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab leaves the list for the pages; the arrows move within it.
+  grid_->setTabKeyNavigation(false);
   grid_->setSortingEnabled(true);
   grid_->horizontalHeader()->setSortIndicatorShown(false);
   grid_->horizontalHeader()->setStretchLastSection(true);
@@ -51,7 +53,11 @@ CDatalogDatabaseView::CDatalogDatabaseView(CMainFrame* frame, QWidget* parent) :
   connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &CDatalogDatabaseView::OnSelectionChanged);
   connect(model_, &QAbstractItemModel::modelReset, this, [this] { ShowCurrentRow(); });
-  connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { FitColumns(); });
+  // Measuring the columns reads up to a thousand rows: done for rows the user opens, not for each
+  // dataset a read-out appends (the columns are fitted once when it ends).
+  connect(model_, &QAbstractItemModel::rowsInserted, this, [this] {
+    if (!model_->Busy()) FitColumns();
+  });
   connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { FitColumns(); });
 }
 

@@ -1,6 +1,9 @@
 #include "gui/datalog/DatalogDatasetView.h"
 
+#include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "gui/app/CommandIds.h"
@@ -28,6 +31,27 @@ CDatalogDatasetView::CDatalogDatasetView(QWidget* parent) : ZEPTSView(parent), t
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(tabs_);
+}
+
+void CDatalogDatasetView::SetDatabaseView(CDatalogDatabaseView* view) {
+  databaseView_ = view;
+  if (view) view->Grid()->installEventFilter(this);
+}
+
+bool CDatalogDatasetView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && tabs_->isVisible() && tabs_->count() > 1) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & Qt::ControlModifier) {
+      int step = 0;
+      if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_PageDown) step = 1;
+      if (key->key() == Qt::Key_Backtab || key->key() == Qt::Key_PageUp) step = -1;
+      if (step != 0) {
+        tabs_->setCurrentIndex((tabs_->currentIndex() + step + tabs_->count()) % tabs_->count());
+        return true;
+      }
+    }
+  }
+  return ZEPTSView::eventFilter(watched, event);
 }
 
 CDatalogDoc* CDatalogDatasetView::Doc() const { return qobject_cast<CDatalogDoc*>(GetDocument()); }
@@ -64,6 +88,9 @@ void CDatalogDatasetView::Rebuild(UpdateHint hint) {
   values_->Update(hint);
   plot_->Update(hint);
   general_->Update(hint);
+  // The grids of the pages pass Ctrl+Tab and Ctrl+PgDn on here, as the list does.
+  for (QWidget* page : {static_cast<QWidget*>(values_), static_cast<QWidget*>(general_)})
+    for (QAbstractItemView* grid : page->findChildren<QAbstractItemView*>()) grid->installEventFilter(this);
   if (shownTab >= 0) tabs_->setCurrentIndex(shownTab);
   tabs_->setEnabled(true);
   tabs_->show();

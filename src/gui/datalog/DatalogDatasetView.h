@@ -18,7 +18,8 @@ class CDatalogDatasetView : public ZEPTSView {
   Q_OBJECT
  public:
   explicit CDatalogDatasetView(QWidget* parent = nullptr);
-  void SetDatabaseView(CDatalogDatabaseView* view) { databaseView_ = view; }
+  // Ctrl+Tab and Ctrl+PgDn in the list switch the pages too.
+  void SetDatabaseView(CDatalogDatabaseView* view);
   CDatalogDatabaseView* DatabaseView() const { return databaseView_; }
 
   void OnUpdate(ZEPTSView* sender, UpdateHint hint, void* object) override;
@@ -30,6 +31,9 @@ class CDatalogDatasetView : public ZEPTSView {
   CMainDlg* ValuesHost() const { return values_; }
   CMainDlg* GeneralHost() const { return general_; }
   PlotPage* PlotTab() const { return plot_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Rebuild(UpdateHint hint);

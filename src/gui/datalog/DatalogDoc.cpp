@@ -140,7 +140,11 @@ void CDatalogDoc::OnExport() {
   if (!store_ || store_->DeviceCount() == 0 || (s && s->IsOperationRunning())) return;
   CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
   if (!app || !s) return;
-  RunExportWizard(QApplication::activeWindow(), *store_, app->Dispatcher(), s->prompts());
+  // The meter's type is known only for the datasets it delivered in this session.
+  const DeviceInfo& info = s->deviceInfo();
+  const bool fromMeter = store_->DeviceCount() > 0 && store_->DeviceAt(0)->Device().SerialNumber() == info.serialNumber;
+  RunExportWizard(QApplication::activeWindow(), *store_, app->Dispatcher(), s->prompts(),
+                  fromMeter ? info.deviceType : std::string());
 }
 
 bool CDatalogDoc::SelectDatasets(DatasetSelectionModel& model) {

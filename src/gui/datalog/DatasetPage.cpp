@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -117,6 +118,14 @@ CDatasetPage::CDatasetPage(DatasetSelectionModel& selection, QWidget* parent)
       invert_(MakeButton("dsv.Invert", kInvertId, this)),
       subIndices_(MakeButton("dsv.SubIndices", kSubIndicesId, this)) {
   setObjectName(QStringLiteral("datasetPage"));
+  auto* filterLabel = new QLabel(Text("dsv.Filter"), this);
+  filter_ = new QLineEdit(this);
+  filter_->setObjectName(QStringLiteral("datasetFilter"));
+  filter_->setClearButtonEnabled(true);
+  filter_->setPlaceholderText(Text("dsv.FilterHint"));
+  filterLabel->setBuddy(filter_);
+  filter_->setAccessibleName(AccessibleText(filterLabel->text()));
+  filter_->setAccessibleDescription(filter_->placeholderText());
   auto* label = new QLabel(Text("dsv.Available"), this);
   label->setBuddy(grid_);
   grid_->setObjectName(QStringLiteral("selectionGrid"));
@@ -140,10 +149,17 @@ CDatasetPage::CDatasetPage(DatasetSelectionModel& selection, QWidget* parent)
   buttons->addStretch(1);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  auto* filterRow = new QHBoxLayout;
+  filterRow->addWidget(filterLabel);
+  filterRow->addWidget(filter_, 1);
+  layout->addLayout(filterRow);
   layout->addWidget(label);
   layout->addWidget(grid_, 1);
   layout->addLayout(buttons);
 
+  connect(filter_, &QLineEdit::textChanged, this, &CDatasetPage::ApplyFilter);
+  // Sorting resets the rows: the hidden ones are found again.
+  connect(model_, &QAbstractItemModel::modelReset, this, &CDatasetPage::ApplyFilter);
   connect(selectAll_, &QPushButton::clicked, this, [this] { selection_.SelectAll(); });
   connect(allSelected_, &QPushButton::clicked, this, [this] {
     std::vector<std::size_t> rows;
@@ -161,6 +177,15 @@ QPushButton* CDatasetPage::Button(int id) const {
   for (QPushButton* b : {selectAll_, allSelected_, invert_, subIndices_})
     if (b->property("buttonId").toInt() == id) return b;
   return nullptr;
+}
+
+void CDatasetPage::ApplyFilter() {
+  const std::string words = Ss(filter_->text().simplified());
+  // Ten thousand rows and no filter: nothing to hide, nothing to walk.
+  if (words.empty() && !filtered_) return;
+  filtered_ = !words.empty();
+  for (int r = 0; r < model_->rowCount(); ++r)
+    grid_->setRowHidden(r, filtered_ && !selection_.RowMatches(model_->SourceRow(r), words));
 }
 
 void CDatasetPage::Refresh() {

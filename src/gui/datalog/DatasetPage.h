@@ -7,6 +7,7 @@
 
 #include "datalog/DatasetSelectionModel.h"
 
+class QLineEdit;
 class QPushButton;
 class QTableView;
 
@@ -28,7 +29,11 @@ class DatasetSelectionTableModel : public QAbstractTableModel {
   void Refresh();
 
  private:
+  void ApplyFilter();
+
   DatasetSelectionModel& selection_;
+  QLineEdit* filter_ = nullptr;
+  bool filtered_ = false;  // some rows may be hidden
   std::vector<std::size_t> order_;
 };
 
@@ -39,6 +44,8 @@ class CDatasetPage : public QWidget {
   QTableView* Grid() const { return grid_; }
   DatasetSelectionTableModel* Model() const { return model_; }
   QPushButton* Button(int id) const;
+  // Long lists: only the rows whose type, store mode, date or comment hold every word typed here.
+  QLineEdit* Filter() const { return filter_; }
   // Grid and buttons follow the selection's enabled state.
   void Refresh();
 
@@ -46,7 +53,11 @@ class CDatasetPage : public QWidget {
   void selectSubIndices(std::size_t row);
 
  private:
+  void ApplyFilter();
+
   DatasetSelectionModel& selection_;
+  QLineEdit* filter_ = nullptr;
+  bool filtered_ = false;  // some rows may be hidden
   DatasetSelectionTableModel* model_;
   QTableView* grid_;
   QPushButton* selectAll_;

@@ -1,6 +1,10 @@
 #include "gui/datalog/DatasetSelectionPage.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -83,6 +87,25 @@ void CDatasetSelectionPage::ShowDevice(int listIndex) {
   }
   rows_.SetRows(std::move(headers));
   UpdateWizardButtons();
+  // Once the page is laid out: the grid's viewport has its real width then.
+  QTimer::singleShot(0, this, &CDatasetSelectionPage::FitWindowToGrid);
+}
+
+void CDatasetSelectionPage::FitWindowToGrid() {
+  QTableView* view = grid_->View();
+  if (!isVisible() || !view->model()) return;
+  // The stretched last column would report the space it fills, not what its texts need.
+  view->horizontalHeader()->setStretchLastSection(false);
+  view->resizeColumnsToContents();
+  int needed = 0;
+  for (int c = 0; c < view->model()->columnCount(); ++c) needed += view->columnWidth(c);
+  view->horizontalHeader()->setStretchLastSection(true);
+  const int missing = needed - view->viewport()->width();
+  if (missing <= 0) return;
+  QWidget* top = window();
+  int width = top->width() + missing + view->frameWidth();
+  if (const QScreen* screen = top->screen()) width = std::min(width, screen->availableGeometry().width());
+  top->resize(width, top->height());
 }
 
 bool CDatasetSelectionPage::CanGoNext() const {

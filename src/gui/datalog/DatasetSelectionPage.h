@@ -40,6 +40,8 @@ class CDatasetSelectionPage : public CWizardPage {
  private:
   void ShowDevice(int listIndex);
   void Changed();
+  // Widens the wizard until every column of the grid shows whole (up to the screen's width).
+  void FitWindowToGrid();
 
   CDatasetTree& store_;
   DatasetSelectionModel rows_;

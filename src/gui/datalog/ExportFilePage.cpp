@@ -1,6 +1,9 @@
 #include "gui/datalog/ExportFilePage.h"
 
 #include "gui/app/GuiText.h"
+#include "gui/app/MessageHook.h"
+#include "app/Prompts.h"
+#include "datalog/DatasetExport.h"
 #include "datalog/ExportFormat.h"
 
 namespace zep::gui {
@@ -23,10 +26,26 @@ QString CExportFilePage::NextText() const { return Text(kExportText); }
 int CExportFilePage::PreviousPage() { return LoadExportFormat().exportToExcel ? 284 : 283; }
 
 void CExportFilePage::OnActivate() {
-  if (LoadExportFormat().exportToExcel)
+  const bool excel = LoadExportFormat().exportToExcel;
+  if (excel)
     SetFilters(kExcelFilters, kExcelMessage);
   else
     SetFilters(kCsvFilters, kCsvMessage);
+  if (suggest_ && (FileNameText().isEmpty() || FileNameText() == offered_)) {
+    offered_ = suggest_(excel);
+    SetFileNameText(offered_);
+  }
+}
+
+int CExportFilePage::NextPage() {
+  const int next = CFileSelectionPage::NextPage();
+  if (next == TemplateId() || next == 0) return next;
+  const std::string path = Ss(Names().value(0));
+  const std::string problem = ExportWriteProblem(path);
+  if (problem.empty()) return next;
+  ShowProgramMessage(Qs(WriteFailedMessage(path, problem)), mb::kOk | mb::kIconStop);
+  TakesFocus();
+  return TemplateId();
 }
 
 }  // namespace zep::gui

@@ -1,8 +1,13 @@
 #include "gui/datalog/ExportWizard.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QStandardPaths>
 
 #include "gui/app/GuiStrings.h"
+#include "gui/app/GuiText.h"
+#include "app/Settings.h"
+#include "base/OleDate.h"
 #include "datalog/DatasetExport.h"
 #include "datalog/DatasetTree.h"
 #include "gui/datalog/DatasetSelectionPage.h"
@@ -15,8 +20,25 @@
 #include "gui/widgets/GenericWizardDlg.h"
 
 namespace zep::gui {
+namespace {
 
-int RunExportWizard(QWidget* parent, CDatasetTree& store, Dispatcher& dispatcher, Prompts& prompts) {
+constexpr const char* kPositionsSection = "CZEPTOOLSApp-resizable-dialog-positions";
+constexpr const char* kPositionName = "ExportWizard";
+
+// The first device whose datasets are exported, in export order (serial numbers ascending).
+std::string FirstSerial(const CDatasetTree& store) {
+  std::string first;
+  for (std::size_t i = 0; i < store.DeviceCount(); ++i) {
+    const std::string& serial = store.DeviceAt(i)->Device().SerialNumber();
+    if (first.empty() || serial < first) first = serial;
+  }
+  return first;
+}
+
+}  // namespace
+
+int RunExportWizard(QWidget* parent, CDatasetTree& store, Dispatcher& dispatcher, Prompts& prompts,
+                    const std::string& deviceType) {
   if (store.DeviceCount() == 0) return QDialog::Rejected;
   ExportSelectionContext context;
   CDeviceSelectionPage devicePage(context);
@@ -31,6 +53,13 @@ int RunExportWizard(QWidget* parent, CDatasetTree& store, Dispatcher& dispatcher
     return true;
   });
   CFinishPage finishPage;
+  const std::string serial = FirstSerial(store);
+  filePage.SetSuggestion([deviceType, serial](bool excel) {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+    const DateTimeParts today = OleDate::Now().Parts().value_or(DateTimeParts{});
+    return QDir(folder).filePath(Qs(SuggestedExportFileName(deviceType, serial, today, excel)));
+  });
 
   CGenericWizardDlg wizard(parent);
   wizard.SetTitle(str::kExportDatasetsTitle);
@@ -42,7 +71,14 @@ int RunExportWizard(QWidget* parent, CDatasetTree& store, Dispatcher& dispatcher
   wizard.AddPage(&filePage, 330, 332);
   wizard.AddPage(&progressPage, 331, 333);
   wizard.AddPage(&finishPage, 215, 16);
-  return wizard.exec();
+  if (const auto stored = GetSettingBinary(kPositionsSection, kPositionName)) {
+    wizard.restoreGeometry(
+        QByteArray(reinterpret_cast<const char*>(stored->data()), static_cast<qsizetype>(stored->size())));
+  }
+  const int result = wizard.exec();
+  const QByteArray geometry = wizard.saveGeometry();
+  WriteSettingBinary(kPositionsSection, kPositionName, geometry.constData(), static_cast<std::size_t>(geometry.size()));
+  return result;
 }
 
 }  // namespace zep::gui

@@ -35,6 +35,7 @@ CEmbeddedDlg::CEmbeddedDlg(const CurrentDataset& current, PageKind kind, QWidget
   grid_->setModel(model_);
   grid_->setItemDelegate(new PageCellDelegate(grid_));
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setTabKeyNavigation(false);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->verticalHeader()->hide();

@@ -31,8 +31,10 @@ PlotPage::PlotPage(const CurrentDataset& current, QWidget* parent)
   reset_->setAccessibleName(Plain(reset_->text()));
   save_->setAccessibleName(Plain(save_->text()));
   readout_->setObjectName(QStringLiteral("plotReadout"));
-  readout_->setAccessibleName(QStringLiteral("Point"));
-  readout_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // No fixed name: a screen reader then reads the value shown; the description says what it is.
+  readout_->setAccessibleDescription(QStringLiteral("Point"));
+  readout_->setFocusPolicy(Qt::TabFocus);
+  readout_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   auto* bar = new QHBoxLayout;
   bar->addWidget(reset_);
   bar->addWidget(save_);

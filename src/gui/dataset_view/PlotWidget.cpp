@@ -19,6 +19,7 @@ namespace zep::gui {
 namespace {
 
 constexpr int kLeftMargin = 72, kRightMargin = 16, kTopMargin = 14, kBottomMargin = 44;
+constexpr int kBarLabelLines = 3;
 constexpr double kWheelZoomStep = 0.8;   // one wheel notch in
 constexpr double kKeyPanFraction = 0.1;  // one arrow key press
 constexpr int kMinBandPixels = 4;
@@ -38,7 +39,59 @@ QString Number(double v) {
   return Qs(text);
 }
 
+
 }  // namespace
+
+// A bar's name in at most three lines of `width` pixels: broken at blanks, cut only when a word is
+// longer than the line.
+QStringList BarLabelLines(const QString& label, int width, const QFontMetrics& fm) {
+  const QStringList words = label.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  QStringList lines;
+  QString line;
+  for (const QString& word : words) {
+    const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+    if (line.isEmpty() || fm.horizontalAdvance(longer) <= width) {
+      line = longer;
+    } else {
+      lines << line;
+      line = word;
+    }
+  }
+  if (!line.isEmpty()) lines << line;
+  if (lines.size() > kBarLabelLines)
+    lines = QStringList(lines.mid(0, kBarLabelLines - 1)) << QStringList(lines.mid(kBarLabelLines - 1)).join(QLatin1Char(' '));
+  for (QString& l : lines)
+    if (fm.horizontalAdvance(l) > width) l = fm.elidedText(l, Qt::ElideRight, width);
+  return lines;
+}
+
+// Where the value labels of the bars go: centred over each bar's top, kept inside `area`; a label
+// that would run into one placed before moves one line down, into its bar, and is left out when it
+// would still touch one (the point read-out still gives its value). Empty means "not drawn".
+std::vector<QRectF> PlaceValueLabels(const std::vector<QPointF>& tops, const QStringList& texts, const QRect& area,
+                                     const QFontMetrics& fm) {
+  std::vector<QRectF> placed(tops.size());
+  const double h = fm.height();
+  auto clear = [&placed](const QRectF& r, std::size_t upTo) {
+    for (std::size_t j = 0; j < upTo; ++j)
+      if (placed[j].intersects(r)) return false;
+    return true;
+  };
+  for (std::size_t i = 0; i < tops.size(); ++i) {
+    const double w = fm.horizontalAdvance(texts[static_cast<int>(i)]) + 2;
+    if (w > area.width() || h > area.height()) continue;
+    const double left = std::clamp(tops[i].x() - w / 2, static_cast<double>(area.left()), area.right() - w);
+    const double top = std::clamp(tops[i].y() - h - 1, static_cast<double>(area.top()), area.bottom() - h);
+    for (double y : {top, std::min(top + h, area.bottom() - h)}) {
+      const QRectF r(left, y, w, h);
+      if (clear(r, i)) {
+        placed[i] = r;
+        break;
+      }
+    }
+  }
+  return placed;
+}
 
 PlotWidget::PlotWidget(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("plot"));
@@ -77,8 +130,10 @@ void PlotWidget::SetView(const QRectF& view) {
 }
 
 QRect PlotWidget::PlotArea() const {
+  // Bars have no axis title below them but up to three lines of service name.
+  const int bottom = series_.kind == PlotKind::Bars ? kBarLabelLines * fontMetrics().height() + 8 : kBottomMargin;
   return QRect(kLeftMargin, kTopMargin, std::max(1, width() - kLeftMargin - kRightMargin),
-               std::max(1, height() - kTopMargin - kBottomMargin));
+               std::max(1, height() - kTopMargin - bottom));
 }
 
 double PlotWidget::ToDataX(double px, const QRect& area) const {
@@ -167,11 +222,14 @@ void PlotWidget::DrawAxes(QPainter& painter, const QRect& area) const {
       painter.drawText(QPointF(x - fm.horizontalAdvance(label) / 2.0, area.bottom() + fm.height()), label);
     }
   } else {
+    const int slot = std::max(8, static_cast<int>(area.width() / view_.width()) - 4);
     for (std::size_t i = 0; i < series_.labels.size(); ++i) {
       const double x = area.left() + (static_cast<double>(i) - view_.left()) / view_.width() * area.width();
-      const QString label = fm.elidedText(Qs(series_.labels[i]), Qt::ElideRight,
-                                          static_cast<int>(area.width() / view_.width()));
-      painter.drawText(QPointF(x - fm.horizontalAdvance(label) / 2.0, area.bottom() + fm.height()), label);
+      if (x < area.left() || x > area.right()) continue;
+      const QStringList lines = BarLabelLines(Qs(series_.labels[i]), slot, fm);
+      for (int l = 0; l < lines.size(); ++l)
+        painter.drawText(QPointF(x - fm.horizontalAdvance(lines[l]) / 2.0, area.bottom() + (l + 1) * fm.height()),
+                         lines[l]);
     }
   }
   for (double t : Ticks(view_.top(), view_.bottom())) {
@@ -248,15 +306,24 @@ void PlotWidget::DrawBars(QPainter& painter, const QRect& area) const {
   const double base = py(view_.top() <= 0 && 0 <= view_.bottom() ? 0.0 : view_.top());
   const double half = 0.35 * area.width() / view_.width();
   const QFontMetrics fm = painter.fontMetrics();
+  std::vector<QPointF> tops;
+  QStringList values;
+  painter.save();
+  painter.setClipRect(area);
   for (std::size_t i = 0; i < series_.y.size(); ++i) {
     const double cx = px(static_cast<double>(i));
     const double top = py(series_.y[i]);
     painter.fillRect(QRectF(QPointF(cx - half, std::min(top, base)), QPointF(cx + half, std::max(top, base))),
                      kSeriesColor);
-    const QString value = YText(series_.y[i]);
-    painter.setPen(palette().color(QPalette::Text));
-    painter.drawText(QPointF(cx - fm.horizontalAdvance(value) / 2.0, std::min(top, base) - 3), value);
+    if (cx < area.left() || cx > area.right()) continue;
+    tops.emplace_back(cx, std::min(top, base));
+    values << YText(series_.y[i]);
   }
+  const std::vector<QRectF> labels = PlaceValueLabels(tops, values, area, fm);
+  painter.setPen(palette().color(QPalette::Text));
+  for (std::size_t i = 0; i < labels.size(); ++i)
+    if (!labels[i].isEmpty()) painter.drawText(labels[i], Qt::AlignCenter, values[static_cast<int>(i)]);
+  painter.restore();
 }
 
 void PlotWidget::wheelEvent(QWheelEvent* event) {

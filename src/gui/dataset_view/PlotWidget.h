@@ -8,9 +8,18 @@
 
 #include "dataset_view/PlotData.h"
 
+#include <QStringList>
+#include <vector>
+
+class QFontMetrics;
 class QRubberBand;
 
 namespace zep::gui {
+
+// Placement of the bar plot's texts, kept apart from the drawing.
+QStringList BarLabelLines(const QString& label, int width, const QFontMetrics& fm);
+std::vector<QRectF> PlaceValueLabels(const std::vector<QPointF>& tops, const QStringList& texts, const QRect& area,
+                                     const QFontMetrics& fm);
 
 class PlotWidget : public QWidget {
   Q_OBJECT

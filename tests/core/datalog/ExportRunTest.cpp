@@ -183,7 +183,11 @@ TEST_F(ExportRun, UnwritableFileGivesMessage335) {
   context.ApplySelection(store);
   EXPECT_FALSE(RunExport(store, params, Path("missing/dir/x.csv"), host));
   ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0], "Unable to write file \"x.csv\".");
+  // The message itself, then why and where.
+  const std::string& message = host.messages[0];
+  EXPECT_EQ(message.substr(0, message.find('\n')), "Unable to write file \"x.csv\".");
+  EXPECT_NE(message.find("\n\nNo such file or directory\nFolder: "), std::string::npos) << message;
+  EXPECT_NE(message.find("missing/dir"), std::string::npos) << message;
   EXPECT_EQ(host.Codes(), (std::vector<int>{0, 4}));
 }
 
