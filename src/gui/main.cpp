@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "gui/app/Icons.h"
+#include "gui/widgets/Icons.h"
 #include "gui/app/ZepToolsApp.h"
 #include "link/WireTrace.h"
 

@@ -15,7 +15,7 @@
 #include <QTableWidget>
 
 #include "ConfigEditorSupport.h"
-#include "gui/app/MessageDlg.h"
+#include "gui/widgets/MessageDlg.h"
 #include "app/Prompts.h"
 #include "config/ConfigFile.h"
 #include "config/SetupItem.h"

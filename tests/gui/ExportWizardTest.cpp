@@ -18,8 +18,8 @@
 
 #include "../core/datalog/RecordText.h"
 #include "GuiTestSupport.h"
-#include "gui/app/GuiText.h"
-#include "gui/app/MessageHook.h"
+#include "gui/widgets/GuiText.h"
+#include "gui/widgets/MessageHook.h"
 #include "gui/app/QtDispatcher.h"
 #include "datalog/DatasetTree.h"
 #include "datalog/ExportFormat.h"

@@ -8,7 +8,7 @@
 #include <QtTest>
 
 #include "GuiTestSupport.h"
-#include "gui/app/MessageDlg.h"
+#include "gui/widgets/MessageDlg.h"
 #include "app/Settings.h"
 #include "gui/config_editor/EditAntDlg.h"
 #include "gui/config_editor/EditCblDlg.h"

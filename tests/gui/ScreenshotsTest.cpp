@@ -7,7 +7,7 @@
 #include "GuiTestSupport.h"
 #include "gui/app/AboutDlg.h"
 #include "gui/app/MainFrame.h"
-#include "gui/app/MessageDlg.h"
+#include "gui/widgets/MessageDlg.h"
 #include "gui/app/ModeDlg.h"
 #include "app/Settings.h"
 #include "gui/app/ZepToolsApp.h"

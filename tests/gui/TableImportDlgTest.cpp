@@ -10,7 +10,7 @@
 #include <QtTest>
 
 #include "GuiTestSupport.h"
-#include "gui/app/MessageDlg.h"
+#include "gui/widgets/MessageDlg.h"
 #include "config/CableItem.h"
 #include "config/CellNameTableItem.h"
 #include "config/StandardItem.h"

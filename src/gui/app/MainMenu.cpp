@@ -8,7 +8,7 @@
 
 #include "app/AppMode.h"
 #include "gui/app/CommandIds.h"
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 
 namespace zep::gui {
 namespace {

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include "gui/app/GuiText.h"
-#include "gui/app/Icons.h"
+#include "gui/widgets/GuiText.h"
+#include "gui/widgets/Icons.h"
 #include "link/LinkStrings.h"
 
 namespace zep::gui {

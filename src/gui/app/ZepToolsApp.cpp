@@ -13,7 +13,7 @@
 #include "app/AppMode.h"
 #include "app/AppStrings.h"
 #include "gui/app/CommandIds.h"
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 #include "gui/app/InitView.h"
 #include "gui/app/MainFrame.h"
 #include "gui/app/ModeDlg.h"

@@ -11,7 +11,7 @@
 #include "gui/app/CommandTarget.h"
 #include "gui/app/ZEPTSDocTemplate.h"
 #include "gui/app/MainFrame.h"
-#include "gui/app/MessageHook.h"
+#include "gui/widgets/MessageHook.h"
 #include "gui/app/QtDispatcher.h"
 
 namespace zep::gui {

@@ -3,8 +3,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "gui/app/GuiText.h"
-#include "gui/app/MessageHook.h"
+#include "gui/widgets/GuiText.h"
+#include "gui/widgets/MessageHook.h"
 #include "app/Strings.h"
 #include "config/ConfigFile.h"
 #include "config/RememberedFiles.h"

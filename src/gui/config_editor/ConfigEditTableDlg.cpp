@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "app/DateText.h"
-#include "gui/app/GuiText.h"
-#include "gui/app/MessageHook.h"
+#include "gui/widgets/GuiText.h"
+#include "gui/widgets/MessageHook.h"
 #include "config/CableItem.h"
 #include "config/SetupItem.h"
 #include "gui/config_editor/ConfigDocuments.h"

@@ -13,9 +13,9 @@
 #include <algorithm>
 
 #include "gui/app/CommandIds.h"
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 #include "gui/app/MainFrame.h"
-#include "gui/app/MessageHook.h"
+#include "gui/widgets/MessageHook.h"
 #include "gui/app/PasswordDlg.h"
 #include "app/Strings.h"
 #include "gui/app/ZepToolsApp.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/DateText.h"
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 #include "config/SetupItem.h"
 
 namespace zep::gui {

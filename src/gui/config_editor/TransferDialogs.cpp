@@ -12,7 +12,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 #include "app/Prompts.h"
 #include "app/Strings.h"
 

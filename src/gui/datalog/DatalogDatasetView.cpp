@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "gui/app/CommandIds.h"
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 #include "gui/datalog/DatalogDatabaseView.h"
 #include "gui/datalog/DatalogDoc.h"
 #include "gui/dataset_view/MainDlg.h"

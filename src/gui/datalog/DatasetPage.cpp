@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 
 namespace zep::gui {
 

@@ -1,6 +1,6 @@
 #include "gui/datalog/ExportFilePage.h"
 
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 #include "datalog/ExportFormat.h"
 
 namespace zep::gui {

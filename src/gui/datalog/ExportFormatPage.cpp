@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <algorithm>
 
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 #include "app/Strings.h"
 
 namespace zep::gui {

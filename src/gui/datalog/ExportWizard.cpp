@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "gui/app/GuiStrings.h"
+#include "gui/widgets/GuiStrings.h"
 #include "datalog/DatasetExport.h"
 #include "datalog/DatasetTree.h"
 #include "gui/datalog/DatasetSelectionPage.h"

@@ -10,8 +10,8 @@
 #include <QSvgGenerator>
 #include <QVBoxLayout>
 
-#include "gui/app/GuiText.h"
-#include "gui/app/MessageHook.h"
+#include "gui/widgets/GuiText.h"
+#include "gui/widgets/MessageHook.h"
 #include "app/UpdateHint.h"
 
 namespace zep::gui {

@@ -3,9 +3,9 @@
 #include <QGuiApplication>
 
 #include "gui/app/CommandIds.h"
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 #include "gui/app/MainStatusBar.h"
-#include "gui/app/MessageHook.h"
+#include "gui/widgets/MessageHook.h"
 #include "app/Strings.h"
 #include "gui/app/ZepToolsApp.h"
 #include "gui/diagnostics/DeviceDiagnosticsDlg.h"

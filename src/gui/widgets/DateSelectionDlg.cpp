@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "gui/app/DialogUnits.h"
-#include "gui/app/GuiStrings.h"
-#include "gui/app/GuiText.h"
+#include "gui/widgets/DialogUnits.h"
+#include "gui/widgets/GuiStrings.h"
+#include "gui/widgets/GuiText.h"
 #include "app/Prompts.h"
 
 namespace zep::gui {

@@ -7,10 +7,10 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-#include "gui/app/DialogUnits.h"
-#include "gui/app/GuiStrings.h"
-#include "gui/app/GuiText.h"
-#include "gui/app/Icons.h"
+#include "gui/widgets/DialogUnits.h"
+#include "gui/widgets/GuiStrings.h"
+#include "gui/widgets/GuiText.h"
+#include "gui/widgets/Icons.h"
 #include "gui/widgets/WizardPage.h"
 
 namespace zep::gui {

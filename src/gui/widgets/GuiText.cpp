@@ -1,4 +1,4 @@
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 
 #include "app/Strings.h"
 
