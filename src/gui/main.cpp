@@ -4,6 +4,7 @@
 
 #include "gui/widgets/Icons.h"
 #include "gui/app/ZepToolsApp.h"
+#include "gui/shell/Features.h"
 #include "link/WireTrace.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   // A support trace of the serial line from the first byte on (see Communication Settings).
   if (const char* trace = std::getenv("ZEPTOOLS_TRACE"); trace && *trace) zep::WireTrace::Start(trace);
 
+  zep::gui::InstallFeatures();
   zep::gui::CZEPTOOLSApp app;
   QStringList arguments = qapp.arguments();
   arguments.removeFirst();

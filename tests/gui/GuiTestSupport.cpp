@@ -4,9 +4,16 @@
 #include <QFile>
 #include <stdlib.h>
 
+#include "gui/shell/Features.h"
 #include "link/CommParameters.h"
 
 namespace zep::test {
+namespace {
+
+// Every GUI test runs the program as main() wires it.
+const bool kFeaturesInstalled = (gui::InstallFeatures(), true);
+
+}  // namespace
 
 TempSettings::TempSettings() {
   setenv("ZEPTOOLS_CONFIG_HOME", (dir_.path() + QStringLiteral("/user")).toUtf8().constData(), 1);

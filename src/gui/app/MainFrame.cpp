@@ -26,7 +26,7 @@
 #include "app/Settings.h"
 #include "gui/app/Themes.h"
 #include "gui/app/ZepToolsApp.h"
-#include "gui/link/DeviceLink.h"
+#include "gui/app/AppLink.h"
 
 namespace zep::gui {
 namespace {
@@ -284,7 +284,7 @@ QAction* CMainFrame::Action(int id) const {
 }
 
 bool CMainFrame::OnUpdateCommand(int id, CommandState& state) {
-  DeviceLink* link = app_.Link();
+  AppLink* link = app_.Link();
   const bool busy = link && !link->CanStartAction();
   switch (id) {
     case cmd::kChangeTheme:

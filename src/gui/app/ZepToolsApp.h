@@ -16,7 +16,7 @@
 
 namespace zep::gui {
 
-class DeviceLink;
+class AppLink;
 
 class CZEPTOOLSApp : public QObject, public CommandTarget {
   Q_OBJECT
@@ -34,7 +34,7 @@ class CZEPTOOLSApp : public QObject, public CommandTarget {
   const CommandLineInfo& CommandLine() const { return commandLine_; }
   QtDispatcher& Dispatcher() { return dispatcher_; }
   GuiPrompts& Prompts() { return prompts_; }
-  DeviceLink* Link() const { return link_.get(); }
+  AppLink* Link() const { return link_.get(); }
 
   // Templates in registration order: 0 configuration, 1 library, 2 read-out.
   CZEPTSDocTemplate* Template(int index) const;
@@ -70,7 +70,7 @@ class CZEPTOOLSApp : public QObject, public CommandTarget {
   QPointer<CMainFrame> frame_;
   QtDispatcher dispatcher_;
   GuiPrompts prompts_;
-  std::unique_ptr<DeviceLink> link_;
+  std::unique_ptr<AppLink> link_;
   bool opening_ = false;
   int viewMode_ = -1;  // the mode whose views the frame shows; -1 none yet
 };

@@ -1,6 +1,7 @@
 #include "gui/link/DeviceLink.h"
 
 #include <QGuiApplication>
+#include <map>
 
 #include "gui/app/CommandIds.h"
 #include "gui/widgets/GuiText.h"
@@ -8,9 +9,6 @@
 #include "gui/widgets/MessageHook.h"
 #include "app/Strings.h"
 #include "gui/app/ZepToolsApp.h"
-#include "gui/diagnostics/DeviceDiagnosticsDlg.h"
-#include "diagnostics/DiagnosticsOperation.h"
-#include "gui/firmware/FirmwareWizard.h"
 #include "gui/link/CommDlg.h"
 #include "link/PosixSerialPort.h"
 #include "link/Session.h"
@@ -48,23 +46,6 @@ struct DeviceLink::Impl : SessionObserver {
       QGuiApplication::restoreOverrideCursor();
   }
 
-  void ShowDiagnostics(const DiagnosticsList& list, const std::string& suggestedName) {
-    CDeviceDiagnosticsDlg dialog(list, suggestedName, app.Frame());
-    dialog.SetOnClose([this] {
-      session.link().Flush();
-      BroadcastUpdate(UpdateHint::ConnectRequested);
-    });
-    dialog.exec();
-  }
-
-  // The loader needs the port to itself; afterwards the user may check the version that took.
-  void UpdateFirmware() {
-    if (session.state() != ConnectionState::Disconnected) session.Disconnect();
-    if (RunFirmwareWizard(app.Frame(), app.Dispatcher(), app.Prompts()) != QDialog::Accepted) return;
-    if (ShowProgramMessage(Text("firmwareShowVersionQuestion"), mb::kYesNo | mb::kIconQuestion) == id::kYes)
-      session.RequestAction(action::kIdentify);
-  }
-
   void ShowIdentifiedVersion() {
     const std::string version = session.deviceInfo().firmwareVersion;
     session.Disconnect();
@@ -79,14 +60,12 @@ struct DeviceLink::Impl : SessionObserver {
   CZEPTOOLSApp& app;
   PosixSerialPort port;
   Session session;
+  std::map<int, std::function<void()>> deviceCommands;
 };
 
 DeviceLink::DeviceLink(CZEPTOOLSApp& app) : impl_(std::make_unique<Impl>(app)) {
   impl_->session.AddObserver(impl_.get());
   impl_->session.hooks().settingsDialog = [this](CommParameters&) { return impl_->ShowSettingsDialog(); };
-  RegisterDiagnosticsAction(impl_->session, [this](const DiagnosticsList& list, const std::string& name) {
-    impl_->ShowDiagnostics(list, name);
-  });
   impl_->session.RegisterAction(action::kIdentify, [this] { impl_->ShowIdentifiedVersion(); });
 }
 
@@ -102,6 +81,8 @@ bool DeviceLink::IsDisconnected() const { return impl_->session.state() == Conne
 bool DeviceLink::CanStartAction() const { return impl_->session.CanStartDeviceAction(); }
 Session& DeviceLink::session() { return impl_->session; }
 
+void DeviceLink::AddDeviceCommand(int id, std::function<void()> run) { impl_->deviceCommands[id] = std::move(run); }
+
 bool DeviceLink::OnUpdateCommand(int id, CommandState& state) {
   const ConnectionState s = impl_->session.state();
   switch (id) {
@@ -111,12 +92,10 @@ bool DeviceLink::OnUpdateCommand(int id, CommandState& state) {
     case cmd::kCommunicationSettings:
       state.enabled = s != ConnectionState::Connecting && s != ConnectionState::Searching;
       return true;
-    case cmd::kDeviceDiagnostics:
-    case cmd::kUpdateFirmware:
+    default:
+      if (!impl_->deviceCommands.count(id)) return false;
       state.enabled = CanStartAction();
       return true;
-    default:
-      return false;
   }
 }
 
@@ -128,14 +107,12 @@ bool DeviceLink::OnCommand(int id) {
     case cmd::kCommunicationSettings:
       impl_->ShowSettingsDialog();
       return true;
-    case cmd::kDeviceDiagnostics:
-      impl_->session.RequestAction(action::kDiagnostics);
+    default: {
+      auto it = impl_->deviceCommands.find(id);
+      if (it == impl_->deviceCommands.end()) return false;
+      it->second();
       return true;
-    case cmd::kUpdateFirmware:
-      impl_->UpdateFirmware();
-      return true;
-    default:
-      return false;
+    }
   }
 }
 
