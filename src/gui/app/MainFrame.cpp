@@ -357,7 +357,7 @@ void CMainFrame::RestoreDefaultView() {
 void CMainFrame::ChangeTheme() {
   InstallTheme(CurrentTheme() == Theme::Studio2005 ? Theme::XP : Theme::Studio2005);
   update();
-  app_.BroadcastUpdate(UpdateHint::ThemeChanged, nullptr);
+  app_.BroadcastUpdate(UpdateHint::ThemeChanged);
 }
 
 bool CMainFrame::event(QEvent* event) {

@@ -175,7 +175,7 @@ bool CZEPTOOLSApp::ReopenInto(CZEPTSDocTemplate& docTemplate, const QString& pat
   CZEPTSDoc* doc = OpenDocumentFile(docTemplate, path);
   if (!doc) return false;
   BroadcastUpdate(UpdateHint::DocumentOpened, doc);
-  doc->UpdateAllViews(nullptr, UpdateHint::None, nullptr);
+  doc->UpdateAllViews(nullptr, UpdateHint::None);
   return true;
 }
 
@@ -277,10 +277,10 @@ void CZEPTOOLSApp::OnFileNew() {
   if (t) OpenDocumentFile(*t, QString());
 }
 
-void CZEPTOOLSApp::BroadcastUpdate(UpdateHint hint, void* object) {
+void CZEPTOOLSApp::BroadcastUpdate(UpdateHint hint, const HintSubject& subject) {
   if (appMode_ == kModeNone) return;
   for (const auto& t : templates_)
-    if (t->Mode() == appMode_ && t->Document()) t->Document()->UpdateAllViews(nullptr, hint, object);
+    if (t->Mode() == appMode_ && t->Document()) t->Document()->UpdateAllViews(nullptr, hint, subject);
 }
 
 bool CZEPTOOLSApp::CanCloseFrame() {

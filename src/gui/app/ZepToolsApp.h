@@ -47,7 +47,7 @@ class CZEPTOOLSApp : public QObject, public CommandTarget {
   void OnFileNew();
 
   // Update-all-views with `hint` on every document of the current mode.
-  void BroadcastUpdate(UpdateHint hint, void* object);
+  void BroadcastUpdate(UpdateHint hint, const HintSubject& subject = {});
 
   // Called by the frame when it is asked to close; false keeps it open.
   bool CanCloseFrame();

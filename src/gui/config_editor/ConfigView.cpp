@@ -193,12 +193,12 @@ bool CConfigView::IsBlockMovable(const CConfigurationModeTabDlg& pane, bool up) 
 
 // ---- hints ----
 
-void CConfigView::OnUpdate(ZEPTSView* sender, UpdateHint hint, void* object) {
+void CConfigView::OnUpdate(ZEPTSView* sender, UpdateHint hint, const HintSubject& subject) {
   (void)sender;
   CConfigurationModeTabDlg* pane = nullptr;
-  if (object) {
+  if (subject.document) {
     for (CConfigurationModeTabDlg* p : panes_)
-      if (p && static_cast<void*>(static_cast<CZEPTSDoc*>(p->Document())) == object) pane = p;
+      if (p && static_cast<CZEPTSDoc*>(p->Document()) == subject.document) pane = p;
     if (!pane) return;
   }
   Hint(hint, pane);

@@ -32,7 +32,7 @@ CDatalogDatasetView::CDatalogDatasetView(QWidget* parent) : ZEPTSView(parent), t
 
 CDatalogDoc* CDatalogDatasetView::Doc() const { return qobject_cast<CDatalogDoc*>(GetDocument()); }
 
-void CDatalogDatasetView::OnUpdate(ZEPTSView*, UpdateHint hint, void*) {
+void CDatalogDatasetView::OnUpdate(ZEPTSView*, UpdateHint hint, const HintSubject&) {
   if (hint == UpdateHint::OperationStarted) {
     tabs_->setEnabled(false);
     return;

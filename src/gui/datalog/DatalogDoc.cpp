@@ -36,12 +36,12 @@ Session* CDatalogDoc::ActiveSession() const {
   return app && app->Link() ? &app->Link()->session() : nullptr;
 }
 
-void CDatalogDoc::Broadcast(UpdateHint hint, void* object) {
+void CDatalogDoc::Broadcast(UpdateHint hint, const HintSubject& subject) {
   CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
   if (app && app->Mode() != kModeNone)
-    app->BroadcastUpdate(hint, object);
+    app->BroadcastUpdate(hint, subject);
   else
-    UpdateAllViews(nullptr, hint, object);
+    UpdateAllViews(nullptr, hint, subject);
 }
 
 void CDatalogDoc::SelectRow(const CDatasetNode* node, int subNumber) {
@@ -49,13 +49,13 @@ void CDatalogDoc::SelectRow(const CDatasetNode* node, int subNumber) {
   const bool ok = node && current_.SelectRow(*node, subNumber);
   QGuiApplication::restoreOverrideCursor();
   if (!ok) ShowProgramMessage(str::kInternalError, mb::kOk | mb::kIconStop);
-  Broadcast(UpdateHint::CurrentDatasetChanged, nullptr);
+  Broadcast(UpdateHint::CurrentDatasetChanged);
 }
 
 void CDatalogDoc::ClearCurrent(bool announce) {
   const bool was = current_.GetState() == CurrentDataset::kPicked;
   current_.Clear();
-  if (announce && was) Broadcast(UpdateHint::CurrentDatasetChanged, nullptr);
+  if (announce && was) Broadcast(UpdateHint::CurrentDatasetChanged);
 }
 
 bool CDatalogDoc::ConnectionBusy() const {

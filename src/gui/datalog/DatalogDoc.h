@@ -35,7 +35,7 @@ class CDatalogDoc : public CZEPTSDoc, public DatasetSelectionPrompt {
   void ClearCurrent(bool announce);
 
   // Sends `hint` to every view of the mode (to this document's views when no application runs).
-  void Broadcast(UpdateHint hint, void* object);
+  void Broadcast(UpdateHint hint, const HintSubject& subject = {});
 
   // The session the device commands run on; tests may give their own.
   void SetSession(Session* session) { session_ = session; }

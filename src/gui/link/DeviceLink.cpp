@@ -36,7 +36,7 @@ struct DeviceLink::Impl : SessionObserver {
     if (MainStatusBar* bar = Bar()) bar->SetFailedCommand(on, Qs(text));
   }
   void BroadcastUpdate(UpdateHint hint) override {
-    app.BroadcastUpdate(hint, nullptr);
+    app.BroadcastUpdate(hint);
     if (app.Frame()) app.Frame()->UpdateCommandUI();
   }
   void SetBusy(bool on) override {

@@ -39,7 +39,7 @@ void CreateViews(CMainFrame& frame, int mode, CZEPTSDoc* doc) {
 }
 
 void BroadcastFromLink(CZEPTOOLSApp& app, UpdateHint hint) {
-  app.BroadcastUpdate(hint, nullptr);
+  app.BroadcastUpdate(hint);
   if (app.Frame()) app.Frame()->UpdateCommandUI();
 }
 
