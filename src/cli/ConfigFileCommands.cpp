@@ -163,7 +163,7 @@ void RegisterConvert(CLI::App& app, int& exitCode) {
       else
         SaveConfigFile(*doc, *out);
     } catch (const ArchiveError& e) {
-      exitCode = FileError(*out + ": " + LoadString("config.SaveFailed") + " (" + e.what() + ")");
+      exitCode = FileError(*out + ": " + SaveFailureMessage(e));
       return;
     }
     exitCode = kExitOk;
@@ -275,7 +275,7 @@ int RunImport(const ImportOptions& o) {
     try {
       SaveConfigFile(*doc, o.file);
     } catch (const ArchiveError& e) {
-      return FileError(o.file + ": " + LoadString("config.SaveFailed") + " (" + e.what() + ")");
+      return FileError(o.file + ": " + SaveFailureMessage(e));
     }
   }
   std::cout << ImportResultMessage(added) << "\n";

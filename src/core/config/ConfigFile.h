@@ -46,5 +46,7 @@ std::vector<std::unique_ptr<CConfigItem>> ReadClipboardBytes(TableKind kind, std
 
 // The load-failure message with its cause ("Failed to open document. (checksum mismatch)").
 std::string LoadFailureMessage(const ArchiveError& error);
+// The same for a file that could not be written.
+std::string SaveFailureMessage(const ArchiveError& error);
 
 }  // namespace zep

@@ -110,7 +110,7 @@ bool ConfigDocument::SaveTo(const QString& path) {
   try {
     SaveConfigFile(*core_, Ss(QFileInfo(path).absoluteFilePath()));
   } catch (const ArchiveError& error) {
-    ShowProgramMessage(Qs(LoadString("config.SaveFailed") + " (" + error.what() + ")"), mb::kIconStop);
+    ShowProgramMessage(Qs(SaveFailureMessage(error)), mb::kIconStop);
     return false;
   }
   SetPathName(Qs(core_->PathName()));

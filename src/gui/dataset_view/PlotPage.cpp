@@ -10,6 +10,7 @@
 #include <QSvgGenerator>
 #include <QVBoxLayout>
 
+#include "base/Text.h"
 #include "gui/widgets/GuiText.h"
 #include "gui/widgets/MessageHook.h"
 #include "app/UpdateHint.h"
@@ -17,7 +18,7 @@
 namespace zep::gui {
 
 namespace {
-QString Plain(QString text) { return text.remove(QLatin1Char('&')); }
+QString Plain(const QString& text) { return Qs(StripMnemonic(Ss(text))); }
 }  // namespace
 
 PlotPage::PlotPage(const CurrentDataset& current, QWidget* parent)
