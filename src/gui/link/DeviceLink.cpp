@@ -18,7 +18,10 @@ namespace zep::gui {
 struct DeviceLink::Impl : SessionObserver {
   explicit Impl(CZEPTOOLSApp& a) : app(a), session(port, a.Dispatcher(), a.Prompts()) {}
 
-  MainStatusBar* Bar() const { return app.Frame() ? app.Frame()->StatusBar() : nullptr; }
+  MainStatusBar* Bar() const {
+    CMainFrame* frame = app.Frame();  // a QPointer, read once
+    return frame ? frame->StatusBar() : nullptr;
+  }
 
   void ShowConnectionState(ConnectionState state) override {
     if (MainStatusBar* bar = Bar()) bar->ShowConnectionState(static_cast<ConnectionDisplay>(state));
