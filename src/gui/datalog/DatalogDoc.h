@@ -29,7 +29,7 @@ class CDatalogDoc : public CZEPTSDoc, public DatasetSelectionPrompt {
   const CurrentDataset& Current() const { return current_; }
 
   // Makes sub-dataset `subNumber` (1-based) of `node` current and announces the change.
-  // A failure shows message 6 and keeps the previous dataset.
+  // A failure shows str::kInternalError and keeps the previous dataset.
   void SelectRow(const CDatasetNode* node, int subNumber);
   // Back to no current dataset, announced when it was set.
   void ClearCurrent(bool announce);
