@@ -1,4 +1,4 @@
-// Dataset record parsing against a bare split-and-from_chars loop over the same text (goal: within 3x).
+// Dataset record parsing against a bare split-and-from_chars loop over the same text (goal: within 1.5x).
 #include "datalog/DatasetData.h"
 
 #include <benchmark/benchmark.h>

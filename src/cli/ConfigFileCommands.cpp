@@ -178,8 +178,7 @@ void RegisterConvert(CLI::App& app, int& exitCode) {
       else
         SaveConfigFile(*doc, *out);
     } catch (const ArchiveError& e) {
-      exitCode = FileError(EscapeControlChars(*out) + ": " + LoadString("config.SaveFailed") + " (" +
-                           EscapeControlChars(e.what()) + ")");
+      exitCode = FileError(EscapeControlChars(*out) + ": " + EscapeControlChars(SaveFailureMessage(e)));
       return;
     }
     exitCode = kExitOk;
@@ -291,7 +290,7 @@ int RunImport(const ImportOptions& o) {
     try {
       SaveConfigFile(*doc, o.file);
     } catch (const ArchiveError& e) {
-      return FileError(o.file + ": " + LoadString("config.SaveFailed") + " (" + e.what() + ")");
+      return FileError(o.file + ": " + SaveFailureMessage(e));
     }
   }
   std::cout << ImportResultMessage(added) << "\n";

@@ -29,16 +29,6 @@ using Outcome = ConfigTransferOperation::Outcome;
 
 enum class SetupPolicy { Ask, Ignore, Store, Delete };
 
-// "&Antenna" -> "Antenna": the mnemonic markers of the dialog texts.
-std::string AccessibleText(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '&' && i + 1 < text.size()) ++i;
-    out += text[i];
-  }
-  return out;
-}
-
 // Texts are UTF-8: the column width counts characters, not bytes.
 size_t TextWidth(const std::string& text) { return Utf8Length(text); }
 
@@ -128,13 +118,13 @@ class CliTransferPrompts : public TransferPrompts {
   static void PrintDialog(const SetupCheckDialogModel& dialog) {
     std::cerr << dialog.Caption() << '\n' << dialog.Message() << '\n';
     for (const auto& group : dialog.groups()) {
-      std::cerr << "  " << AccessibleText(group.label) << '\n';
+      std::cerr << "  " << StripMnemonic(group.label) << '\n';
       if (!group.enabled) continue;
       std::string choices;
       for (size_t i = 1; i < group.entries.size(); ++i) choices += (i > 1 ? " | " : "") + group.entries[i];
       std::cerr << Substitute(LoadString("transfer.cli.Choices"), {choices}) << '\n';
     }
-    std::cerr << AccessibleText(dialog.Notes()) << '\n';
+    std::cerr << StripMnemonic(dialog.Notes()) << '\n';
   }
 
   SetupPolicy policy_;
@@ -194,8 +184,7 @@ int RunPull(const PullOptions& options) {
   try {
     SaveConfigFile(doc, options.file);
   } catch (const ArchiveError& e) {
-    std::cerr << EscapeControlChars(options.file) << ": " << LoadString("config.SaveFailed") << " (" << e.what() << ")"
-              << std::endl;
+    std::cerr << EscapeControlChars(options.file) << ": " << EscapeControlChars(SaveFailureMessage(e)) << std::endl;
     return kExitFailure;
   }
   std::cout << Substitute(LoadString("transfer.cli.Pulled"), {options.file}) << '\n';

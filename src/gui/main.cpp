@@ -5,10 +5,11 @@
 #include <cstring>
 
 #include "app/Strings.h"
-#include "gui/app/Icons.h"
 #include "gui/app/TerminationSignals.h"
 #include "gui/app/ZepToolsApp.h"
 #include "gui/help/HelpStrings.h"
+#include "gui/shell/Features.h"
+#include "gui/widgets/Icons.h"
 #include "link/WireTrace.h"
 
 int main(int argc, char** argv) {
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
   // A support trace of the serial line from the first byte on (see Communication Settings).
   if (const char* trace = std::getenv("ZEPTOOLS_TRACE"); trace && *trace) zep::WireTrace::Start(trace);
 
+  zep::gui::InstallFeatures();
   zep::gui::CZEPTOOLSApp app;
   zep::gui::TerminationSignals termination([&app](int) { app.EndOnSignal(); });
   QStringList arguments = qapp.arguments();

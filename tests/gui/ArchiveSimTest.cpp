@@ -13,7 +13,7 @@
 #include "gui/app/CommandIds.h"
 #include "gui/app/MainFrame.h"
 #include "gui/app/ZepToolsApp.h"
-#include "gui/archive/ArchiveCommands.h"
+#include "gui/datalog/ArchiveCommands.h"
 #include "gui/archive/ArchiveDlg.h"
 #include "gui/archive/ArchiveListModel.h"
 #include "gui/datalog/DatalogViews.h"

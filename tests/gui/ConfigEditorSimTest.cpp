@@ -10,7 +10,7 @@
 #include "ConfigEditorSupport.h"
 #include "SimProcess.h"
 #include "gui/app/MainStatusBar.h"
-#include "gui/app/MessageDlg.h"
+#include "gui/widgets/MessageDlg.h"
 #include "gui/app/PasswordDlg.h"
 #include "app/Prompts.h"
 #include "config/CellNameTableItem.h"

@@ -16,7 +16,7 @@
 #include <QTableWidget>
 
 #include "ConfigEditorSupport.h"
-#include "gui/app/MessageDlg.h"
+#include "gui/widgets/MessageDlg.h"
 #include "app/Prompts.h"
 #include "config/ConfigFile.h"
 #include "config/SetupItem.h"
@@ -778,12 +778,10 @@ class ConfigEditorTest : public QObject {
 
     auto save = [&w](const char* name) {
       QApplication::processEvents();
-      const QPixmap picture = w.Frame().grab();
+      bool saved = true;
+      const QPixmap picture = test::Screenshot(w.Frame(), QStringLiteral("config-") + QLatin1String(name), &saved);
       QVERIFY(!picture.isNull());
-      const QByteArray dir = qgetenv("ZEP_SCREENSHOT_DIR");
-      if (!dir.isEmpty())
-        QVERIFY(picture.save(QString::fromLocal8Bit(dir) + QStringLiteral("/config-") + QLatin1String(name) +
-                             QStringLiteral(".png")));
+      QVERIFY(saved);
     };
     w.Select(false, {1});
     save("antenna-factor");

@@ -18,10 +18,10 @@ using namespace zep::gui;
 namespace {
 
 void Save(QWidget& widget, const QString& name) {
-  const QPixmap picture = widget.grab();
+  bool saved = true;
+  const QPixmap picture = test::Screenshot(widget, name, &saved);
   QVERIFY(!picture.isNull());
-  const QByteArray dir = qgetenv("ZEP_SCREENSHOT_DIR");
-  if (!dir.isEmpty()) QVERIFY(picture.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png")));
+  QVERIFY(saved);
 }
 
 std::string Spectrum(int n) {

@@ -99,8 +99,7 @@ class DatalogSimTest : public QObject {
     QVERIFY(Cell(values, 5, 0).startsWith(QStringLiteral("Frequency [")));
     QCOMPARE(Cell(pages->GeneralHost()->Page()->Grid()->model(), 0, 1), QStringLiteral("SPEC"));
 
-    if (const QByteArray dir = qgetenv("ZEP_SCREENSHOT_DIR"); !dir.isEmpty())
-      app.Frame()->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/datalog-window-demo.png"));
+    test::Screenshot(*app.Frame(), QStringLiteral("datalog-window-demo"));
 
     // The extrapolated UMTS table.
     list->Grid()->selectRow(7);

@@ -19,9 +19,9 @@
 
 #include "../core/datalog/RecordText.h"
 #include "GuiTestSupport.h"
-#include "gui/app/GuiText.h"
-#include "gui/app/MessageDlg.h"
-#include "gui/app/MessageHook.h"
+#include "gui/widgets/GuiText.h"
+#include "gui/widgets/MessageDlg.h"
+#include "gui/widgets/MessageHook.h"
 #include "gui/app/QtDispatcher.h"
 #include "datalog/DatasetTree.h"
 #include "datalog/ExportFormat.h"
@@ -43,24 +43,6 @@ namespace {
 
 constexpr const char* kVal = "2,OK,OK,-12.5,OK,0";
 constexpr int kExportTimeoutMs = 60000;
-
-// Every control a user can reach has a name that a screen reader reads out.
-void ExpectNamedControls(QWidget& root) {
-  for (QWidget* w : root.findChildren<QWidget*>()) {
-    if (!w->isVisibleTo(&root) || w->focusPolicy() == Qt::NoFocus) continue;
-    if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QComboBox*>(w) && !qobject_cast<QLineEdit*>(w) &&
-        !qobject_cast<QAbstractItemView*>(w) && !qobject_cast<QPlainTextEdit*>(w))
-      continue;
-    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
-    QVERIFY2(a && !a->text(QAccessible::Name).isEmpty(), w->metaObject()->className());
-  }
-}
-
-// With ZEP_SCREENSHOT_DIR set, saves what the widget shows there as a PNG file.
-void Snap(QWidget& widget, const QString& name) {
-  const QByteArray dir = qgetenv("ZEP_SCREENSHOT_DIR");
-  if (!dir.isEmpty()) widget.grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 CDatasetNode* AddDataset(CDeviceNode* device, const std::string& type, int subs, const std::string& values,
                          const std::string& comment) {
@@ -120,8 +102,8 @@ class ExportWizardTest : public QObject {
       auto* first = Current<CDeviceSelectionPage>(w);
       QVERIFY(first && first->SelectedButton()->isChecked());
       QVERIFY(!w.BackButton()->isEnabled());
-      Snap(w, QStringLiteral("export-204-selection-kind"));
-      ExpectNamedControls(w);
+      test::Screenshot(w, QStringLiteral("export-204-selection-kind"));
+      QCOMPARE(test::UnnamedControls(w), QStringList());
       w.NextButton()->click();
       auto* page = Current<CDatasetSelectionPage>(w);
       QVERIFY(page);
@@ -140,8 +122,8 @@ class ExportWizardTest : public QObject {
         auto* dialog = static_cast<CSubDatasetDlg*>(d);
         QTableView* subs = dialog->Grid()->View();
         QCOMPARE(subs->model()->rowCount(), 5);
-        Snap(*dialog, QStringLiteral("export-543-subdatasets"));
-        ExpectNamedControls(*dialog);
+        test::Screenshot(*dialog, QStringLiteral("export-543-subdatasets"));
+        QCOMPARE(test::UnnamedControls(*dialog), QStringList());
         subs->model()->setData(subs->model()->index(1, 0), Qt::Checked, Qt::CheckStateRole);
         subs->model()->setData(subs->model()->index(4, 0), Qt::Checked, Qt::CheckStateRole);
         test::ClickButtonId(dialog, 1);
@@ -150,8 +132,8 @@ class ExportWizardTest : public QObject {
       QCOMPARE(watcher.Seen(), 1);
       QCOMPARE(view->model()->index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::PartiallyChecked));
       QVERIFY(w.NextButton()->isEnabled());
-      Snap(w, QStringLiteral("export-206-datasets"));
-      ExpectNamedControls(w);
+      test::Screenshot(w, QStringLiteral("export-206-datasets"));
+      QCOMPARE(test::UnnamedControls(w), QStringList());
 
       // Another device keeps what was chosen for the first.
       page->DeviceList()->setCurrentIndex(1);
@@ -165,12 +147,12 @@ class ExportWizardTest : public QObject {
       w.NextButton()->click();
       auto* type = Current<CFileTypePage>(w);
       QVERIFY(type && type->CsvButton()->isChecked());
-      Snap(w, QStringLiteral("export-282-file-type"));
-      ExpectNamedControls(w);
+      test::Screenshot(w, QStringLiteral("export-282-file-type"));
+      QCOMPARE(test::UnnamedControls(w), QStringList());
       w.NextButton()->click();
       QVERIFY(Current<CExportFormatPage>(w));
-      Snap(w, QStringLiteral("export-283-csv-format"));
-      ExpectNamedControls(w);
+      test::Screenshot(w, QStringLiteral("export-283-csv-format"));
+      QCOMPARE(test::UnnamedControls(w), QStringList());
       w.NextButton()->click();
       auto* file = Current<CFileSelectionPage>(w);
       QVERIFY(file);
@@ -180,11 +162,11 @@ class ExportWizardTest : public QObject {
       w.NextButton()->click();
       QCOMPARE(w.CurrentPage(), static_cast<CWizardPage*>(file));
       file->SetFileNameText(path);
-      Snap(w, QStringLiteral("export-178-file"));
-      ExpectNamedControls(w);
+      test::Screenshot(w, QStringLiteral("export-178-file"));
+      QCOMPARE(test::UnnamedControls(w), QStringList());
       w.NextButton()->click();
       QTRY_COMPARE_WITH_TIMEOUT(w.CurrentPage()->TemplateId(), 180, kExportTimeoutMs);
-      Snap(w, QStringLiteral("export-180-finish"));
+      test::Screenshot(w, QStringLiteral("export-180-finish"));
       QCOMPARE(w.NextButton()->text(), QStringLiteral("&Finish"));
       w.NextButton()->click();
     });
@@ -220,7 +202,7 @@ class ExportWizardTest : public QObject {
       QVERIFY(excel && excel->TemplateId() == 284 && !excel->SeparatorList());
       excel->OutputList()->setCurrentIndex(1);
       excel->DateTimeList()->setCurrentIndex(excel->DateTimeList()->findText(QStringLiteral("YYYY-MM-DD HH:MM:SS")));
-      Snap(w, QStringLiteral("export-284-excel-format"));
+      test::Screenshot(w, QStringLiteral("export-284-excel-format"));
       w.NextButton()->click();
       auto* file = Current<CFileSelectionPage>(w);
       QVERIFY(file);
@@ -291,13 +273,13 @@ class ExportWizardTest : public QObject {
       test::ModalWatcher watcher;
       watcher.Expect("zep::gui::CMessageDlg", [&](QWidget* m) {
         message = static_cast<CMessageDlg*>(m)->Text();
-        Snap(*m, QStringLiteral("export-write-error-message"));
+        test::Screenshot(*m, QStringLiteral("export-write-error-message"));
         test::ClickButtonId(m, 1);
       });
       w.NextButton()->click();
       QTRY_VERIFY(watcher.Seen() >= 1 || !w.isVisible());
       QVERIFY(w.isVisible());
-      Snap(w, QStringLiteral("export-178-after-write-error"));
+      test::Screenshot(w, QStringLiteral("export-178-after-write-error"));
       QCOMPARE(Current<CFileSelectionPage>(w), file);
       QCOMPARE(file->FileNameText(), folder + QStringLiteral("/run.csv"));
       file->SetFileNameText(good);
@@ -342,7 +324,7 @@ class ExportWizardTest : public QObject {
       QTRY_VERIFY_WITH_TIMEOUT(progress->Bar()->value() >= 2, kExportTimeoutMs);
       QCOMPARE(progress->Bar()->maximum(), 8);
       QVERIFY(!progress->CurrentName().isEmpty());
-      Snap(w, QStringLiteral("export-285-progress"));
+      test::Screenshot(w, QStringLiteral("export-285-progress"));
       w.CancelButton()->click();
       steps = progress->Bar()->value();
     });

@@ -26,8 +26,8 @@
 #include "SimProcess.h"
 #include "gui/app/CommandIds.h"
 #include "gui/app/MainFrame.h"
-#include "gui/app/MessageDlg.h"
-#include "gui/app/MessageHook.h"
+#include "gui/widgets/MessageDlg.h"
+#include "gui/widgets/MessageHook.h"
 #include "app/Prompts.h"
 #include "gui/app/QtDispatcher.h"
 #include "app/Settings.h"
@@ -47,24 +47,6 @@ using test::UseFixedPort;
 namespace {
 
 constexpr int kTransferTimeoutMs = 90000;
-
-// Every control a user can reach has a name that a screen reader reads out.
-void ExpectNamedControls(QWidget& root) {
-  for (QWidget* w : root.findChildren<QWidget*>()) {
-    if (!w->isVisibleTo(&root) || w->focusPolicy() == Qt::NoFocus) continue;
-    if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QComboBox*>(w) && !qobject_cast<QLineEdit*>(w) &&
-        !qobject_cast<QAbstractItemView*>(w) && !qobject_cast<QPlainTextEdit*>(w))
-      continue;
-    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
-    QVERIFY2(a && !a->text(QAccessible::Name).isEmpty(), w->metaObject()->className());
-  }
-}
-
-// With ZEP_SCREENSHOT_DIR set, saves what the widget shows there as a PNG file.
-void Snap(QWidget& widget, const QString& name) {
-  const QByteArray dir = qgetenv("ZEP_SCREENSHOT_DIR");
-  if (!dir.isEmpty()) widget.grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 // Image bytes that never end in the padding byte, with a version text inside.
 QByteArray MakeImage(int size) {
@@ -95,11 +77,11 @@ int RunWizard(int loaderWaitSeconds, const std::function<void(CGenericWizardDlg&
 void ToTransfer(CGenericWizardDlg& w, const QString& file) {
   QCOMPARE(w.CurrentPage()->TemplateId(), 542);
   QVERIFY(!w.BackButton()->isEnabled());
-  Snap(w, QStringLiteral("firmware-542-warning"));
-  ExpectNamedControls(w);
+  test::Screenshot(w, QStringLiteral("firmware-542-warning"));
+  QCOMPARE(test::UnnamedControls(w), QStringList());
   w.NextButton()->click();
   QCOMPARE(w.PageTitle(), QStringLiteral("Initial Steps"));
-  Snap(w, QStringLiteral("firmware-202-steps"));
+  test::Screenshot(w, QStringLiteral("firmware-202-steps"));
   w.NextButton()->click();
   auto* page = qobject_cast<CFirmwarePage2*>(w.CurrentPage());
   QVERIFY(page);
@@ -107,8 +89,8 @@ void ToTransfer(CGenericWizardDlg& w, const QString& file) {
   QVERIFY(!w.NextButton()->isEnabled());
   page->AgreeBox()->setChecked(true);
   QVERIFY(w.NextButton()->isEnabled());
-  Snap(w, QStringLiteral("firmware-548-file"));
-  ExpectNamedControls(w);
+  test::Screenshot(w, QStringLiteral("firmware-548-file"));
+  QCOMPARE(test::UnnamedControls(w), QStringList());
   w.NextButton()->click();
   QCOMPARE(w.CurrentPage()->TemplateId(), 179);
 }
@@ -158,7 +140,7 @@ class FirmwareWizardSimTest : public QObject {
       transferred = transfer->TransferBar()->value();
       programmed = transfer->ProgrammingBar()->value();
       QCOMPARE(w.PageTitle(), QStringLiteral("Firmware Update Complete"));
-      Snap(w, QStringLiteral("firmware-180-finish"));
+      test::Screenshot(w, QStringLiteral("firmware-180-finish"));
       w.NextButton()->click();
     });
     QCOMPARE(result, int(QDialog::Accepted));
@@ -252,7 +234,7 @@ class FirmwareWizardSimTest : public QObject {
       auto* transfer = qobject_cast<CFirmwarePage3*>(w.CurrentPage());
       QVERIFY(transfer);
       countdown = transfer->CountdownLabel()->text();
-      Snap(w, QStringLiteral("firmware-179-waiting"));
+      test::Screenshot(w, QStringLiteral("firmware-179-waiting"));
       test::ModalWatcher watcher;
       watcher.Expect("zep::gui::CMessageDlg", [&](QWidget* m) {
         message = static_cast<CMessageDlg*>(m)->Text();
@@ -282,8 +264,8 @@ class FirmwareWizardSimTest : public QObject {
       QVERIFY(transfer);
       QTRY_VERIFY_WITH_TIMEOUT(transfer->TransferBar()->value() >= 2, kTransferTimeoutMs);
       QVERIFY(transfer->TransferBar()->isEnabled());
-      Snap(w, QStringLiteral("firmware-179-transfer"));
-      ExpectNamedControls(w);
+      test::Screenshot(w, QStringLiteral("firmware-179-transfer"));
+      QCOMPARE(test::UnnamedControls(w), QStringList());
       // Cancel asks first, saying where the meter is left; No lets the update go on.
       test::ModalWatcher watcher;
       QStringList texts;

@@ -1,12 +1,25 @@
 #include "GuiTestSupport.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
 #include <QFile>
 #include <stdlib.h>
 
+#include "gui/shell/Features.h"
 #include "link/CommParameters.h"
 
 namespace zep::test {
+namespace {
+
+// Every GUI test runs the program as main() wires it.
+const bool kFeaturesInstalled = (gui::InstallFeatures(), true);
+
+}  // namespace
 
 TempSettings::TempSettings() {
   setenv("ZEPTOOLS_CONFIG_HOME", (dir_.path() + QStringLiteral("/user")).toUtf8().constData(), 1);
@@ -73,6 +86,28 @@ void UseFixedPort(const std::string& path) {
   p.portName = path;
   p.alwaysShowDialog = false;
   SaveCommParameters(p);
+}
+
+QPixmap Screenshot(QWidget& widget, const QString& name, bool* saved) {
+  const QPixmap picture = widget.grab();
+  const QByteArray dir = qgetenv("ZEP_SCREENSHOT_DIR");
+  const bool ok = dir.isEmpty() || picture.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
+  if (saved) *saved = ok;
+  return picture;
+}
+
+QStringList UnnamedControls(QWidget& root, bool reachableOnly) {
+  QStringList unnamed;
+  for (QWidget* w : root.findChildren<QWidget*>()) {
+    if (reachableOnly && (!w->isVisibleTo(&root) || w->focusPolicy() == Qt::NoFocus)) continue;
+    if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QComboBox*>(w) && !qobject_cast<QLineEdit*>(w) &&
+        !qobject_cast<QAbstractItemView*>(w) && !qobject_cast<QPlainTextEdit*>(w))
+      continue;
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    const QString name = a ? a->text(QAccessible::Name) : QString();
+    if (name.isEmpty() || name.contains(QLatin1Char('&'))) unnamed << QString::fromLatin1(w->metaObject()->className());
+  }
+  return unnamed;
 }
 
 }  // namespace zep::test

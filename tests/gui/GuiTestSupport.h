@@ -1,6 +1,8 @@
 #pragma once
 // Helpers of the GUI tests: a private settings folder, and answering modal dialogs as a user would.
 #include <QApplication>
+#include <QPixmap>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -54,5 +56,13 @@ void WriteFile(const QString& path, const QByteArray& bytes);
 
 // Stores `path` as the port to use, with no search and no settings dialog first.
 void UseFixedPort(const std::string& path);
+
+// What `widget` shows. With ZEP_SCREENSHOT_DIR set, it is also saved there as `name`.png, for a look
+// by eye; `saved` is false when that failed.
+QPixmap Screenshot(QWidget& widget, const QString& name, bool* saved = nullptr);
+
+// The controls under `root` a screen reader cannot name: without an accessible name, or with a
+// mnemonic "&" left in it. `reachableOnly`: only the visible ones that take the focus.
+QStringList UnnamedControls(QWidget& root, bool reachableOnly = true);
 
 }  // namespace zep::test

@@ -16,7 +16,7 @@
 #include "app/Settings.h"
 #include "gui/app/CommandIds.h"
 #include "gui/app/MainFrame.h"
-#include "gui/app/MessageHook.h"
+#include "gui/widgets/MessageHook.h"
 #include "gui/app/QtDispatcher.h"
 #include "gui/app/ZepToolsApp.h"
 #include "gui/datalog/ExportWizard.h"

@@ -4,10 +4,10 @@
 #include <QtTest>
 
 #include "GuiTestSupport.h"
-#include "gui/app/MessageDlg.h"
-#include "gui/app/MessageHook.h"
+#include "gui/widgets/MessageDlg.h"
+#include "gui/widgets/MessageHook.h"
 #include "app/Prompts.h"
-#include "gui/app/ReplaceFileDlg.h"
+#include "gui/widgets/ReplaceFileDlg.h"
 
 using namespace zep;
 using namespace zep::gui;

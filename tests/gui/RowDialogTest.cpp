@@ -8,7 +8,7 @@
 #include <QtTest>
 
 #include "GuiTestSupport.h"
-#include "gui/app/MessageDlg.h"
+#include "gui/widgets/MessageDlg.h"
 #include "app/Settings.h"
 #include "gui/config_editor/EditAntDlg.h"
 #include "gui/config_editor/EditCblDlg.h"
@@ -46,22 +46,14 @@ void Type(QLineEdit* edit, const QString& text) {
 void SaveScreenshot(QDialog& dialog, const QString& name) {
   dialog.show();
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-  const QPixmap picture = dialog.grab();
+  bool saved = true;
+  const QPixmap picture = test::Screenshot(dialog, name, &saved);
   QVERIFY(picture.width() > 100 && picture.height() > 50);
-  const QByteArray dir = qgetenv("ZEP_SCREENSHOT_DIR");
-  if (!dir.isEmpty()) QVERIFY(picture.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png")));
+  QVERIFY(saved);
 }
 
 // Every control can be reached by name through the accessibility interface.
-void CheckAccessibleNames(QWidget& dialog) {
-  for (QWidget* w : dialog.findChildren<QWidget*>()) {
-    if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w) && !qobject_cast<QPushButton*>(w)) continue;
-    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
-    QVERIFY(a);
-    QVERIFY2(!a->text(QAccessible::Name).isEmpty(), w->metaObject()->className());
-    QVERIFY(!a->text(QAccessible::Name).contains(QLatin1Char('&')));
-  }
-}
+void CheckAccessibleNames(QWidget& dialog) { QCOMPARE(test::UnnamedControls(dialog, false), QStringList()); }
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 #include "GuiTestSupport.h"
 #include "gui/app/AboutDlg.h"
 #include "gui/app/MainFrame.h"
-#include "gui/app/MessageDlg.h"
+#include "gui/widgets/MessageDlg.h"
 #include "gui/app/ModeDlg.h"
 #include "app/Settings.h"
 #include "gui/app/ZepToolsApp.h"
@@ -20,11 +20,11 @@ using namespace zep::gui;
 namespace {
 
 void Save(QWidget& widget, const QString& name) {
-  const QPixmap picture = widget.grab();
+  bool saved = true;
+  const QPixmap picture = test::Screenshot(widget, name, &saved);
   QVERIFY(!picture.isNull());
   QVERIFY(picture.width() > 50 && picture.height() > 30);
-  const QByteArray dir = qgetenv("ZEP_SCREENSHOT_DIR");
-  if (!dir.isEmpty()) QVERIFY(picture.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png")));
+  QVERIFY(saved);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <QtTest>
 
 #include "GuiTestSupport.h"
-#include "gui/app/MessageDlg.h"
+#include "gui/widgets/MessageDlg.h"
 #include "config/CableItem.h"
 #include "config/CellNameTableItem.h"
 #include "config/StandardItem.h"
@@ -207,9 +207,9 @@ class TableImportDlgTest : public QObject {
     dialog.StartEdit()->setText(QStringLiteral("2"));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    const QPixmap picture = dialog.grab();
-    const QByteArray dir = qgetenv("ZEP_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) QVERIFY(picture.save(QString::fromLocal8Bit(dir) + QStringLiteral("/table-import.png")));
+    bool saved = true;
+    test::Screenshot(dialog, QStringLiteral("table-import"), &saved);
+    QVERIFY(saved);
   }
 
  private:

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "GuiTestSupport.h"
-#include "gui/app/MessageDlg.h"
+#include "gui/widgets/MessageDlg.h"
 #include "app/Prompts.h"
 #include "gui/widgets/FileSelectionPage.h"
 #include "gui/widgets/FinishPage.h"

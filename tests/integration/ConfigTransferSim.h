@@ -19,6 +19,7 @@
 #include "config/transfer/TransferActions.h"
 #include "link/PosixSerialPort.h"
 #include "link/Session.h"
+#include "support/RecordingTransferPrompts.h"
 
 namespace transfer_test {
 
@@ -26,25 +27,7 @@ using zep::ConfigTransferOperation;
 using zep::SetupAction;
 using zep::SetupCheckDialogModel;
 
-class Prompts : public zep::Prompts, public zep::TransferPrompts {
- public:
-  std::vector<std::string> messages;
-  std::vector<std::vector<zep::StatusLine>> statusErrors;
-  std::vector<std::string> dialogs;  // setup names
-  std::function<SetupAction(SetupCheckDialogModel&)> choose = [](SetupCheckDialogModel&) {
-    return SetupAction::Ignore;
-  };
-  int ShowMessage(const std::string& text, unsigned) override {
-    messages.push_back(text);
-    return zep::id::kOk;
-  }
-  int AskReplaceFile(const std::string&) override { return zep::id::kNo; }
-  void ShowStatusError(const std::vector<zep::StatusLine>& lines) override { statusErrors.push_back(lines); }
-  SetupAction ChooseSetupRepair(SetupCheckDialogModel& dialog) override {
-    dialogs.push_back(dialog.setupName());
-    return choose(dialog);
-  }
-};
+using Prompts = zep::test::RecordingTransferPrompts;
 
 // Counts the commands the session starts, so that a test can act in the middle of a run.
 class StatusWatch : public zep::SessionObserver {

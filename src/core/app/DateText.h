@@ -10,8 +10,8 @@ namespace zep {
 // An invalid date gives "Invalid DateTime", a null date the empty text.
 std::string FormatDateShort(const OleDate& value);  // "%d.%m.%y"  ("07.03.07")
 std::string FormatTimeShort(const OleDate& value);  // "%H:%M:%S"
-std::string FormatDate(const OleDate& value);       // the pattern of string 725 ("%m/%d/%Y")
-std::string FormatTime(const OleDate& value);       // the pattern of string 726 ("%H:%M:%S")
+std::string FormatDate(const OleDate& value);       // the pattern of str::kDatePattern ("%m/%d/%Y")
+std::string FormatTime(const OleDate& value);       // the pattern of str::kTimePattern ("%H:%M:%S")
 std::string FormatDateTime(const OleDate& value);   // FormatDate + " " + FormatTime
 // The time of day of `value` moved by `offsetSeconds`, with tenths: "12:00:01.5". A negative result
 // wraps once into the previous day; a result past midnight wraps into the day.

@@ -1,6 +1,6 @@
 #pragma once
-// Update hints: what changed, announced to every view of the current mode. The numbers are the
-// program's own and stay fixed.
+// Update hints: what changed, announced to every view of the current mode. Each hint has a value of
+// its own and a view handles it by its name.
 
 namespace zep {
 
@@ -13,7 +13,7 @@ enum class UpdateHint : int {
   OperationEnded = 14,
   ConnectedTick = 15,     // one-second tick while connected
   ConnectRequested = 16,  // a connection was requested for an action
-  CurrentDatasetChanged = 16,
+  CurrentDatasetChanged = 18,  // the dataset the Read Out Data window shows
   ThemeChanged = 17,
   TabChanged = 20,
   SelectionChanged = 21,

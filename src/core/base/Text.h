@@ -25,4 +25,7 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 bool EndsWithNoCase(std::string_view text, std::string_view suffix);
 
+// A dialog text without its mnemonic markers: "&Antenna" -> "Antenna", "R&&D" -> "R&D".
+std::string StripMnemonic(std::string_view text);
+
 }  // namespace zep

@@ -223,4 +223,8 @@ std::string LoadFailureMessage(const ArchiveError& error) {
   return LoadString("config.LoadFailed") + " (" + error.what() + ")";
 }
 
+std::string SaveFailureMessage(const ArchiveError& error) {
+  return LoadString("config.SaveFailed") + " (" + error.what() + ")";
+}
+
 }  // namespace zep

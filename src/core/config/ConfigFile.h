@@ -27,7 +27,7 @@ std::string WriteConfigBytes(const CAbstractConfigDoc& doc);
 void ReadConfigBytes(CAbstractConfigDoc& doc, std::string_view bytes);
 
 // Opens a file into the document (replacing its contents): sets the path, clears the modified
-// flag, marks it read-only when the file is not writable, announces hint 23. Throws ArchiveError
+// flag, marks it read-only when the file is not writable, announces DocumentOpened. Throws ArchiveError
 // (the document is then empty).
 void LoadConfigFile(CAbstractConfigDoc& doc, const std::string& path);
 // Saves atomically (temporary file in the same folder, fsync, rename): a failed save leaves the
@@ -46,5 +46,7 @@ std::vector<std::unique_ptr<CConfigItem>> ReadClipboardBytes(TableKind kind, std
 
 // The load-failure message with its cause ("Failed to open document. (checksum mismatch)").
 std::string LoadFailureMessage(const ArchiveError& error);
+// The same for a file that could not be written.
+std::string SaveFailureMessage(const ArchiveError& error);
 
 }  // namespace zep

@@ -186,7 +186,13 @@ void StoreText(CTextProperty& p, std::string text, const std::string& where, boo
 }
 
 void StoreFromText(CProperty& p, const std::string& text, const std::string& where) {
-  if (!p.SetFromText(text)) Fail(where, "\"" + EscapeControlChars(text) + "\" is not a valid " + p.GetCaption());
+  if (p.SetFromText(text)) return;
+  // Appended piece by piece: GCC 12 takes "literal" + temporary for an overlapping copy (-Wrestrict).
+  std::string message(1, '"');
+  message += EscapeControlChars(text);
+  message += "\" is not a valid ";
+  message += p.GetCaption();
+  Fail(where, message);
 }
 
 void Check(const RowCheck& message, const std::string& where) {

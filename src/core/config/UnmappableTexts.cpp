@@ -38,7 +38,10 @@ std::string UnmappableTextsWarning(const CAbstractConfigDoc& doc) {
   constexpr std::size_t kShown = 3;  // a message box, not a list
   const std::vector<UnmappableText> found = CollectUnmappableTexts(doc);
   std::string warning;
-  for (std::size_t i = 0; i < found.size() && i < kShown; ++i) warning += (i ? "\n" : "") + UnmappableTextWarning(found[i]);
+  for (std::size_t i = 0; i < found.size() && i < kShown; ++i) {
+    if (i) warning += '\n';
+    warning += UnmappableTextWarning(found[i]);
+  }
   return warning;
 }
 

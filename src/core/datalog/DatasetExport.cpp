@@ -449,7 +449,7 @@ bool ExportWorker::Start(const CDatasetTree& store, const ExportFormatParameters
       try {
         if (RunExport(*tree, params, path, *host)) host->Notify({exportcode::kDone, 0, {}});
       } catch (...) {
-        // Nothing crosses the thread boundary: out of memory and the like end the run with message 6.
+        // Nothing crosses the thread boundary: out of memory and the like end the run with str::kInternalError.
         host->ShowMessage(LoadString(str::kInternalError), mb::kOk | mb::kIconStop);
         host->Notify({exportcode::kFailed, 0, {}});
       }

@@ -44,7 +44,7 @@ struct ReadoutDevice {
 // Serial number and firmware version of the connected device.
 ReadoutDevice ReadoutDeviceFrom(const DeviceInfo& info);
 
-// Before a read-out replaces loaded datasets: string 463, Yes/No. True to go on.
+// Before a read-out replaces loaded datasets: str::kReplaceLoadedDatasets, Yes/No. True to go on.
 bool ConfirmReplaceLoadedDatasets(const CDatasetTree& store, Prompts& prompts);
 
 class CDatasetReadout : public DeviceOperation {
@@ -93,7 +93,7 @@ class CDatasetReadout : public DeviceOperation {
     bool Selected() const;
   };
 
-  void Fail();  // ends the operation and shows string 6
+  void Fail();  // ends the operation and shows str::kInternalError
   void RequestHeader(int n);
   void NextHeader();
   void ShowSelection();

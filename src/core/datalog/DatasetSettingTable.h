@@ -60,7 +60,7 @@ const SettingInfo& SettingInfoByTitle(int titleId);  // titles of the table; abo
 
 // Unit keywords and their positions ("dBm" 0 ... "A" 13).
 const std::vector<std::string>& UnitKeywords();
-// Shown name of a unit keyword ("dBuV/m" -> "dBµV/m", "A" -> "mA"), string 501.
+// Shown name of a unit keyword ("dBuV/m" -> "dBµV/m", "A" -> "mA"), from str::kUnitNames.
 std::string UnitDisplayName(std::string_view keyword);
 
 }  // namespace zep

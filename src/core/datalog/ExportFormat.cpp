@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <locale>
+#include <string_view>
 
 #include "app/AppStrings.h"
 #include "app/Strings.h"
@@ -34,10 +35,10 @@ std::string ExportFormatParameters::TimePattern() const {
 
 void KeepDecimalApartFromSeparator(ExportFormatParameters& p) {
   if (p.Separator() != p.DecimalSymbol()) return;
-  for (const char* d : {",", "."}) {
+  for (std::string_view d : {",", "."}) {
     if (p.Separator() != d) {
       p.useSystemDecimalPoint = false;
-      p.decimalPoint.assign(d, std::strlen(d));
+      p.decimalPoint = std::string(d);
       return;
     }
   }
@@ -45,10 +46,10 @@ void KeepDecimalApartFromSeparator(ExportFormatParameters& p) {
 
 void KeepSeparatorApartFromDecimal(ExportFormatParameters& p) {
   if (p.Separator() != p.DecimalSymbol()) return;
-  for (const char* s : {",", ";", "\t"}) {
+  for (std::string_view s : {",", ";", "\t"}) {
     if (p.DecimalSymbol() != s) {
       p.useSystemSeparator = false;
-      p.columnSeparator.assign(s, std::strlen(s));
+      p.columnSeparator = std::string(s);
       return;
     }
   }

@@ -57,12 +57,10 @@ bool ParseRealField(std::string_view text, double& value) {
   }
   if (i == t.size() || !((t[i] >= '0' && t[i] <= '9') || t[i] == '.')) return false;
   double v = 0;
-  std::from_chars_result r{};
-  bool plain = true;
-  for (std::size_t k = i; k < t.size() && plain; ++k) plain = t[k] != ',' && t[k] != 'd' && t[k] != 'D';
-  if (plain) {
-    r = std::from_chars(t.data() + i, t.data() + t.size(), v, std::chars_format::general);
-  } else {
+  const char* last = t.data() + t.size();
+  std::from_chars_result r = std::from_chars(t.data() + i, last, v, std::chars_format::general);
+  // Only where the plain reading stopped at a "," or a "d" can the device's rules read more.
+  if (r.ptr != last && (*r.ptr == ',' || *r.ptr == 'd' || *r.ptr == 'D')) {
     // "," is a decimal point and "d" an exponent letter; only the front of a long text can matter.
     std::array<char, 64> buf;
     std::size_t n = 0;

@@ -44,7 +44,7 @@ class CurrentDataset {
   }
   // Makes a copy of sub-dataset `subNumber` (1-based, the list's "Sub" column) of `node` current.
   // False when it cannot (no such sub-dataset, out of memory): the previous dataset stays; the caller
-  // shows message 6. Either way the caller then announces the change (hint 16).
+  // shows str::kInternalError. Either way the caller then announces the change (CurrentDatasetChanged).
   bool SelectRow(const CDatasetNode& node, int subNumber);
 
   // Display options, each taken from the record when its option says "use recorded".

@@ -23,8 +23,8 @@ class DiagnosticsOperation : public DeviceOperation {
   ResultHandler onResult_;
 };
 
-// Makes the session start the diagnostics when pending action 5 completes its connect sequence;
-// `onResult` gets the list (message 29 is shown instead when the reply cannot be parsed).
+// Makes the session start the diagnostics when pending action::kDiagnostics completes its connect sequence;
+// `onResult` gets the list (str::kDiagnosticsParseFailed is shown instead when the reply cannot be parsed).
 // Start it with session.RequestAction(action::kDiagnostics).
 void RegisterDiagnosticsAction(Session& session, DiagnosticsOperation::ResultHandler onResult);
 

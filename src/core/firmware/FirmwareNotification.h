@@ -7,7 +7,7 @@ namespace zep {
 
 enum class FirmwareNotification : int {
   kCountdown = 0,         // value: seconds left to switch the device on
-  kNoDevice = 1,          // no loader answered (message 679 shown): close the ports, pick the file again
+  kNoDevice = 1,          // no loader answered (str::kNoLoaderAnswer shown): close the ports, pick the file again
   kDeviceFound = 2,       // the loader answered: the transfer starts
   kEstimate = 3,          // value: minutes * 65536 + seconds (EstimateMinutes/EstimateSeconds)
   kTransferProgress = 4,  // value: percent of the file sent

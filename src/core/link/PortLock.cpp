@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <array>
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -61,7 +62,11 @@ pid_t PortLockHolder(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return 0;
   std::ifstream in("/proc/locks");
-  const std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read in blocks: GCC 12 sees a null stream buffer in the inlined istreambuf_iterator loop.
+  std::string table;
+  std::array<char, 4096> block;
+  while (in.read(block.data(), block.size()) || in.gcount() > 0)
+    table.append(block.data(), static_cast<std::size_t>(in.gcount()));
   return FlockHolderIn(table, info.st_dev, info.st_ino);
 }
 

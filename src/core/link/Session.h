@@ -75,7 +75,7 @@ class Session {
   void Stop();
 
   // A device action: ignored (false) while connecting or while an operation runs; otherwise sets
-  // the pending action, connects and broadcasts hint 16. False when the link cannot be opened.
+  // the pending action, connects and broadcasts ConnectRequested. False when the link cannot be opened.
   bool RequestAction(int pendingAction);
   bool Connect();
   void Disconnect();

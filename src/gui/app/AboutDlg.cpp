@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "gui/app/GuiText.h"
-#include "gui/app/Icons.h"
+#include "gui/widgets/GuiText.h"
+#include "gui/widgets/Icons.h"
 #include "app/Strings.h"
 #include "app/Version.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// Command ids of menu 128, the toolbars and the accelerators. Views and documents of later
+// Command ids of the main menu (MainMenu.cpp), the toolbars and the accelerators. Views and documents of later
 // windows handle the ids of their own commands through the command routing of the frame.
 
 namespace zep::gui::cmd {

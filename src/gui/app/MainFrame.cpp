@@ -19,14 +19,14 @@
 #include "gui/app/CommandIds.h"
 #include "gui/app/ZEPTSDoc.h"
 #include "gui/app/EditPasswordDlg.h"
-#include "gui/app/GuiText.h"
-#include "gui/app/Icons.h"
+#include "gui/widgets/GuiText.h"
+#include "gui/widgets/Icons.h"
 #include "gui/app/MainMenu.h"
 #include "gui/app/MainStatusBar.h"
 #include "app/Settings.h"
 #include "gui/app/Themes.h"
 #include "gui/app/ZepToolsApp.h"
-#include "gui/link/DeviceLink.h"
+#include "gui/app/AppLink.h"
 
 namespace zep::gui {
 namespace {
@@ -284,7 +284,7 @@ QAction* CMainFrame::Action(int id) const {
 }
 
 bool CMainFrame::OnUpdateCommand(int id, CommandState& state) {
-  DeviceLink* link = app_.Link();
+  AppLink* link = app_.Link();
   const bool busy = link && !link->CanStartAction();
   switch (id) {
     case cmd::kChangeTheme:
@@ -362,7 +362,7 @@ void CMainFrame::RestoreDefaultView() {
 void CMainFrame::ChangeTheme() {
   InstallTheme(CurrentTheme() == Theme::Studio2005 ? Theme::XP : Theme::Studio2005);
   update();
-  app_.BroadcastUpdate(UpdateHint::ThemeChanged, nullptr);
+  app_.BroadcastUpdate(UpdateHint::ThemeChanged);
 }
 
 bool CMainFrame::event(QEvent* event) {

@@ -28,7 +28,7 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   explicit CMainFrame(CZEPTOOLSApp& app);
   ~CMainFrame() override;
 
-  // Title "ZEP-Tools" plus the mode's title, and menu 128 pruned for the mode.
+  // Title "ZEP-Tools" plus the mode's title, and the main menu pruned for the mode.
   void SetTitleAndMenu(int appMode);
   // Loads toolbar 129 or 130 and shows it.
   void LoadToolBar(int toolbarId);

@@ -8,7 +8,7 @@
 
 #include "app/AppMode.h"
 #include "gui/app/CommandIds.h"
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 
 namespace zep::gui {
 namespace {
@@ -23,7 +23,7 @@ Entry Item(int id) { return {id, nullptr, {}}; }
 Entry Separator() { return {0, nullptr, {}}; }
 Entry Popup(const char* title, std::vector<Entry> items) { return {-1, title, std::move(items)}; }
 
-const std::vector<Entry>& Menu128() {
+const std::vector<Entry>& MainMenuEntries() {
   using namespace cmd;
   static const std::vector<Entry> menu = {
       Popup("menu.tools", {Item(kShowStartupScreen), Separator(), Item(kEditPassword), Item(kChangeTheme), Separator(),
@@ -49,7 +49,7 @@ const std::vector<Entry>& Menu128() {
 
 // The menu as a mode sees it.
 std::vector<Entry> Pruned(int appMode, bool themeChoice) {
-  std::vector<Entry> menu = Menu128();
+  std::vector<Entry> menu = MainMenuEntries();
   auto drop = [&menu](const char* title) {
     menu.erase(std::remove_if(menu.begin(), menu.end(),
                               [title](const Entry& e) { return e.popup && std::string(e.popup) == title; }),
@@ -128,7 +128,7 @@ void FillToolBar(QToolBar& bar, const ActionLookup& action, int toolbarId) {
 
 std::vector<int> AllMenuCommands() {
   std::vector<int> ids;
-  Collect(Menu128(), ids);
+  Collect(MainMenuEntries(), ids);
   for (int toolbar : {129, 130})
     for (int id : ToolbarButtons(toolbar))
       if (id != 0) ids.push_back(id);

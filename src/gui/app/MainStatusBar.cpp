@@ -5,8 +5,8 @@
 #include <QProgressBar>
 #include <QTimer>
 
-#include "gui/app/GuiText.h"
-#include "gui/app/Icons.h"
+#include "gui/widgets/GuiText.h"
+#include "gui/widgets/Icons.h"
 #include "link/LinkStrings.h"
 
 namespace zep::gui {

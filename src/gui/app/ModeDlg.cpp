@@ -9,8 +9,8 @@
 
 #include "app/AppMode.h"
 #include "app/AppStrings.h"
-#include "gui/app/GuiText.h"
-#include "gui/app/Icons.h"
+#include "gui/widgets/GuiText.h"
+#include "gui/widgets/Icons.h"
 
 namespace zep::gui {
 

@@ -26,11 +26,11 @@ void CZEPTSDoc::AddView(ZEPTSView* view) {
 
 void CZEPTSDoc::RemoveView(ZEPTSView* view) { views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end()); }
 
-void CZEPTSDoc::UpdateAllViews(ZEPTSView* sender, UpdateHint hint, void* object) {
+void CZEPTSDoc::UpdateAllViews(ZEPTSView* sender, UpdateHint hint, const HintSubject& subject) {
   // A view may go away while others update: walk a copy.
   const auto views = views_;
   for (ZEPTSView* view : views)
-    if (view != sender) view->OnUpdate(sender, hint, object);
+    if (view != sender) view->OnUpdate(sender, hint, subject);
 }
 
 ZEPTSView::~ZEPTSView() {

@@ -4,15 +4,32 @@
 #include <QObject>
 #include <QString>
 #include <QWidget>
+#include <cstddef>
 #include <vector>
 
 #include "gui/app/CommandTarget.h"
 #include "app/UpdateHint.h"
 
+namespace zep {
+class CDeviceNode;
+}
+
 namespace zep::gui {
 
 class ZEPTSView;
 class CZEPTSDocTemplate;
+class CZEPTSDoc;
+
+// What a hint is about, where it is about one thing: the document that was opened
+// (DocumentOpened) or the meter whose read-out grew (DatasetAdded). Empty: every view looks.
+struct HintSubject {
+  HintSubject() = default;
+  HintSubject(std::nullptr_t) {}                        // NOLINT: no subject
+  HintSubject(CZEPTSDoc* doc) : document(doc) {}        // NOLINT: a document is a subject
+  HintSubject(CDeviceNode* node) : deviceNode(node) {}  // NOLINT: so is a meter's node
+  CZEPTSDoc* document = nullptr;
+  CDeviceNode* deviceNode = nullptr;
+};
 
 class CZEPTSDoc : public QObject, public CommandTarget {
   Q_OBJECT
@@ -44,7 +61,7 @@ class CZEPTSDoc : public QObject, public CommandTarget {
   void RemoveView(ZEPTSView* view);
   const std::vector<ZEPTSView*>& Views() const { return views_; }
   // Tells every view but `sender` about a change.
-  void UpdateAllViews(ZEPTSView* sender, UpdateHint hint, void* object);
+  void UpdateAllViews(ZEPTSView* sender, UpdateHint hint, const HintSubject& subject = {});
 
  private:
   QString path_;
@@ -62,11 +79,11 @@ class ZEPTSView : public QWidget, public CommandTarget {
   void AttachDocument(CZEPTSDoc* doc);
   CZEPTSDoc* GetDocument() const { return doc_; }
   // First update after the view and its document are set up.
-  virtual void OnInitialUpdate() { OnUpdate(nullptr, UpdateHint::None, nullptr); }
-  virtual void OnUpdate(ZEPTSView* sender, UpdateHint hint, void* object) {
+  virtual void OnInitialUpdate() { OnUpdate(nullptr, UpdateHint::None, {}); }
+  virtual void OnUpdate(ZEPTSView* sender, UpdateHint hint, const HintSubject& subject) {
     (void)sender;
     (void)hint;
-    (void)object;
+    (void)subject;
   }
   void DetachDocument() { doc_ = nullptr; }
 

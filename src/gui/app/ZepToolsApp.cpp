@@ -14,7 +14,7 @@
 #include "app/AppMode.h"
 #include "app/AppStrings.h"
 #include "gui/app/CommandIds.h"
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 #include "gui/app/InitView.h"
 #include "gui/app/MainFrame.h"
 #include "gui/app/ModeDlg.h"
@@ -24,11 +24,9 @@
 #include "app/Strings.h"
 #include "gui/app/Themes.h"
 #include "app/ValueFormat.h"
-#include "gui/config_editor/ConfigDocuments.h"
-#include "gui/config_editor/ConfigView.h"
-#include "gui/datalog/DatalogViews.h"
+#include "gui/app/AppFeatures.h"
+#include "gui/app/AppLink.h"
 #include "gui/help/HelpKeys.h"
-#include "gui/link/DeviceLink.h"
 
 namespace zep::gui {
 namespace {
@@ -71,13 +69,11 @@ CZEPTOOLSApp* CZEPTOOLSApp::Instance() { return g_app; }
 
 void CZEPTOOLSApp::RegisterTemplates() {
   auto mode = [this] { return appMode_; };
-  const CZEPTSDocTemplate::DocumentFactory factories[] = {
-      [] { return std::make_unique<ConfigurationDocument>(); },
-      [] { return std::make_unique<LibraryDocument>(); },
-      [] { return std::make_unique<DatalogDocument>(); }};
-  static_assert(std::size(factories) == kDocTemplates.size());
+  const auto& factories = InstalledAppFeatures().documents;
+  static_assert(std::tuple_size_v<std::decay_t<decltype(factories)>> == kDocTemplates.size());
   for (size_t i = 0; i < kDocTemplates.size(); ++i)
-    templates_.push_back(std::make_unique<CZEPTSDocTemplate>(kDocTemplates[i], factories[i], mode));
+    templates_.push_back(std::make_unique<CZEPTSDocTemplate>(
+        kDocTemplates[i], factories[i] ? factories[i] : [] { return std::make_unique<CZEPTSDoc>(); }, mode));
 }
 
 CZEPTSDocTemplate* CZEPTOOLSApp::Template(int index) const {
@@ -134,8 +130,8 @@ bool CZEPTOOLSApp::InitInstance(const QStringList& arguments) {
   if (appMode_ == kModeDeviceConfiguration) ReopenLastFiles();
 
   // The link's worker and the one-second application timer start together.
-  link_ = std::make_unique<DeviceLink>(*this);
-  if (!link_->Start() || !dispatcher_.TimerActive()) return abandon();
+  if (const auto& createLink = InstalledAppFeatures().createLink) link_ = createLink(*this);
+  if (!link_ || !link_->Start() || !dispatcher_.TimerActive()) return abandon();
   frame_->AddCommandTarget(link_.get());
   frame_->InstallAccelerators(ModeAcceleratorTable(appMode_));
   return true;
@@ -182,7 +178,7 @@ bool CZEPTOOLSApp::ReopenInto(CZEPTSDocTemplate& docTemplate, const QString& pat
   CZEPTSDoc* doc = OpenDocumentFile(docTemplate, path);
   if (!doc) return false;
   BroadcastUpdate(UpdateHint::DocumentOpened, doc);
-  doc->UpdateAllViews(nullptr, UpdateHint::None, nullptr);
+  doc->UpdateAllViews(nullptr, UpdateHint::None);
   return true;
 }
 
@@ -273,18 +269,8 @@ void CZEPTOOLSApp::CreateViewsFor(CZEPTSDocTemplate& docTemplate, CZEPTSDoc*& do
     // The configuration and the library always exist together.
     for (const auto& t : templates_)
       if (t->Mode() == kModeDeviceConfiguration && t.get() != &docTemplate && !t->Document()) t->CreateDocument()->OnNewDocument();
-    auto* view = new CConfigView(*frame_);
-    view->AttachDocument(doc);
-    frame_->SetView(view);
-    frame_->SetPaneContents(new CConfigurationModeTabDlg(false), new CConfigurationModeTabDlg(true));
-  } else {
-    auto* database = new CDatalogDatabaseView(*frame_);
-    auto* dataset = new CDatalogDatasetView;
-    database->AttachDocument(doc);
-    dataset->AttachDocument(doc);
-    dataset->SetDatabaseView(database);
-    frame_->CreateSplitter(database, dataset);
   }
+  if (const auto& createViews = InstalledAppFeatures().createViews) createViews(*frame_, appMode_, doc);
   placeholderDoc_.reset();
 }
 
@@ -294,10 +280,10 @@ void CZEPTOOLSApp::OnFileNew() {
   if (t) OpenDocumentFile(*t, QString());
 }
 
-void CZEPTOOLSApp::BroadcastUpdate(UpdateHint hint, void* object) {
+void CZEPTOOLSApp::BroadcastUpdate(UpdateHint hint, const HintSubject& subject) {
   if (appMode_ == kModeNone) return;
   for (const auto& t : templates_)
-    if (t->Mode() == appMode_ && t->Document()) t->Document()->UpdateAllViews(nullptr, hint, object);
+    if (t->Mode() == appMode_ && t->Document()) t->Document()->UpdateAllViews(nullptr, hint, subject);
 }
 
 bool CZEPTOOLSApp::CanCloseFrame() {

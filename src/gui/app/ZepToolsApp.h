@@ -11,12 +11,12 @@
 #include "gui/app/CommandTarget.h"
 #include "gui/app/ZEPTSDocTemplate.h"
 #include "gui/app/MainFrame.h"
-#include "gui/app/MessageHook.h"
+#include "gui/widgets/MessageHook.h"
 #include "gui/app/QtDispatcher.h"
 
 namespace zep::gui {
 
-class DeviceLink;
+class AppLink;
 
 class CZEPTOOLSApp : public QObject, public CommandTarget {
   Q_OBJECT
@@ -37,7 +37,7 @@ class CZEPTOOLSApp : public QObject, public CommandTarget {
   const CommandLineInfo& CommandLine() const { return commandLine_; }
   QtDispatcher& Dispatcher() { return dispatcher_; }
   GuiPrompts& Prompts() { return prompts_; }
-  DeviceLink* Link() const { return link_.get(); }
+  AppLink* Link() const { return link_.get(); }
 
   // Templates in registration order: 0 configuration, 1 library, 2 read-out.
   CZEPTSDocTemplate* Template(int index) const;
@@ -50,7 +50,7 @@ class CZEPTOOLSApp : public QObject, public CommandTarget {
   void OnFileNew();
 
   // Update-all-views with `hint` on every document of the current mode.
-  void BroadcastUpdate(UpdateHint hint, void* object);
+  void BroadcastUpdate(UpdateHint hint, const HintSubject& subject = {});
 
   // Called by the frame when it is asked to close; false keeps it open.
   bool CanCloseFrame();
@@ -73,7 +73,7 @@ class CZEPTOOLSApp : public QObject, public CommandTarget {
   QPointer<CMainFrame> frame_;
   QtDispatcher dispatcher_;
   GuiPrompts prompts_;
-  std::unique_ptr<DeviceLink> link_;
+  std::unique_ptr<AppLink> link_;
   bool opening_ = false;
   int viewMode_ = -1;  // the mode whose views the frame shows; -1 none yet
 };

@@ -15,8 +15,8 @@
 
 #include "app/Strings.h"
 #include "archive/MeasurementArchive.h"
-#include "gui/app/DialogUnits.h"
-#include "gui/app/GuiText.h"
+#include "gui/widgets/DialogUnits.h"
+#include "gui/widgets/GuiText.h"
 #include "gui/archive/ArchiveListModel.h"
 
 namespace zep::gui {

@@ -2,7 +2,7 @@
 
 #include "base/OleDate.h"
 #include "datalog/DatasetHeader.h"
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 
 namespace zep::gui {
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 #include "app/Prompts.h"
 
 namespace zep::gui {

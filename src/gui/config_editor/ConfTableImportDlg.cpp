@@ -11,7 +11,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 #include "app/Strings.h"
 #include "config/ConfigNumbers.h"
 #include "gui/config_editor/ImportPreviewModel.h"

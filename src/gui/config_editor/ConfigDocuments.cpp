@@ -3,8 +3,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "gui/app/GuiText.h"
-#include "gui/app/MessageHook.h"
+#include "gui/widgets/GuiText.h"
+#include "gui/widgets/MessageHook.h"
 #include "app/Strings.h"
 #include "config/ConfigFile.h"
 #include "config/RememberedFiles.h"
@@ -110,7 +110,7 @@ bool ConfigDocument::SaveTo(const QString& path) {
   try {
     SaveConfigFile(*core_, Ss(QFileInfo(path).absoluteFilePath()));
   } catch (const ArchiveError& error) {
-    ShowProgramMessage(Qs(LoadString("config.SaveFailed") + " (" + error.what() + ")"), mb::kIconStop);
+    ShowProgramMessage(Qs(SaveFailureMessage(error)), mb::kIconStop);
     return false;
   }
   SetPathName(Qs(core_->PathName()));

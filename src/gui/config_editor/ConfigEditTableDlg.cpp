@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "app/DateText.h"
-#include "gui/app/GuiText.h"
-#include "gui/app/MessageHook.h"
+#include "gui/widgets/GuiText.h"
+#include "gui/widgets/MessageHook.h"
 #include "config/CableItem.h"
 #include "config/SetupItem.h"
 #include "gui/config_editor/ConfigDocuments.h"
@@ -121,7 +121,10 @@ void CConfigEditTableDlg::FitGrid() {
 }
 
 void CConfigEditTableDlg::BuildRows() {
-  const CAbstractConfigDoc& core = doc_->Core();
+  // The QPointer is read once: each read may give another answer.
+  ConfigDocument* doc = doc_;
+  if (!doc) return;
+  const CAbstractConfigDoc& core = doc->Core();
   const bool writable = !core.IsReadOnly();
   const bool locked = !core.IsUnlocked();
   std::vector<PropertyRow> rows;
@@ -168,17 +171,18 @@ void CConfigEditTableDlg::BuildRows() {
 }
 
 bool CConfigEditTableDlg::Commit(int row, const QVariant& value) {
-  if (!doc_ || !item_ || row < 0 || row >= model_->rowCount()) return false;
+  ConfigDocument* doc = doc_;
+  if (!doc || !item_ || row < 0 || row >= model_->rowCount()) return false;
   const PropertyRow& r = model_->Row(row);
   if (!r.editable || !r.property) return false;
-  CAbstractConfigDoc& core = doc_->Core();
+  CAbstractConfigDoc& core = doc->Core();
   CConfigItem* item = item_;
   CProperty* property = r.property;
   std::string message;
   bool changed = false;
   // A value given as its text; the same value again is no change.
   const auto setFromText = [&](const std::string& text) {
-    return host_.ChangeItem(*doc_, kind_, index_, [&] {
+    return host_.ChangeItem(*doc, kind_, index_, [&] {
       const std::string old = property->ToText();
       if (!property->SetFromText(text) || property->ToText() == old) return false;
       core.SetModifiedFlag();
@@ -191,7 +195,7 @@ bool CConfigEditTableDlg::Commit(int row, const QVariant& value) {
     case PropertyCell::LongName: {
       auto* text = static_cast<CTextProperty*>(property);
       const std::string typed = Ss(value.toString());
-      changed = host_.ChangeItem(*doc_, kind_, index_, [&] {
+      changed = host_.ChangeItem(*doc, kind_, index_, [&] {
         const std::string old = text->Value();
         message = core.SetItemName(kind_, index_, *text, typed);
         return text->Value() != old;
@@ -201,7 +205,7 @@ bool CConfigEditTableDlg::Commit(int row, const QVariant& value) {
     case PropertyCell::Choice: {
       auto* choice = static_cast<CChoiceProperty*>(property);
       const int chosen = value.toInt();
-      changed = host_.ChangeItem(*doc_, kind_, index_, [&] {
+      changed = host_.ChangeItem(*doc, kind_, index_, [&] {
         if (chosen == choice->Index() || !choice->SetIndex(chosen)) return false;
         core.SetModifiedFlag();
         core.UpdateAllViews(UpdateHint::ItemChanged, item);

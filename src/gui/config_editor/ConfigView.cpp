@@ -14,14 +14,15 @@
 #include <algorithm>
 
 #include "gui/app/CommandIds.h"
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 #include "gui/app/MainFrame.h"
 #include "gui/app/MainStatusBar.h"
-#include "gui/app/MessageHook.h"
+#include "gui/widgets/MessageHook.h"
 #include "gui/app/PasswordDlg.h"
 #include "app/Strings.h"
 #include "gui/app/ZepToolsApp.h"
 #include "config/Archive.h"
+#include "config/TableEditing.h"
 #include "config/UnmappableTexts.h"
 #include "gui/config_editor/ConfFileTypeSelectionDlg.h"
 #include "gui/config_editor/ConfigDocuments.h"
@@ -84,13 +85,20 @@ CConfigView::~CConfigView() {
   for (QAction* a : {undo_, redo_}) frame_.removeAction(a);
 }
 
+namespace {
+
+// A QPointer is read once: each read may give another answer.
+ConfigDocument* DocumentOf(CConfigurationModeTabDlg* pane) { return pane ? pane->Document() : nullptr; }
+
+}  // namespace
+
 ConfigDocument* CConfigView::Configuration() const {
-  if (panes_[0] && panes_[0]->Document()) return panes_[0]->Document();
+  if (ConfigDocument* doc = DocumentOf(panes_[0])) return doc;
   return TemplateDocument(kConfigurationTemplate);
 }
 
 ConfigDocument* CConfigView::Library() const {
-  if (panes_[1] && panes_[1]->Document()) return panes_[1]->Document();
+  if (ConfigDocument* doc = DocumentOf(panes_[1])) return doc;
   return TemplateDocument(kLibraryTemplate);
 }
 
@@ -112,6 +120,7 @@ void CConfigView::Bind() {
   ConfigDocument* config = TemplateDocument(kConfigurationTemplate);
   ConfigDocument* library = TemplateDocument(kLibraryTemplate);
   if (!config || !library) return;
+  CConfigurationModeTabDlg* panes[2] = {};
   for (int i = 0; i < 2; ++i) {
     QDockWidget* dock = i == 0 ? frame_.ConfigurationPane() : frame_.LibraryPane();
     auto* pane = qobject_cast<CConfigurationModeTabDlg*>(dock->widget());
@@ -120,8 +129,9 @@ void CConfigView::Bind() {
       dock->setWidget(pane);
     }
     panes_[i] = pane;
+    panes[i] = pane;
   }
-  if (bound_ && panes_[0]->Document() == config && panes_[1]->Document() == library) return;
+  if (bound_ && panes[0]->Document() == config && panes[1]->Document() == library) return;
   bound_ = true;
   LinkDocuments(config->Core(), library->Core());
   for (ConfigDocument* doc : {config, library}) {
@@ -130,8 +140,8 @@ void CConfigView::Bind() {
     connect(doc, &ConfigDocument::CaptionChanged, this, &CConfigView::UpdateCaptions, Qt::UniqueConnection);
     connect(&doc->UndoStack(), &QUndoStack::indexChanged, this, &CConfigView::UpdateCaptions, Qt::UniqueConnection);
   }
-  panes_[0]->Bind(config, this);
-  panes_[1]->Bind(library, this);
+  panes[0]->Bind(config, this);
+  panes[1]->Bind(library, this);
   config->Core().SetCurrentTable(0);
   library->Core().SetCurrentTable(0);
   editor_->HideItem();
@@ -188,20 +198,17 @@ std::vector<const CConfigItem*> CConfigView::SelectedItems(const CConfigurationM
 }
 
 bool CConfigView::IsBlockMovable(const CConfigurationModeTabDlg& pane, bool up) const {
-  const std::vector<int> rows = pane.SelectedRows();
-  if (rows.empty()) return false;
-  if (rows.back() - rows.front() + 1 != static_cast<int>(rows.size())) return false;  // two blocks
-  return up ? rows.front() > 0 : rows.back() < pane.RowCount() - 1;
+  return CanMoveBlock(pane.SelectedRows(), pane.RowCount(), up);
 }
 
 // ---- hints ----
 
-void CConfigView::OnUpdate(ZEPTSView* sender, UpdateHint hint, void* object) {
+void CConfigView::OnUpdate(ZEPTSView* sender, UpdateHint hint, const HintSubject& subject) {
   (void)sender;
   CConfigurationModeTabDlg* pane = nullptr;
-  if (object) {
+  if (subject.document) {
     for (CConfigurationModeTabDlg* p : panes_)
-      if (p && static_cast<void*>(static_cast<CZEPTSDoc*>(p->Document())) == object) pane = p;
+      if (p && static_cast<CZEPTSDoc*>(p->Document()) == subject.document) pane = p;
     if (!pane) return;
   }
   Hint(hint, pane);
@@ -303,7 +310,7 @@ void CConfigView::UpdateCopyButtons() {
   for (CConfigurationModeTabDlg* pane : panes_)
     if (pane) pane->CopyButton()->setEnabled(CopyButtonEnabled(*pane));
   const ConfigDocument* doc = ActiveDocument();
-  if (!doc && lastFocused_) doc = lastFocused_->Document();
+  if (!doc) doc = DocumentOf(lastFocused_);
   undo_->setEnabled(!Busy() && IsWritable(doc) && const_cast<ConfigDocument*>(doc)->UndoStack().canUndo());
   redo_->setEnabled(!Busy() && IsWritable(doc) && const_cast<ConfigDocument*>(doc)->UndoStack().canRedo());
 }
@@ -367,10 +374,7 @@ bool CConfigView::CanDrop(CConfigurationModeTabDlg& target, const QMimeData* mim
   if (Busy() || !target.Document()) return false;
   const auto kind = static_cast<TableKind>(target.CurrentTab());
   if (!HasItemFormat(mime, kind)) return false;
-  const CAbstractConfigDoc& core = target.Document()->Core();
-  if (core.IsReadOnly() || core.IsTableFull(kind)) return false;
-  // Without Ctrl, items do not go back into the pane they came from.
-  return ctrl || dragSource_ != &target;
+  return CanInsertInto(target.Document()->Core(), kind) && DropAllowed(ctrl, dragSource_ == &target);
 }
 
 bool CConfigView::Drop(CConfigurationModeTabDlg& target, const QMimeData& mime, bool ctrl) {
@@ -392,8 +396,7 @@ bool CConfigView::DropItems(CConfigurationModeTabDlg& target, const QMimeData& m
     ShowProgramMessage(Text("config.InternalError"), mb::kIconStop);
     return false;
   }
-  // Without Ctrl a drop onto the other pane moves, unless the source cannot give the items up.
-  const bool move = !ctrl && source && source != &target && IsWritable(source->Document());
+  const bool move = source && DropMoves(ctrl, source != &target, IsWritable(source->Document()));
   const std::vector<int> dragged = source ? source->SelectedRows() : std::vector<int>{};
   InsertInto(target, std::move(items));
   if (move && !dragged.empty()) {
@@ -444,7 +447,7 @@ void CConfigView::Reselect(ConfigDocument& doc, TableKind kind, const std::vecto
 
 void CConfigView::OnUndoRedo(bool undo) {
   ConfigDocument* doc = ActiveDocument();
-  if (!doc && lastFocused_) doc = lastFocused_->Document();
+  if (!doc) doc = DocumentOf(lastFocused_);
   if (Busy() || !IsWritable(doc)) return;
   if (undo)
     doc->UndoStack().undo();
@@ -639,12 +642,7 @@ void CConfigView::OnTransferFromDevice() {
   ConfigDocument* config = Configuration();
   if (!app || !app->Link() || !config) return;
   if (ShowProgramMessage(Text("cfged.RemoveAllQuestion"), mb::kYesNo | mb::kIconQuestion) != id::kYes) return;
-  CAbstractConfigDoc& core = config->Core();
-  if (core.IsAnyTableNonEmpty()) {
-    for (TableKind kind : kAllTableKinds) core.ClearTable(kind);
-    core.SetModifiedFlag();
-    core.UpdateAllViews(UpdateHint::DocumentOpened);
-  }
+  EmptyBeforeTransfer(config->Core());
   EnsureTransferActions();
   StartTransfer(action::kConfigFromDevice);
 }
@@ -713,15 +711,7 @@ void CConfigView::OnMove(bool up) {
   const std::vector<int> rows = pane->SelectedRows();
   const auto kind = static_cast<TableKind>(pane->CurrentTab());
   CAbstractConfigDoc& core = pane->Document()->Core();
-  // The block is replaced by clones, which is why moved items lose their device slots.
-  std::vector<std::unique_ptr<CConfigItem>> clones;
-  for (int row : rows) clones.push_back(core.GetItem(kind, row)->Clone());
-  const int position = up ? rows.front() - 1 : rows.front() + 1;
-  Change(*pane->Document(), kind, [&] {
-    core.RemoveItems(kind, rows);
-    core.InsertItems(kind, position, std::move(clones));
-    return true;
-  });
+  Change(*pane->Document(), kind, [&] { return MoveBlock(core, kind, rows, up); });
 }
 
 void CConfigView::OnCopyToOther(CConfigurationModeTabDlg& from) {

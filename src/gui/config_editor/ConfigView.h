@@ -35,7 +35,7 @@ class CConfigView : public ZEPTSView, public PaneHost, public ItemEditHost, publ
   ~CConfigView() override;
 
   void OnInitialUpdate() override;
-  void OnUpdate(ZEPTSView* sender, UpdateHint hint, void* object) override;
+  void OnUpdate(ZEPTSView* sender, UpdateHint hint, const HintSubject& subject) override;
   bool OnCommand(int id) override;
   bool OnUpdateCommand(int id, CommandState& state) override;
 

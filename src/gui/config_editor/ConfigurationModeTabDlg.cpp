@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 #include "gui/config_editor/ConfigDocuments.h"
 #include "gui/config_editor/ItemListModel.h"
 

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 
 namespace zep::gui {
 

@@ -3,7 +3,7 @@
 #include <QGridLayout>
 #include <QLineEdit>
 
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 #include "config/UnmappableTexts.h"
 
 namespace zep::gui {

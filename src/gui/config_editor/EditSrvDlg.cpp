@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 #include "config/UnmappableTexts.h"
 
 namespace zep::gui {

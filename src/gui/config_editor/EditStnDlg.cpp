@@ -4,7 +4,7 @@
 #include <QGridLayout>
 #include <QLineEdit>
 
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 
 namespace zep::gui {
 

@@ -1,6 +1,6 @@
 #include "gui/config_editor/ImportPreviewModel.h"
 
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 
 namespace zep::gui {
 

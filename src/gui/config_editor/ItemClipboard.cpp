@@ -2,7 +2,7 @@
 
 #include <QMimeData>
 
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 #include "config/ConfigFile.h"
 
 namespace zep::gui {

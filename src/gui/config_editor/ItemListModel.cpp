@@ -6,7 +6,7 @@
 
 #include "app/DateText.h"
 #include "app/Strings.h"
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 #include "config/SetupItem.h"
 
 namespace zep::gui {

@@ -6,8 +6,8 @@
 #include <QToolButton>
 
 #include "app/DateText.h"
-#include "gui/app/GuiStrings.h"
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiStrings.h"
+#include "gui/widgets/GuiText.h"
 #include "gui/widgets/DateSelectionDlg.h"
 
 namespace zep::gui {

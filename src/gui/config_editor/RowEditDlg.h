@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 #include "config/RowInput.h"
 
 class QBoxLayout;

@@ -5,8 +5,8 @@
 #include <QUrl>
 #include <memory>
 
-#include "gui/app/GuiText.h"
-#include "gui/app/MessageHook.h"
+#include "gui/widgets/GuiText.h"
+#include "gui/widgets/MessageHook.h"
 #include "app/Prompts.h"
 #include "app/Strings.h"
 #include "app/ValueFormat.h"

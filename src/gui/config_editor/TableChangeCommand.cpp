@@ -1,7 +1,7 @@
 #include "gui/config_editor/TableChangeCommand.h"
 
-#include "gui/app/GuiText.h"
-#include "gui/app/MessageHook.h"
+#include "gui/widgets/GuiText.h"
+#include "gui/widgets/MessageHook.h"
 #include "config/Archive.h"
 #include "gui/config_editor/ConfigDocuments.h"
 

@@ -12,7 +12,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "gui/app/GuiText.h"
+#include "base/Text.h"
+#include "gui/widgets/GuiText.h"
 #include "app/Prompts.h"
 #include "app/Strings.h"
 
@@ -64,7 +65,7 @@ SetupErrorDlg::SetupErrorDlg(SetupCheckDialogModel& model, QWidget* parent)
     auto* label = new QLabel(Qs(group.label), this);
     auto* list = new QComboBox(this);
     list->setObjectName(QStringLiteral("list%1").arg(g));
-    list->setAccessibleName(Qs(group.label).remove(QLatin1Char('&')));
+    list->setAccessibleName(Qs(StripMnemonic(group.label)));
     label->setBuddy(list);
     for (const std::string& entry : group.entries) list->addItem(Qs(entry));
     list->setCurrentIndex(group.selection);

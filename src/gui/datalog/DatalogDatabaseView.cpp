@@ -74,7 +74,7 @@ void CDatalogDatabaseView::OnInitialUpdate() {
   FullFill();
 }
 
-void CDatalogDatabaseView::OnUpdate(ZEPTSView*, UpdateHint hint, void* object) {
+void CDatalogDatabaseView::OnUpdate(ZEPTSView*, UpdateHint hint, const HintSubject& subject) {
   CDatalogDoc* doc = Doc();
   if (!doc) return;
   Session* session = doc->ActiveSession();
@@ -86,7 +86,7 @@ void CDatalogDatabaseView::OnUpdate(ZEPTSView*, UpdateHint hint, void* object) {
     case UpdateHint::DatasetAdded: {
       model_->SetBusy(running);
       CDatasetTree* store = doc->Store();
-      auto* node = static_cast<CDeviceNode*>(object);
+      CDeviceNode* node = subject.deviceNode;
       if (!store || store->DeviceCount() == 0) {
         FullFill();
         break;
@@ -106,9 +106,11 @@ void CDatalogDatabaseView::OnUpdate(ZEPTSView*, UpdateHint hint, void* object) {
       model_->SetBusy(running);
       FullFill();
       break;
+    case UpdateHint::ConnectRequested:
+      // Starting the diagnostics leaves no dataset current; the views showing it hear of it.
+      if (session && session->pendingAction() == action::kDiagnostics) doc->ClearCurrent(true);
+      break;
     case UpdateHint::CurrentDatasetChanged:
-      // Starting the diagnostics leaves no dataset current.
-      if (session && session->pendingAction() == action::kDiagnostics) doc->ClearCurrent(false);
       if (doc->Current().GetState() == CurrentDataset::kEmpty) {
         quietSelection_ = true;
         grid_->clearSelection();

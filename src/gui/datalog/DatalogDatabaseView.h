@@ -20,7 +20,7 @@ class CDatalogDatabaseView : public ZEPTSView {
   explicit CDatalogDatabaseView(CMainFrame& frame, QWidget* parent = nullptr) : CDatalogDatabaseView(&frame, parent) {}
 
   void OnInitialUpdate() override;
-  void OnUpdate(ZEPTSView* sender, UpdateHint hint, void* object) override;
+  void OnUpdate(ZEPTSView* sender, UpdateHint hint, const HintSubject& subject) override;
   bool OnCommand(int id) override;
   bool OnUpdateCommand(int id, CommandState& state) override;
 

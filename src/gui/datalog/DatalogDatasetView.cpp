@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "gui/app/CommandIds.h"
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 #include "gui/datalog/DatalogDatabaseView.h"
 #include "gui/datalog/DatalogDoc.h"
 #include "gui/dataset_view/MainDlg.h"
@@ -56,7 +56,7 @@ bool CDatalogDatasetView::eventFilter(QObject* watched, QEvent* event) {
 
 CDatalogDoc* CDatalogDatasetView::Doc() const { return qobject_cast<CDatalogDoc*>(GetDocument()); }
 
-void CDatalogDatasetView::OnUpdate(ZEPTSView*, UpdateHint hint, void*) {
+void CDatalogDatasetView::OnUpdate(ZEPTSView*, UpdateHint hint, const HintSubject&) {
   if (hint == UpdateHint::OperationStarted) {
     tabs_->setEnabled(false);
     return;

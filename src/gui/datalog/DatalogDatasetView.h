@@ -22,7 +22,7 @@ class CDatalogDatasetView : public ZEPTSView {
   void SetDatabaseView(CDatalogDatabaseView* view);
   CDatalogDatabaseView* DatabaseView() const { return databaseView_; }
 
-  void OnUpdate(ZEPTSView* sender, UpdateHint hint, void* object) override;
+  void OnUpdate(ZEPTSView* sender, UpdateHint hint, const HintSubject& subject) override;
   // Print and print preview go to the dataset list.
   bool OnCommand(int id) override;
   bool OnUpdateCommand(int id, CommandState& state) override;

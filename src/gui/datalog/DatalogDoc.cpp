@@ -6,15 +6,15 @@
 #include "app/AppMode.h"
 #include "app/AppStrings.h"
 #include "gui/app/CommandIds.h"
-#include "gui/app/GuiText.h"
-#include "gui/app/MessageHook.h"
+#include "gui/widgets/GuiText.h"
+#include "gui/widgets/MessageHook.h"
 #include "app/Strings.h"
 #include "gui/app/ZepToolsApp.h"
 #include "gui/datalog/DatasetDlg.h"
 #include "archive/MeasurementArchive.h"
 #include "datalog/DatasetReadout.h"
 #include "gui/app/MainFrame.h"
-#include "gui/archive/ArchiveCommands.h"
+#include "gui/datalog/ArchiveCommands.h"
 #include "gui/datalog/ExportWizard.h"
 #include "gui/link/DeviceLink.h"
 #include "link/Session.h"
@@ -46,12 +46,12 @@ Session* CDatalogDoc::ActiveSession() const {
   return app && app->Link() ? &app->Link()->session() : nullptr;
 }
 
-void CDatalogDoc::Broadcast(UpdateHint hint, void* object) {
+void CDatalogDoc::Broadcast(UpdateHint hint, const HintSubject& subject) {
   CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
   if (app && app->Mode() != kModeNone)
-    app->BroadcastUpdate(hint, object);
+    app->BroadcastUpdate(hint, subject);
   else
-    UpdateAllViews(nullptr, hint, object);
+    UpdateAllViews(nullptr, hint, subject);
 }
 
 void CDatalogDoc::SelectRow(const CDatasetNode* node, int subNumber) {
@@ -59,13 +59,13 @@ void CDatalogDoc::SelectRow(const CDatasetNode* node, int subNumber) {
   const bool ok = node && current_.SelectRow(*node, subNumber);
   QGuiApplication::restoreOverrideCursor();
   if (!ok) ShowProgramMessage(str::kInternalError, mb::kOk | mb::kIconStop);
-  Broadcast(UpdateHint::CurrentDatasetChanged, nullptr);
+  Broadcast(UpdateHint::CurrentDatasetChanged);
 }
 
 void CDatalogDoc::ClearCurrent(bool announce) {
   const bool was = current_.GetState() == CurrentDataset::kPicked;
   current_.Clear();
-  if (announce && was) Broadcast(UpdateHint::CurrentDatasetChanged, nullptr);
+  if (announce && was) Broadcast(UpdateHint::CurrentDatasetChanged);
 }
 
 bool CDatalogDoc::ConnectionBusy() const {

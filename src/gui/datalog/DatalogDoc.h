@@ -33,13 +33,13 @@ class CDatalogDoc : public CZEPTSDoc, public DatasetSelectionPrompt {
   const CurrentDataset& Current() const { return current_; }
 
   // Makes sub-dataset `subNumber` (1-based) of `node` current and announces the change.
-  // A failure shows message 6 and keeps the previous dataset.
+  // A failure shows str::kInternalError and keeps the previous dataset.
   void SelectRow(const CDatasetNode* node, int subNumber);
   // Back to no current dataset, announced when it was set.
   void ClearCurrent(bool announce);
 
   // Sends `hint` to every view of the mode (to this document's views when no application runs).
-  void Broadcast(UpdateHint hint, void* object);
+  void Broadcast(UpdateHint hint, const HintSubject& subject = {});
 
   // The session the device commands run on; tests may give their own.
   void SetSession(Session* session) { session_ = session; }

@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "gui/app/DialogUnits.h"
-#include "gui/app/GuiText.h"
+#include "gui/widgets/DialogUnits.h"
+#include "gui/widgets/GuiText.h"
 #include "app/Settings.h"
 #include "gui/datalog/DatasetPage.h"
 

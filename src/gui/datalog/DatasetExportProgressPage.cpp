@@ -6,8 +6,8 @@
 #include <QPointer>
 #include <QProgressBar>
 
-#include "gui/app/GuiText.h"
-#include "gui/app/MessageHook.h"
+#include "gui/widgets/GuiText.h"
+#include "gui/widgets/MessageHook.h"
 #include "app/Prompts.h"
 #include "gui/widgets/FinishPage.h"
 #include "gui/widgets/GenericWizardDlg.h"

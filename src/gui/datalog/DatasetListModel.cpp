@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 #include "datalog/DatasetTree.h"
 
 namespace zep::gui {

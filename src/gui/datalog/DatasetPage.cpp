@@ -10,7 +10,8 @@
 #include <algorithm>
 #include <charconv>
 
-#include "gui/app/GuiText.h"
+#include "base/Text.h"
+#include "gui/widgets/GuiText.h"
 
 namespace zep::gui {
 
@@ -30,7 +31,7 @@ int Number(const std::string& text) {
 QPushButton* MakeButton(const char* textName, int id, QWidget* parent) {
   auto* b = new QPushButton(Text(textName), parent);
   b->setProperty("buttonId", id);
-  b->setAccessibleName(Text(textName).remove(QLatin1Char('&')));
+  b->setAccessibleName(Qs(StripMnemonic(Ss(Text(textName)))));
   return b;
 }
 
@@ -129,7 +130,7 @@ CDatasetPage::CDatasetPage(DatasetSelectionModel& selection, QWidget* parent)
   auto* label = new QLabel(Text("dsv.Available"), this);
   label->setBuddy(grid_);
   grid_->setObjectName(QStringLiteral("selectionGrid"));
-  grid_->setAccessibleName(Text("dsv.Available").remove(QLatin1Char('&')).remove(QLatin1Char(':')));
+  grid_->setAccessibleName(AccessibleText(Text("dsv.Available")));
   grid_->setModel(model_);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 #include "datalog/DatasetTree.h"
 #include "gui/datalog/ExportSelectionGrid.h"
 #include "gui/datalog/ExportWizardSelectionModel.h"

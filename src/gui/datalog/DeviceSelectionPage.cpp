@@ -4,7 +4,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 #include "datalog/DatasetExport.h"
 
 namespace zep::gui {

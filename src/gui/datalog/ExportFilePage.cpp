@@ -1,7 +1,7 @@
 #include "gui/datalog/ExportFilePage.h"
 
-#include "gui/app/GuiText.h"
-#include "gui/app/MessageHook.h"
+#include "gui/widgets/GuiText.h"
+#include "gui/widgets/MessageHook.h"
 #include "app/Prompts.h"
 #include "datalog/DatasetExport.h"
 #include "datalog/ExportFormat.h"

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <algorithm>
 
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 #include "app/Strings.h"
 
 namespace zep::gui {
@@ -87,11 +87,12 @@ ExportFormatParameters CExportFormatPage::CollectInto(ExportFormatParameters p) 
   if (separator_) {
     const int s = separator_->currentIndex();
     p.useSystemSeparator = s <= 0;
-    if (s > 0) p.columnSeparator = s == 1 ? "," : s == 2 ? ";" : "\t";
+    // A new string, not assign(): GCC 12 takes that for an overlapping copy (-Wrestrict).
+    if (s > 0) p.columnSeparator = std::string(s == 1 ? "," : s == 2 ? ";" : "\t");
   }
   const int d = decimal_->currentIndex();
   p.useSystemDecimalPoint = d <= 0;
-  if (d > 0) p.decimalPoint = d == 1 ? "," : ".";
+  if (d > 0) p.decimalPoint = std::string(d == 1 ? "," : ".");
   p.useDefaultDateTime = true;
   if (dateTime_->currentIndex() > 0) {
     const QStringList parts = dateTime_->currentText().split(QLatin1Char(' '));

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 #include "gui/datalog/ExportWizardSelectionModel.h"
 #include "gui/widgets/WizardPage.h"
 

@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
-#include "gui/app/GuiStrings.h"
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiStrings.h"
+#include "gui/widgets/GuiText.h"
 #include "app/Settings.h"
 #include "base/OleDate.h"
 #include "datalog/DatasetExport.h"

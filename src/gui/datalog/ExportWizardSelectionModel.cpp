@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 
 namespace zep::gui {
 namespace {

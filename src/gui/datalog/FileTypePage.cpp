@@ -3,7 +3,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 #include "datalog/DatasetExport.h"
 #include "datalog/ExportFormat.h"
 

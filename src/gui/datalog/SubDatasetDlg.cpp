@@ -6,8 +6,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "gui/app/DialogUnits.h"
-#include "gui/app/GuiText.h"
+#include "gui/widgets/DialogUnits.h"
+#include "gui/widgets/GuiText.h"
 #include "gui/datalog/ExportSelectionGrid.h"
 #include "gui/datalog/ExportWizardSelectionModel.h"
 #include "gui/widgets/WizardPage.h"

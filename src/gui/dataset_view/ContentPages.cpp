@@ -4,8 +4,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "gui/app/GuiStrings.h"
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiStrings.h"
+#include "gui/widgets/GuiText.h"
 #include "datalog/DatasetData.h"
 #include "datalog/ExportFormat.h"
 #include "dataset_view/CurrentDataset.h"

@@ -2,7 +2,7 @@
 
 #include <QTableWidget>
 
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 #include "dataset_view/CurrentDataset.h"
 #include "dataset_view/InfoItems.h"
 #include "app/UpdateHint.h"

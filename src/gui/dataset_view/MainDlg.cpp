@@ -4,8 +4,8 @@
 #include <QMouseEvent>
 #include <QTableWidget>
 
-#include "gui/app/DialogUnits.h"
-#include "gui/app/Icons.h"
+#include "gui/widgets/DialogUnits.h"
+#include "gui/widgets/Icons.h"
 #include "gui/dataset_view/InfoItem.h"
 #include "dataset_view/InfoItems.h"
 #include "app/UpdateHint.h"

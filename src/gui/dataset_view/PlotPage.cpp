@@ -10,14 +10,15 @@
 #include <QSvgGenerator>
 #include <QVBoxLayout>
 
-#include "gui/app/GuiText.h"
-#include "gui/app/MessageHook.h"
+#include "base/Text.h"
+#include "gui/widgets/GuiText.h"
+#include "gui/widgets/MessageHook.h"
 #include "app/UpdateHint.h"
 
 namespace zep::gui {
 
 namespace {
-QString Plain(QString text) { return text.remove(QLatin1Char('&')); }
+QString Plain(const QString& text) { return Qs(StripMnemonic(Ss(text))); }
 }  // namespace
 
 PlotPage::PlotPage(const CurrentDataset& current, QWidget* parent)

@@ -8,7 +8,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 #include "app/NumberText.h"
 #include "app/ValueFormat.h"
 #include "datalog/DatasetSettingTable.h"

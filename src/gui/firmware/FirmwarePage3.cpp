@@ -8,8 +8,8 @@
 #include <QProgressBar>
 #include <QTimer>
 
-#include "gui/app/GuiText.h"
-#include "gui/app/MessageHook.h"
+#include "gui/widgets/GuiText.h"
+#include "gui/widgets/MessageHook.h"
 #include "app/Prompts.h"
 #include "gui/firmware/FirmwarePage2.h"
 #include "firmware/FirmwareMessages.h"

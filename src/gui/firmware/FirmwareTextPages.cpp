@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 
 namespace zep::gui {
 namespace {

@@ -1,6 +1,6 @@
 #include "gui/firmware/FirmwareWizard.h"
 
-#include "gui/app/GuiStrings.h"
+#include "gui/widgets/GuiStrings.h"
 #include "gui/firmware/FirmwarePage2.h"
 #include "gui/firmware/FirmwareTextPages.h"
 #include "gui/firmware/FirmwarePage3.h"

@@ -11,7 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 #include "gui/help/HelpStrings.h"
 
 // The guide's resources sit in a static library: they are linked in when named.

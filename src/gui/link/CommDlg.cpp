@@ -14,8 +14,8 @@
 #include <filesystem>
 
 #include "app/AppStrings.h"
-#include "gui/app/GuiText.h"
-#include "gui/app/MessageHook.h"
+#include "gui/widgets/GuiText.h"
+#include "gui/widgets/MessageHook.h"
 #include "app/Strings.h"
 #include "link/CommParameters.h"
 #include "link/PortList.h"

@@ -1,16 +1,14 @@
 #include "gui/link/DeviceLink.h"
 
 #include <QGuiApplication>
+#include <map>
 
 #include "gui/app/CommandIds.h"
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 #include "gui/app/MainStatusBar.h"
-#include "gui/app/MessageHook.h"
+#include "gui/widgets/MessageHook.h"
 #include "app/Strings.h"
 #include "gui/app/ZepToolsApp.h"
-#include "gui/diagnostics/DeviceDiagnosticsDlg.h"
-#include "diagnostics/DiagnosticsOperation.h"
-#include "gui/firmware/FirmwareWizard.h"
 #include "gui/link/CommDlg.h"
 #include "link/PosixSerialPort.h"
 #include "link/Session.h"
@@ -20,7 +18,10 @@ namespace zep::gui {
 struct DeviceLink::Impl : SessionObserver {
   explicit Impl(CZEPTOOLSApp& a) : app(a), session(port, a.Dispatcher(), a.Prompts()) {}
 
-  MainStatusBar* Bar() const { return app.Frame() ? app.Frame()->StatusBar() : nullptr; }
+  MainStatusBar* Bar() const {
+    CMainFrame* frame = app.Frame();  // a QPointer, read once
+    return frame ? frame->StatusBar() : nullptr;
+  }
 
   void ShowConnectionState(ConnectionState state) override {
     if (MainStatusBar* bar = Bar()) bar->ShowConnectionState(static_cast<ConnectionDisplay>(state));
@@ -38,7 +39,7 @@ struct DeviceLink::Impl : SessionObserver {
     if (MainStatusBar* bar = Bar()) bar->SetFailedCommand(on, Qs(text));
   }
   void BroadcastUpdate(UpdateHint hint) override {
-    app.BroadcastUpdate(hint, nullptr);
+    app.BroadcastUpdate(hint);
     if (app.Frame()) app.Frame()->UpdateCommandUI();
   }
   void SetBusy(bool on) override {
@@ -46,23 +47,6 @@ struct DeviceLink::Impl : SessionObserver {
       QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     else
       QGuiApplication::restoreOverrideCursor();
-  }
-
-  void ShowDiagnostics(const DiagnosticsList& list, const std::string& suggestedName) {
-    CDeviceDiagnosticsDlg dialog(list, suggestedName, app.Frame());
-    dialog.SetOnClose([this] {
-      session.link().Flush();
-      BroadcastUpdate(UpdateHint::ConnectRequested);
-    });
-    dialog.exec();
-  }
-
-  // The loader needs the port to itself; afterwards the user may check the version that took.
-  void UpdateFirmware() {
-    if (session.state() != ConnectionState::Disconnected) session.Disconnect();
-    if (RunFirmwareWizard(app.Frame(), app.Dispatcher(), app.Prompts()) != QDialog::Accepted) return;
-    if (ShowProgramMessage(Text("firmwareShowVersionQuestion"), mb::kYesNo | mb::kIconQuestion) == id::kYes)
-      session.RequestAction(action::kIdentify);
   }
 
   void ShowIdentifiedVersion() {
@@ -79,14 +63,12 @@ struct DeviceLink::Impl : SessionObserver {
   CZEPTOOLSApp& app;
   PosixSerialPort port;
   Session session;
+  std::map<int, std::function<void()>> deviceCommands;
 };
 
 DeviceLink::DeviceLink(CZEPTOOLSApp& app) : impl_(std::make_unique<Impl>(app)) {
   impl_->session.AddObserver(impl_.get());
   impl_->session.hooks().settingsDialog = [this](CommParameters&) { return impl_->ShowSettingsDialog(); };
-  RegisterDiagnosticsAction(impl_->session, [this](const DiagnosticsList& list, const std::string& name) {
-    impl_->ShowDiagnostics(list, name);
-  });
   impl_->session.RegisterAction(action::kIdentify, [this] { impl_->ShowIdentifiedVersion(); });
 }
 
@@ -102,6 +84,8 @@ bool DeviceLink::IsDisconnected() const { return impl_->session.state() == Conne
 bool DeviceLink::CanStartAction() const { return impl_->session.CanStartDeviceAction(); }
 Session& DeviceLink::session() { return impl_->session; }
 
+void DeviceLink::AddDeviceCommand(int id, std::function<void()> run) { impl_->deviceCommands[id] = std::move(run); }
+
 bool DeviceLink::OnUpdateCommand(int id, CommandState& state) {
   const ConnectionState s = impl_->session.state();
   switch (id) {
@@ -111,12 +95,10 @@ bool DeviceLink::OnUpdateCommand(int id, CommandState& state) {
     case cmd::kCommunicationSettings:
       state.enabled = s != ConnectionState::Connecting && s != ConnectionState::Searching;
       return true;
-    case cmd::kDeviceDiagnostics:
-    case cmd::kUpdateFirmware:
+    default:
+      if (!impl_->deviceCommands.count(id)) return false;
       state.enabled = CanStartAction();
       return true;
-    default:
-      return false;
   }
 }
 
@@ -128,14 +110,12 @@ bool DeviceLink::OnCommand(int id) {
     case cmd::kCommunicationSettings:
       impl_->ShowSettingsDialog();
       return true;
-    case cmd::kDeviceDiagnostics:
-      impl_->session.RequestAction(action::kDiagnostics);
+    default: {
+      auto it = impl_->deviceCommands.find(id);
+      if (it == impl_->deviceCommands.end()) return false;
+      it->second();
       return true;
-    case cmd::kUpdateFirmware:
-      impl_->UpdateFirmware();
-      return true;
-    default:
-      return false;
+    }
   }
 }
 

@@ -1,34 +1,32 @@
 #pragma once
 // The GUI side of the device link: runs the core's connection session on the Qt event loop, shows
 // its state in the status bar, hands its hints to the documents, and carries the Device menu.
+#include <functional>
 #include <memory>
 
-#include "gui/app/CommandTarget.h"
-
-namespace zep {
-class Session;
-}
+#include "gui/app/AppLink.h"
 
 namespace zep::gui {
 
 class CZEPTOOLSApp;
 
-class DeviceLink : public CommandTarget {
+class DeviceLink : public AppLink {
  public:
   explicit DeviceLink(CZEPTOOLSApp& app);
   ~DeviceLink() override;
   DeviceLink(const DeviceLink&) = delete;
   DeviceLink& operator=(const DeviceLink&) = delete;
 
-  // Starts the command worker and the one-second application timer.
-  bool Start();
-  void Stop();
-  void Disconnect();
+  bool Start() override;
+  void Stop() override;
+  void Disconnect() override;
+  bool IsDisconnected() const override;
+  bool CanStartAction() const override;
+  Session& session() override;
 
-  bool IsDisconnected() const;
-  // Device actions are ignored while a connection is being made or an operation runs.
-  bool CanStartAction() const;
-  Session& session();
+  // A Device menu command of a feature window (set up by gui/shell); it is enabled while a device
+  // action may start.
+  void AddDeviceCommand(int id, std::function<void()> run);
 
   bool OnCommand(int id) override;
   bool OnUpdateCommand(int id, CommandState& state) override;

@@ -19,9 +19,9 @@
 #include <QVBoxLayout>
 
 #include "app/Strings.h"
-#include "gui/app/GuiStrings.h"
-#include "gui/app/GuiText.h"
-#include "gui/app/MessageHook.h"
+#include "gui/widgets/GuiStrings.h"
+#include "gui/widgets/GuiText.h"
+#include "gui/widgets/MessageHook.h"
 #include "gui/report/ReportPrint.h"
 
 namespace zep::gui {

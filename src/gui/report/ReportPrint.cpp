@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "gui/app/GuiStrings.h"
-#include "gui/app/GuiText.h"
-#include "gui/app/MessageHook.h"
+#include "gui/widgets/GuiStrings.h"
+#include "gui/widgets/GuiText.h"
+#include "gui/widgets/MessageHook.h"
 #include "app/Strings.h"
 #include "config/ConfigDoc.h"
 #include "gui/report/ConfFileTypeSelectionRadioDlg.h"

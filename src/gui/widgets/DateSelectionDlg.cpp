@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "gui/app/DialogUnits.h"
-#include "gui/app/GuiStrings.h"
-#include "gui/app/GuiText.h"
+#include "gui/widgets/DialogUnits.h"
+#include "gui/widgets/GuiStrings.h"
+#include "gui/widgets/GuiText.h"
 #include "app/Prompts.h"
 
 namespace zep::gui {
@@ -19,7 +19,7 @@ CDateSelectionDlg::CDateSelectionDlg(int day, int month, int year, QWidget* pare
   label->setObjectName(QStringLiteral("control1064"));
   calendar_ = new QCalendarWidget(this);
   calendar_->setObjectName(QStringLiteral("calendar"));
-  calendar_->setAccessibleName(Text(str::kCalendarLabel).remove(QLatin1Char('&')).remove(QLatin1Char(':')));
+  calendar_->setAccessibleName(AccessibleText(Text(str::kCalendarLabel)));
   label->setBuddy(calendar_);
   const QDate date(year, month, day);
   if (date.isValid()) {

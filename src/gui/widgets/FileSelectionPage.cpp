@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include "app/AppStrings.h"
-#include "gui/app/GuiText.h"
-#include "gui/app/MessageHook.h"
+#include "gui/widgets/GuiText.h"
+#include "gui/widgets/MessageHook.h"
 #include "app/Prompts.h"
 #include "app/Strings.h"
 

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "gui/app/GuiStrings.h"
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiStrings.h"
+#include "gui/widgets/GuiText.h"
 
 namespace zep::gui {
 

@@ -7,10 +7,10 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-#include "gui/app/DialogUnits.h"
-#include "gui/app/GuiStrings.h"
-#include "gui/app/GuiText.h"
-#include "gui/app/Icons.h"
+#include "gui/widgets/DialogUnits.h"
+#include "gui/widgets/GuiStrings.h"
+#include "gui/widgets/GuiText.h"
+#include "gui/widgets/Icons.h"
 #include "gui/widgets/WizardPage.h"
 
 namespace zep::gui {
@@ -138,8 +138,9 @@ void CGenericWizardDlg::AddPage(CWizardPage* page, int titleId, int subtitleId) 
 }
 
 CWizardPage* CGenericWizardDlg::Page(int templateId) const {
+  // A QPointer is read once: each read may give another answer.
   for (auto it = entries_.crbegin(); it != entries_.crend(); ++it)
-    if (it->page && it->page->TemplateId() == templateId) return it->page;
+    if (CWizardPage* page = it->page; page && page->TemplateId() == templateId) return page;
   return nullptr;
 }
 
@@ -154,19 +155,25 @@ void CGenericWizardDlg::showEvent(QShowEvent* event) {
 void CGenericWizardDlg::CreatePages() {
   created_ = true;
   for (const Entry& e : entries_) {
-    if (!e.page) continue;
-    pageArea_->addWidget(e.page);
-    e.page->OnCreatePage();
+    CWizardPage* page = e.page;
+    if (!page) continue;
+    pageArea_->addWidget(page);
+    page->OnCreatePage();
   }
-  if (!entries_.isEmpty() && entries_.first().page) ShowPage(entries_.first().page->TemplateId());
+  if (entries_.isEmpty()) return;
+  if (CWizardPage* first = entries_.first().page) ShowPage(first->TemplateId());
 }
 
 void CGenericWizardDlg::ShowPage(int templateId) {
   const Entry* entry = nullptr;
-  for (auto it = entries_.crbegin(); it != entries_.crend() && !entry; ++it)
-    if (it->page && it->page->TemplateId() == templateId) entry = &*it;
-  if (!entry || entry->page == current_ || ended_) return;
-  CWizardPage* page = entry->page;
+  CWizardPage* page = nullptr;
+  for (auto it = entries_.crbegin(); it != entries_.crend() && !page; ++it) {
+    if (CWizardPage* p = it->page; p && p->TemplateId() == templateId) {
+      entry = &*it;
+      page = p;
+    }
+  }
+  if (!page || page == current_ || ended_) return;
   current_ = page;
   title_->setText(entry->title);
   subtitle_->setText(entry->subtitle);

@@ -1,7 +1,7 @@
 #include "gui/widgets/WizardPage.h"
 
-#include "gui/app/GuiStrings.h"
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiStrings.h"
+#include "gui/widgets/GuiText.h"
 #include "gui/widgets/GenericWizardDlg.h"
 
 namespace zep::gui {

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 
 namespace zep::gui {
 

@@ -66,5 +66,16 @@ TEST(EscapeControlChars, ShowsEveryTerminalControlAndKeepsOtherText) {
   EXPECT_EQ(EscapeControlChars("one\ttwo\nname \x1B[2J\r", true), "one\ttwo\nname \\x1B[2J\\x0D");
 }
 
+TEST(StripMnemonic, DropsMarkersAndKeepsLiteralAmpersands) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"&Antenna", "Antenna"}, {"A&vailable datasets:", "Available datasets:"}, {"R&&D", "R&D"},
+      {"&&&Save", "&Save"},    {"end&", "end"},                            {"", ""},
+      {"\xc3\xa4&\xc3\xb6", "\xc3\xa4\xc3\xb6"}};
+  for (const auto& c : cases) EXPECT_EQ(StripMnemonic(c.in), c.out) << c.in;
+}
+
 }  // namespace
 }  // namespace zep

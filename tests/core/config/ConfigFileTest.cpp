@@ -418,6 +418,12 @@ TEST_F(ConfigFileDiskTest, FailedSaveLeavesThePreviousFile) {
   fs::create_directory(dir_ / "sub.zep");
   EXPECT_THROW(SaveConfigFile(doc, (dir_ / "sub.zep").string()), ArchiveError);
   EXPECT_THROW(SaveConfigFile(doc, (dir_ / "missing" / "x.zep").string()), ArchiveError);
+  try {
+    SaveConfigFile(doc, (dir_ / "missing" / "x.zep").string());
+  } catch (const ArchiveError& e) {
+    // The program's text first, then the cause.
+    EXPECT_EQ(SaveFailureMessage(e).rfind("Failed to save document. (", 0), 0u) << SaveFailureMessage(e);
+  }
   EXPECT_EQ(FileCount(), 2u);  // a.zep and the folder, no temporary files
   EXPECT_EQ(ReadWholeFile(path), before);
 }

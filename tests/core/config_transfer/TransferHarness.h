@@ -16,6 +16,7 @@
 #include "config/transfer/ConfigTransfer.h"
 #include "config/transfer/SetupCheck.h"
 #include "core/link/SimPort.h"
+#include "support/RecordingTransferPrompts.h"
 #include "link/CommandLink.h"
 
 namespace zep::test {
@@ -73,27 +74,6 @@ class ScriptedConfigDevice {
   std::map<std::string, std::string> stored_;
 };
 
-class RecordingPrompts : public Prompts, public TransferPrompts {
- public:
-  std::vector<std::string> messages;
-  std::vector<std::vector<StatusLine>> statusErrors;
-  std::vector<std::string> dialogs;  // the setup name of each "Setup Error" choice
-  std::function<SetupAction(SetupCheckDialogModel&)> choose = [](SetupCheckDialogModel&) {
-    return SetupAction::Ignore;
-  };
-
-  int ShowMessage(const std::string& text, unsigned) override {
-    messages.push_back(text);
-    return id::kOk;
-  }
-  int AskReplaceFile(const std::string&) override { return id::kNo; }
-  void ShowStatusError(const std::vector<StatusLine>& lines) override { statusErrors.push_back(lines); }
-  SetupAction ChooseSetupRepair(SetupCheckDialogModel& dialog) override {
-    dialogs.push_back(dialog.setupName());
-    return choose(dialog);
-  }
-};
-
 // The link with the central result handling of a connection session: successful results go to
 // the running operation, a failure ends everything.
 class TransferHarness {
@@ -102,7 +82,7 @@ class TransferHarness {
   ScriptedConfigDevice script;
   QueueDispatcher dispatcher;
   CommandLink link{port, dispatcher};
-  RecordingPrompts prompts;
+  RecordingTransferPrompts prompts;
   std::vector<int> progress;
   int failures = 0;
 

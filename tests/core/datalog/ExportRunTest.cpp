@@ -3,6 +3,7 @@
 #include "datalog/DatasetExport.h"
 #include "StoreFixture.h"
 #include "XlsxReader.h"
+#include "support/RecordingPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -313,20 +314,6 @@ TEST_F(ExportRun, OneWorkbookPerDatasetAndCancelDiscardsTheOpenOne) {
 }
 
 // The worker: notifications and questions arrive on the dispatcher's thread.
-class RecordingPrompts : public Prompts {
- public:
-  int ShowMessage(const std::string& text, unsigned) override {
-    messages.push_back(text);
-    return id::kOk;
-  }
-  int AskReplaceFile(const std::string&) override {
-    ++asked;
-    return id::kYesToAll;
-  }
-  std::vector<std::string> messages;
-  int asked = 0;
-};
-
 TEST_F(ExportRun, WorkerReportsThroughTheDispatcher) {
   auto* a = store.AddDevice(std::make_unique<CDevice>("A"));
   AddDataset(a, "VAL", 1, kVal);
@@ -336,7 +323,7 @@ TEST_F(ExportRun, WorkerReportsThroughTheDispatcher) {
   params.multipleFiles = true;
   std::ofstream(dir / "t1.csv") << "old";
   QueueDispatcher dispatcher;
-  RecordingPrompts prompts;
+  test::RecordingPrompts prompts{id::kYesToAll};
   std::vector<int> codes;
   const auto main = std::this_thread::get_id();
   bool onMain = true;
@@ -351,7 +338,7 @@ TEST_F(ExportRun, WorkerReportsThroughTheDispatcher) {
   }
   EXPECT_EQ(codes.back(), exportcode::kDone);
   EXPECT_TRUE(onMain);
-  EXPECT_EQ(prompts.asked, 1);
+  EXPECT_EQ(prompts.replaceQuestions.size(), 1u);
   EXPECT_EQ(IndexLines("t1.csv"), (std::vector<std::string>{"2,1"}));
 }
 

@@ -10,7 +10,7 @@
 
 #include "app/Dispatcher.h"
 #include "app/ValueFormat.h"
-#include "core/link/RecordingPrompts.h"
+#include "support/RecordingPrompts.h"
 #include "core/link/SimPort.h"
 #include "diagnostics/Diagnostics.h"
 #include "diagnostics/DiagnosticsOperation.h"
@@ -164,7 +164,7 @@ class DiagnosticsActionTest : public ::testing::Test {
   }
   test::SimPort port;
   QueueDispatcher dispatcher;
-  test::RecordingPrompts prompts;
+  test::RecordingPrompts prompts{id::kYes};
   Session session{port, dispatcher, prompts};
   DiagnosticsList list;
   std::string name;

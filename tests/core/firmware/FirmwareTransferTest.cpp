@@ -16,6 +16,7 @@
 #include "app/Prompts.h"
 #include "core/firmware/FakeLoaderPort.h"
 #include "link/CommParameters.h"
+#include "support/RecordingPrompts.h"
 
 namespace zep {
 namespace {
@@ -23,15 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 using test::FakeLoaderPort;
 using N = FirmwareNotification;
-
-struct RecordingPrompts : Prompts {
-  std::vector<std::pair<std::string, unsigned>> messages;
-  int ShowMessage(const std::string& text, unsigned typeWord) override {
-    messages.emplace_back(text, typeWord);
-    return id::kOk;
-  }
-  int AskReplaceFile(const std::string&) override { return id::kNo; }
-};
+using test::RecordingPrompts;
 
 const std::string kProgrammingText =
     "Verify checksums\r\nChecksums verified correct\r\n\r\n  \r\ndwStartBlock=1\r\ndwEndBlock=2\r\n"
@@ -151,8 +144,8 @@ TEST_F(FirmwareTransferTest, NoLoaderAnswerAfterTheCountdown) {
   EXPECT_EQ(Values(N::kCountdown), (std::vector<std::int32_t>{1, 0}));
   EXPECT_EQ(seen.back().first, N::kNoDevice);
   ASSERT_EQ(prompts.messages.size(), 1u);
-  EXPECT_EQ(prompts.messages[0].first, "No response from the device. Please try again.");
-  EXPECT_EQ(prompts.messages[0].second, mb::kOk | mb::kIconStop);
+  EXPECT_EQ(prompts.messages[0], "No response from the device. Please try again.");
+  EXPECT_EQ(prompts.types[0], mb::kOk | mb::kIconStop);
   EXPECT_EQ(port->cancelRun(), FirmwareTransfer::kCancelBurstBytes);
   // A loader that is not reading never has more than one code byte queued for it.
   EXPECT_GT(port->codeBytes(), 10);
@@ -177,7 +170,7 @@ TEST_P(FirmwareTransferFailure, MessageNotificationAndCancelBurst) {
   loader->programmingText = c.programmingText;
   Run(File("fw.bin", 2000));
   ASSERT_EQ(prompts.messages.size(), 1u);
-  EXPECT_EQ(prompts.messages[0].first, c.message);
+  EXPECT_EQ(prompts.messages[0], c.message);
   EXPECT_EQ(seen.back().first, N::kFailure);
   EXPECT_EQ(loader->cancelRun(), FirmwareTransfer::kCancelBurstBytes);
 }
@@ -196,7 +189,7 @@ TEST_F(FirmwareTransferTest, UnreadableFile) {
   FakeLoaderPort* loader = AddPort("/dev/fake0");
   Run(dir_ + "/missing.bin");
   ASSERT_EQ(prompts.messages.size(), 1u);
-  EXPECT_EQ(prompts.messages[0].first, "Unable to read binary file \"missing.bin\".");
+  EXPECT_EQ(prompts.messages[0], "Unable to read binary file \"missing.bin\".");
   EXPECT_EQ(seen.back().first, N::kFailure);
   EXPECT_EQ(loader->codeBytes(), 0);  // the loader was never asked
   EXPECT_EQ(loader->cancelRun(), FirmwareTransfer::kCancelBurstBytes);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/Dispatcher.h"
-#include "core/link/RecordingPrompts.h"
+#include "support/RecordingPrompts.h"
 #include "core/link/SimPort.h"
 #include "link/Session.h"
 
@@ -75,7 +75,7 @@ class SessionTest : public ::testing::Test {
 
   SimPort port;
   QueueDispatcher dispatcher;
-  RecordingPrompts prompts;
+  RecordingPrompts prompts{id::kYes};
   RecordingObserver observer;
   Session session{port, dispatcher, prompts};
   CommParameters stored;

@@ -2,10 +2,10 @@
 // or, with "-", to its standard output. Started by `zep report`, which keeps every device and file job
 // (and the output file itself) and leaves only the fonts and drawing to Qt.
 #include <QGuiApplication>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -31,7 +31,11 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QuietMessages);
   QGuiApplication app(argc, argv);
-  std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+  // Read in blocks: GCC 12 sees a null stream buffer in the inlined istreambuf_iterator loop.
+  std::string input;
+  std::array<char, 4096> block;
+  while (std::cin.read(block.data(), block.size()) || std::cin.gcount() > 0)
+    input.append(block.data(), static_cast<std::size_t>(std::cin.gcount()));
   zep::ReportScript script;
   if (!script.FromJson(input)) {
     std::cerr << "zep-report-pdf: the report on the input cannot be read\n";

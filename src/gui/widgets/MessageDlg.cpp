@@ -1,11 +1,11 @@
-#include "gui/app/MessageDlg.h"
+#include "gui/widgets/MessageDlg.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 
-#include "gui/app/DialogUnits.h"
-#include "gui/app/GuiText.h"
+#include "gui/widgets/DialogUnits.h"
+#include "gui/widgets/GuiText.h"
 #include "app/MessageRules.h"
 #include "app/Prompts.h"
 

@@ -1,12 +1,12 @@
-#include "gui/app/ReplaceFileDlg.h"
+#include "gui/widgets/ReplaceFileDlg.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 
 #include "app/AppStrings.h"
-#include "gui/app/DialogUnits.h"
-#include "gui/app/GuiText.h"
+#include "gui/widgets/DialogUnits.h"
+#include "gui/widgets/GuiText.h"
 #include "app/Prompts.h"
 #include "app/Strings.h"
 #include "app/ValueFormat.h"

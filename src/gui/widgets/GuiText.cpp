@@ -1,6 +1,7 @@
-#include "gui/app/GuiText.h"
+#include "gui/widgets/GuiText.h"
 
 #include "app/Strings.h"
+#include "base/Text.h"
 
 namespace zep::gui {
 
@@ -20,16 +21,7 @@ QString TextBeforeNewline(int id) {
 }
 
 QString AccessibleText(const QString& visible) {
-  QString plain;
-  plain.reserve(visible.size());
-  for (qsizetype i = 0; i < visible.size(); ++i) {
-    if (visible[i] == QLatin1Char('&')) {
-      if (i + 1 < visible.size() && visible[i + 1] == QLatin1Char('&')) plain += visible[++i];
-      continue;
-    }
-    plain += visible[i];
-  }
-  plain = plain.trimmed();
+  QString plain = Qs(StripMnemonic(Ss(visible))).trimmed();
   if (plain.endsWith(QLatin1Char(':'))) plain.chop(1);
   return plain.trimmed();
 }

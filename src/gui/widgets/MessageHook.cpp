@@ -1,13 +1,13 @@
-#include "gui/app/MessageHook.h"
+#include "gui/widgets/MessageHook.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 
 #include "app/AppStrings.h"
-#include "gui/app/GuiText.h"
-#include "gui/app/MessageDlg.h"
+#include "gui/widgets/GuiText.h"
+#include "gui/widgets/MessageDlg.h"
 #include "app/MessageRules.h"
-#include "gui/app/ReplaceFileDlg.h"
+#include "gui/widgets/ReplaceFileDlg.h"
 
 namespace zep::gui {
 namespace {

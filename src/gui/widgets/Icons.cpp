@@ -1,4 +1,4 @@
-#include "gui/app/Icons.h"
+#include "gui/widgets/Icons.h"
 
 #include <QFile>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "gui/archive/ArchiveCommands.h"
+#include "gui/datalog/ArchiveCommands.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -9,8 +9,8 @@
 #include "archive/ArchiveRecorder.h"
 #include "archive/MeasurementArchive.h"
 #include "datalog/DatasetReadout.h"
-#include "gui/app/GuiText.h"
-#include "gui/app/MessageHook.h"
+#include "gui/widgets/GuiText.h"
+#include "gui/widgets/MessageHook.h"
 #include "gui/archive/ArchiveDlg.h"
 #include "gui/datalog/DatalogDoc.h"
 #include "link/Session.h"
