@@ -2,32 +2,32 @@
 // Names of the command line's own entries in the string table (resources/strings/cli.tsv).
 namespace zep::cli::text {
 
-inline constexpr char kFileExists[] = "cli_file_exists";
-inline constexpr char kReplaceQuestion[] = "cli_replace_question";
-inline constexpr char kInterrupted[] = "cli_interrupted";
-inline constexpr char kPort[] = "cli_port";
-inline constexpr char kSaved[] = "cli_saved";
-inline constexpr char kExporting[] = "cli_exporting";
-inline constexpr char kBadDatasetItem[] = "cli_bad_dataset_item";
-inline constexpr char kNoSuchDataset[] = "cli_no_such_dataset";
-inline constexpr char kSeparatorIsDecimal[] = "cli_separator_is_decimal";
-inline constexpr char kSummaryDevice[] = "cli_summary_device";
-inline constexpr char kSummaryDataset[] = "cli_summary_dataset";
-inline constexpr char kSummaryDatasetOne[] = "cli_summary_dataset_one";
-inline constexpr char kSummaryData[] = "cli_summary_data";
-inline constexpr char kSummaryDataOne[] = "cli_summary_data_one";
-inline constexpr char kPushNeedsZep[] = "cli_push_needs_zep";
-inline constexpr char kArchiveColumns[] = "cli_archive_columns";
-inline constexpr char kArchiveCount[] = "cli_archive_count";
-inline constexpr char kArchiveBadIds[] = "cli_archive_bad_ids";
-inline constexpr char kArchiveBadDate[] = "cli_archive_bad_date";
-inline constexpr char kArchiveNoDatasets[] = "cli_archive_no_datasets";
-inline constexpr char kArchiveNoReadout[] = "cli_archive_no_readout";
-inline constexpr char kArchiveUnparsable[] = "cli_archive_unparsable";
-inline constexpr char kArchiveImported[] = "cli_archive_imported";
-inline constexpr char kArchiveDeleteQuestion[] = "cli_archive_delete_question";
-inline constexpr char kArchiveDeleted[] = "cli_archive_deleted";
-inline constexpr char kArchiveSound[] = "cli_archive_sound";
-inline constexpr char kArchiveFaults[] = "cli_archive_faults";
+inline constexpr char kFileExists[] = "cli.FileExists";
+inline constexpr char kReplaceQuestion[] = "cli.ReplaceQuestion";
+inline constexpr char kInterrupted[] = "cli.Interrupted";
+inline constexpr char kPort[] = "cli.Port";
+inline constexpr char kSaved[] = "cli.Saved";
+inline constexpr char kExporting[] = "cli.Exporting";
+inline constexpr char kBadDatasetItem[] = "cli.BadDatasetItem";
+inline constexpr char kNoSuchDataset[] = "cli.NoSuchDataset";
+inline constexpr char kSeparatorIsDecimal[] = "cli.SeparatorIsDecimal";
+inline constexpr char kSummaryDevice[] = "cli.SummaryDevice";
+inline constexpr char kSummaryDataset[] = "cli.SummaryDataset";
+inline constexpr char kSummaryDatasetOne[] = "cli.SummaryDatasetOne";
+inline constexpr char kSummaryData[] = "cli.SummaryData";
+inline constexpr char kSummaryDataOne[] = "cli.SummaryDataOne";
+inline constexpr char kPushNeedsZep[] = "cli.PushNeedsZep";
+inline constexpr char kArchiveColumns[] = "cli.ArchiveColumns";
+inline constexpr char kArchiveCount[] = "cli.ArchiveCount";
+inline constexpr char kArchiveBadIds[] = "cli.ArchiveBadIds";
+inline constexpr char kArchiveBadDate[] = "cli.ArchiveBadDate";
+inline constexpr char kArchiveNoDatasets[] = "cli.ArchiveNoDatasets";
+inline constexpr char kArchiveNoReadout[] = "cli.ArchiveNoReadout";
+inline constexpr char kArchiveUnparsable[] = "cli.ArchiveUnparsable";
+inline constexpr char kArchiveImported[] = "cli.ArchiveImported";
+inline constexpr char kArchiveDeleteQuestion[] = "cli.ArchiveDeleteQuestion";
+inline constexpr char kArchiveDeleted[] = "cli.ArchiveDeleted";
+inline constexpr char kArchiveSound[] = "cli.ArchiveSound";
+inline constexpr char kArchiveFaults[] = "cli.ArchiveFaults";
 
 }  // namespace zep::cli::text

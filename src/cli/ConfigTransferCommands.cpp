@@ -70,25 +70,25 @@ class CliTransferPrompts : public TransferPrompts {
     Before();
     switch (policy_) {
       case SetupPolicy::Ignore:
-        Decision(dialog, "transfer.cli.Ignored");
+        Decision(dialog, "transfer.CliIgnored");
         return SetupAction::Ignore;
       case SetupPolicy::Delete:
-        Decision(dialog, "transfer.cli.Deleted");
+        Decision(dialog, "transfer.CliDeleted");
         return SetupAction::Delete;
       case SetupPolicy::Store:
         if (PickReplacements(dialog)) {
-          Decision(dialog, "transfer.cli.Stored");
+          Decision(dialog, "transfer.CliStored");
           return SetupAction::Store;
         }
         PrintDialog(dialog);
-        std::cerr << Substitute(LoadString("transfer.cli.SetupCannotStore"), {EscapeControlChars(dialog.setupName())})
+        std::cerr << Substitute(LoadString("transfer.CliSetupCannotStore"), {EscapeControlChars(dialog.setupName())})
                   << '\n';
         return SetupAction::Cancel;
       case SetupPolicy::Ask:
         break;
     }
     PrintDialog(dialog);
-    std::cerr << LoadString("transfer.cli.SetupsOption") << '\n';
+    std::cerr << LoadString("transfer.CliSetupsOption") << '\n';
     return SetupAction::Cancel;
   }
 
@@ -98,7 +98,7 @@ class CliTransferPrompts : public TransferPrompts {
   }
 
   static void Decision(const SetupCheckDialogModel& dialog, const char* what) {
-    std::cerr << Substitute(LoadString("transfer.cli.SetupDecision"),
+    std::cerr << Substitute(LoadString("transfer.CliSetupDecision"),
                             {EscapeControlChars(dialog.setupName()), LoadString(what)})
               << '\n';
   }
@@ -122,7 +122,7 @@ class CliTransferPrompts : public TransferPrompts {
       if (!group.enabled) continue;
       std::string choices;
       for (size_t i = 1; i < group.entries.size(); ++i) choices += (i > 1 ? " | " : "") + group.entries[i];
-      std::cerr << Substitute(LoadString("transfer.cli.Choices"), {choices}) << '\n';
+      std::cerr << Substitute(LoadString("transfer.CliChoices"), {choices}) << '\n';
     }
     std::cerr << StripMnemonic(dialog.Notes()) << '\n';
   }
@@ -160,7 +160,7 @@ bool RunTransfer(DeviceRunner& runner, int pendingAction, CAbstractConfigDoc& do
   const bool completed = run && run->outcome() == Outcome::Completed;
   if (!completed && !runner.interrupted()) {
     runner.progress().EndLine();
-    std::cerr << LoadString("transfer.cli.NotCompleted") << std::endl;
+    std::cerr << LoadString("transfer.CliNotCompleted") << std::endl;
   }
   return ok && completed;
 }
@@ -187,7 +187,7 @@ int RunPull(const PullOptions& options) {
     std::cerr << EscapeControlChars(options.file) << ": " << EscapeControlChars(SaveFailureMessage(e)) << std::endl;
     return kExitFailure;
   }
-  std::cout << Substitute(LoadString("transfer.cli.Pulled"), {options.file}) << '\n';
+  std::cout << Substitute(LoadString("transfer.CliPulled"), {options.file}) << '\n';
   std::vector<std::vector<std::string>> rows;
   for (TableKind kind : kAllTableKinds) rows.push_back({TableCaption(kind), std::to_string(doc.ItemCount(kind))});
   PrintTable(std::cout, rows);
@@ -199,10 +199,10 @@ int Confirm(bool yes) {
   std::cerr << LoadString("transfer.OverwriteWarning") << std::endl;
   if (yes) return kExitOk;
   if (!::isatty(STDIN_FILENO)) {
-    std::cerr << LoadString("transfer.cli.NeedsYes") << std::endl;
+    std::cerr << LoadString("transfer.CliNeedsYes") << std::endl;
     return kExitUsage;
   }
-  std::cerr << LoadString("transfer.cli.AskContinue") << std::flush;
+  std::cerr << LoadString("transfer.CliAskContinue") << std::flush;
   std::string answer;
   std::getline(std::cin, answer);
   return answer == "y" || answer == "Y" || answer == "yes" ? kExitOk : kExitFailure;
@@ -232,7 +232,7 @@ int RunPush(const PushOptions& options) {
 
   const bool done = RunTransfer(runner, action::kConfigToDevice, doc, transferPrompts);
   if (!done) return kExitFailure;
-  std::cout << LoadString("transfer.cli.Pushed") << std::endl;
+  std::cout << LoadString("transfer.CliPushed") << std::endl;
   return kExitOk;
 }
 

@@ -35,18 +35,18 @@ void PrintPage(int title, int subtitle, const char* text, const char* note) {
 
 // The warning and the initial steps of the wizard, then the user's go-ahead: kExitOk to go on.
 int Confirm(bool yes) {
-  PrintPage(761, 762, "firmware_warning_text", "firmware_warning_note");
-  PrintPage(174, 175, "firmware_steps_text", "firmware_steps_note");
+  PrintPage(761, 762, "firmware.WarningText", "firmware.WarningNote");
+  PrintPage(174, 175, "firmware.StepsText", "firmware.StepsNote");
   if (yes) return kExitOk;
   if (!::isatty(STDIN_FILENO)) {
-    std::cerr << LoadString("firmware_needs_yes") << '\n';
+    std::cerr << LoadString("firmware.NeedsYes") << '\n';
     return kExitUsage;
   }
-  std::cerr << LoadString("firmware_continue_question") << std::flush;
+  std::cerr << LoadString("firmware.ContinueQuestion") << std::flush;
   std::string answer;
   std::getline(std::cin, answer);
   if (answer == "y" || answer == "Y" || answer == "yes") return kExitOk;
-  std::cerr << LoadString("firmware_cancelled") << '\n';
+  std::cerr << LoadString("firmware.Cancelled") << '\n';
   return kExitFailure;
 }
 

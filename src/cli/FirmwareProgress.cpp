@@ -26,21 +26,21 @@ std::string Bar(int percent) {
 }  // namespace
 
 void FirmwareProgress::Begin(int seconds) {
-  Step(LoadString("firmware_switch_on"));
-  Render("  " + LoadString("firmware_time_remaining") + " " + CountdownLabel(seconds), true);
+  Step(LoadString("firmware.SwitchOn"));
+  Render("  " + LoadString("firmware.TimeRemaining") + " " + CountdownLabel(seconds), true);
 }
 
 void FirmwareProgress::Show(FirmwareNotification code, std::int32_t value) {
   switch (code) {
     case FirmwareNotification::kCountdown:
-      Render("  " + LoadString("firmware_time_remaining") + " " + CountdownLabel(value),
+      Render("  " + LoadString("firmware.TimeRemaining") + " " + CountdownLabel(value),
              value % kLogEverySeconds == 0 && value > 0);
       break;
     case FirmwareNotification::kDeviceFound:
-      Step(LoadString("firmware_transferring"));
+      Step(LoadString("firmware.Transferring"));
       break;
     case FirmwareNotification::kEstimate:
-      estimate_ = LoadString("firmware_estimated_time") + " " +
+      estimate_ = LoadString("firmware.EstimatedTime") + " " +
                   EstimateLabel(EstimateMinutes(value), EstimateSeconds(value));
       break;
     case FirmwareNotification::kTransferProgress:
@@ -48,7 +48,7 @@ void FirmwareProgress::Show(FirmwareNotification code, std::int32_t value) {
       Percent(value);
       break;
     case FirmwareNotification::kTransferDone:
-      Step(LoadString("firmware_programming"));
+      Step(LoadString("firmware.Programming"));
       break;
     case FirmwareNotification::kNoDevice:
     case FirmwareNotification::kSuccess:

@@ -77,30 +77,30 @@ int Run(bool asLine, PasswordHashCost cost) {
   std::string password;
   if (isatty(STDIN_FILENO)) {
     std::string again;
-    bool ok = ReadHidden(LoadString("HashPasswordPrompt"), password) &&
-              ReadHidden(LoadString("HashPasswordConfirm"), again);
+    bool ok = ReadHidden(LoadString("app.HashPasswordPrompt"), password) &&
+              ReadHidden(LoadString("app.HashPasswordConfirm"), again);
     bool same = ok && password == again;
     Wipe(again);
     if (!same) {
       Wipe(password);
-      std::cerr << LoadString(ok ? "HashPasswordMismatch" : "HashPasswordNoInput") << "\n";
+      std::cerr << LoadString(ok ? "app.HashPasswordMismatch" : "app.HashPasswordNoInput") << "\n";
       return kExitFailure;
     }
   } else if (!ReadLine(password)) {
-    std::cerr << LoadString("HashPasswordNoInput") << "\n";
+    std::cerr << LoadString("app.HashPasswordNoInput") << "\n";
     return kExitFailure;
   }
   std::u16string units = Utf8ToUtf16(password);
   Wipe(password);
   if (!IsValidPassword(units)) {
     std::fill(units.begin(), units.end(), u'\0');
-    std::cerr << LoadString("HashPasswordInvalid") << "\n";
+    std::cerr << LoadString("app.HashPasswordInvalid") << "\n";
     return kExitFailure;
   }
   std::string hashed = HashPassword(units, cost);
   std::fill(units.begin(), units.end(), u'\0');
   if (hashed.empty()) {
-    std::cerr << LoadString("HashPasswordFailed") << "\n";
+    std::cerr << LoadString("app.HashPasswordFailed") << "\n";
     return kExitFailure;
   }
   if (asLine)

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   }
   zep::WireTrace::Stop();
   if (!StdoutWritten()) {
-    std::cerr << zep::LoadString("cli_outputFailed") << std::endl;
+    std::cerr << zep::LoadString("cli.OutputFailed") << std::endl;
     return kExitFailure;
   }
   return exitCode;

@@ -20,7 +20,7 @@ void AppendTwo(std::string& out, int v) {
 std::string Format(const OleDate& value, std::string_view pattern) {
   if (value.IsNull()) return {};
   auto parts = value.Parts();
-  if (!parts) return LoadString("InvalidDateTime");
+  if (!parts) return LoadString("app.InvalidDateTime");
   return FormatDateTimePattern(pattern, *parts);
 }
 
@@ -80,14 +80,14 @@ std::string FormatTime(const OleDate& value) { return Format(value, LoadString(s
 
 std::string FormatDateTime(const OleDate& value) {
   if (value.IsNull()) return {};
-  if (!value.Parts()) return LoadString("InvalidDateTime");
+  if (!value.Parts()) return LoadString("app.InvalidDateTime");
   return FormatDate(value) + " " + FormatTime(value);
 }
 
 std::string FormatTimeTenths(const OleDate& value, double offsetSeconds) {
   if (value.IsNull()) return {};
   auto p = value.Parts();
-  if (!p || !std::isfinite(offsetSeconds)) return LoadString("InvalidDateTime");
+  if (!p || !std::isfinite(offsetSeconds)) return LoadString("app.InvalidDateTime");
   double t = (p->second + 60.0 * p->minute + 3600.0 * p->hour) * 10.0 + offsetSeconds * 10.0;
   if (t < 0) t += static_cast<double>(kTenthsPerDay);
   // Offsets beyond a day are not expected; keep the result a time of day all the same.

@@ -453,7 +453,7 @@ void CSpecData::WriteValues(RecordSink& sink, const ExportFormatParameters& para
   w.Freq(frequencyResolution);
   sink.EndLine();
   sink.EndLine();
-  const std::string headings[] = {w.NamedCaption("exportFrequency", "Hz"), w.Caption(354)};
+  const std::string headings[] = {w.NamedCaption("datalog.ExportFrequency", "Hz"), w.Caption(354)};
   const DatasetSetting* fmin = Setting(title::kFmin);
   RunningSum frequency(fmin ? fmin->Number() : 0.0, frequencyResolution);
   sink.Table(

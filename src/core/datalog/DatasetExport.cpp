@@ -51,7 +51,7 @@ std::string NumberedFileName(const std::string& chosen, int k) {
 }
 
 std::string ExportWriteProblem(const std::string& path) {
-  if (!IsReplaceableOutput(path)) return LoadString("exportNotAFile");
+  if (!IsReplaceableOutput(path)) return LoadString("datalog.ExportNotAFile");
   if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
     return std::generic_category().message(errno);
   std::string temp;
@@ -63,13 +63,13 @@ std::string ExportWriteProblem(const std::string& path) {
 }
 
 std::string WriteFailedMessage(const std::string& path, const std::string& reason, bool workbook) {
-  std::string text = workbook ? Substitute(LoadString("exportWorkbookFailed"), {ShortFileName(path, 30)})
+  std::string text = workbook ? Substitute(LoadString("datalog.ExportWorkbookFailed"), {ShortFileName(path, 30)})
                               : Substitute(LoadString(str::kWriteFailed), {ShortFileName(path, 30)});
   std::error_code ec;
   std::filesystem::path folder = std::filesystem::absolute(path, ec).parent_path();
   if (ec) folder = std::filesystem::path(path).parent_path();
   if (!reason.empty()) text += "\n\n" + reason;
-  return text + "\n" + Substitute(LoadString("exportFolder"), {folder.string()});
+  return text + "\n" + Substitute(LoadString("datalog.ExportFolder"), {folder.string()});
 }
 
 std::string SuggestedExportFileName(const std::string& deviceType, const std::string& serial, const DateTimeParts& day,

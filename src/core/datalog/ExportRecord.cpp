@@ -51,7 +51,7 @@ void WriteSettingLine(const CDatasetData& data, const DatasetSetting& s, RecordS
 }
 
 void WriteRecordBody(const CDatasetData& data, RecordSink& sink, const ExportFormatParameters& params) {
-  sink.Text(LoadString("exportDatasetVersion"));
+  sink.Text(LoadString("datalog.ExportDatasetVersion"));
   sink.Number("3", CellKind::Integer);
   sink.EndLine();
 
@@ -127,7 +127,7 @@ void CsvSink::EndLine() {
 void WriteCsvRecord(const CDatasetData& data, std::string& out, const ExportFormatParameters& params,
                     int datasetNo, int subNo) {
   CsvSink sink(out, params.Separator());
-  sink.Text(LoadString("exportIndex"));
+  sink.Text(LoadString("datalog.ExportIndex"));
   sink.Text(std::to_string(datasetNo) + "," + std::to_string(subNo));
   sink.EndLine();
   WriteRecordBody(data, sink, params);

@@ -85,7 +85,7 @@ void XlsxSink::FitColumns() {
 lxw_error WriteExcelRecord(const CDatasetData& data, lxw_worksheet* sheet, lxw_format* bold,
                            const ExportFormatParameters& params, int datasetNo, int subNo) {
   XlsxSink sink(sheet, 0);
-  sink.TextCell(LoadString("exportIndex"), bold);
+  sink.TextCell(LoadString("datalog.ExportIndex"), bold);
   sink.TextCell(std::to_string(datasetNo) + "," + std::to_string(subNo), bold);
   sink.EndLine();
   WriteRecordBody(data, sink, params);

@@ -36,19 +36,19 @@ std::string UnreadableFileMessage(std::string_view path) {
 }
 
 std::string EmptyFileMessage(std::string_view path) {
-  return Substitute(LoadString("firmware_empty_file"), {ShortFileName(path, kFileNameLimit)});
+  return Substitute(LoadString("firmware.EmptyFile"), {ShortFileName(path, kFileNameLimit)});
 }
 
-std::string CountdownLabel(int seconds) { return FillTwoDigits(LoadString("firmware_countdown"), {seconds}); }
+std::string CountdownLabel(int seconds) { return FillTwoDigits(LoadString("firmware.Countdown"), {seconds}); }
 
 std::string EstimateLabel(int minutes, int seconds) {
-  return FillTwoDigits(LoadString("firmware_estimate"), {minutes, seconds});
+  return FillTwoDigits(LoadString("firmware.Estimate"), {minutes, seconds});
 }
 
 CancelTexts CancelStateTexts(bool loaderAnswered, bool transferDone) {
   if (!loaderAnswered) return {};
-  if (transferDone) return {LoadString("firmware_cancel_programming_question"), LoadString("firmware_cancelled_programming")};
-  return {LoadString("firmware_cancel_question"), LoadString("firmware_cancelled_in_loader")};
+  if (transferDone) return {LoadString("firmware.CancelProgrammingQuestion"), LoadString("firmware.CancelledProgramming")};
+  return {LoadString("firmware.CancelQuestion"), LoadString("firmware.CancelledInLoader")};
 }
 
 }  // namespace zep

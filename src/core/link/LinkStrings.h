@@ -18,7 +18,7 @@ inline constexpr int kRemoteSwitchedOff = 268;
 inline constexpr int kConnectFailed = 678;
 inline constexpr int kHighBaudRefused = 682;
 inline constexpr int kNoPortFound = 791;
-inline constexpr char kPortInUse[] = "port_in_use";
-inline constexpr char kPortInUseBy[] = "port_in_use_by";
+inline constexpr char kPortInUse[] = "link.PortInUse";
+inline constexpr char kPortInUseBy[] = "link.PortInUseBy";
 
 }  // namespace zep::str

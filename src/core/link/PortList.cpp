@@ -101,7 +101,7 @@ std::string OpenFailureMessage(const std::string& path, int error) {
     struct stat info {};
     std::string group = "dialout";
     if (::stat(path.c_str(), &info) == 0) group = GroupName(info.st_gid);
-    return Substitute(LoadString("port_permission"), {path, group, group});
+    return Substitute(LoadString("link.PortPermission"), {path, group, group});
   }
   // The port's exclusive lock is held (EWOULDBLOCK), or the tty is in exclusive mode (EBUSY).
   if (error == EWOULDBLOCK || error == EBUSY) {

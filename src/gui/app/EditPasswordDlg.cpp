@@ -12,7 +12,7 @@
 namespace zep::gui {
 
 CEditPasswordDlg::CEditPasswordDlg(int appMode, QWidget* parent) : QDialog(parent), appMode_(appMode) {
-  setWindowTitle(gui::Text("EditPasswordDlgCaption"));
+  setWindowTitle(gui::Text("app.EditPasswordDlgCaption"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   const DialogUnits du(font());
   resize(du.Size(235, 92));
@@ -27,21 +27,21 @@ CEditPasswordDlg::CEditPasswordDlg(int appMode, QWidget* parent) : QDialog(paren
   };
   password_ = makeEdit(7);
   confirm_ = makeEdit(24);
-  auto* label1 = new QLabel(gui::Text("EditPasswordDlgPassword"), this);
+  auto* label1 = new QLabel(gui::Text("app.EditPasswordDlgPassword"), this);
   label1->setBuddy(password_);
   label1->setGeometry(du.Rect(7, 9, 70, 8));
-  auto* label2 = new QLabel(gui::Text("EditPasswordDlgConfirm"), this);
+  auto* label2 = new QLabel(gui::Text("app.EditPasswordDlgConfirm"), this);
   label2->setBuddy(confirm_);
   label2->setGeometry(du.Rect(7, 26, 70, 8));
-  auto* note = new QLabel(gui::Text("EditPasswordDlgNote"), this);
+  auto* note = new QLabel(gui::Text("app.EditPasswordDlgNote"), this);
   note->setTextFormat(Qt::PlainText);
   note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   note->setGeometry(du.Rect(7, 43, 221, 20));
 
-  ok_ = new QPushButton(gui::Text("ButtonOk"), this);
+  ok_ = new QPushButton(gui::Text("app.ButtonOk"), this);
   ok_->setGeometry(du.Rect(124, 71, 50, 14));
   ok_->setDefault(true);
-  auto* cancel = new QPushButton(gui::Text("ButtonCancel"), this);
+  auto* cancel = new QPushButton(gui::Text("app.ButtonCancel"), this);
   cancel->setGeometry(du.Rect(178, 71, 50, 14));
   connect(ok_, &QPushButton::clicked, this, &CEditPasswordDlg::accept);
   connect(cancel, &QPushButton::clicked, this, &CEditPasswordDlg::reject);

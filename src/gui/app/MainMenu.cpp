@@ -26,23 +26,23 @@ Entry Popup(const char* title, std::vector<Entry> items) { return {-1, title, st
 const std::vector<Entry>& MainMenuEntries() {
   using namespace cmd;
   static const std::vector<Entry> menu = {
-      Popup("menu.tools", {Item(kShowStartupScreen), Separator(), Item(kEditPassword), Item(kChangeTheme), Separator(),
+      Popup("gui.MenuTools", {Item(kShowStartupScreen), Separator(), Item(kEditPassword), Item(kChangeTheme), Separator(),
                            Item(kAppExit)}),
-      Popup("menu.file", {Item(kFileNew), Item(kFileOpen), Item(kFileSave), Item(kFileSaveAs), Separator(),
-                          Popup("menu.transfer", {Item(kTransferFromDevice), Item(kTransferToDevice)}), Separator(),
+      Popup("gui.MenuFile", {Item(kFileNew), Item(kFileOpen), Item(kFileSave), Item(kFileSaveAs), Separator(),
+                          Popup("gui.MenuTransfer", {Item(kTransferFromDevice), Item(kTransferToDevice)}), Separator(),
                           Item(kFilePrintPreview), Item(kFilePrint), Item(kFileExportPdf)}),
-      Popup("menu.edit", {Item(kNewItem), Separator(), Item(kEditCut), Item(kEditCopy), Item(kEditPaste), Separator(),
+      Popup("gui.MenuEdit", {Item(kNewItem), Separator(), Item(kEditCut), Item(kEditCopy), Item(kEditPaste), Separator(),
                           Item(kDeleteSelection), Item(kSelectAll), Separator(), Item(kMoveUp), Item(kMoveDown),
                           Separator(), Item(kCopyToLibrary), Item(kCopyToConfiguration)}),
-      Popup("menu.view", {Item(kViewConfiguration), Item(kViewLibrary), Separator(), Item(kRestoreDefaultView),
+      Popup("gui.MenuView", {Item(kViewConfiguration), Item(kViewLibrary), Separator(), Item(kRestoreDefaultView),
                           Separator(), Item(kViewToolBar), Item(kViewStatusBar)}),
-      Popup("menu.datasets", {Item(kLoadFromDevice), Item(kOpenFromArchive), Item(kOpenDatasetsFile),
+      Popup("gui.MenuDatasets", {Item(kLoadFromDevice), Item(kOpenFromArchive), Item(kOpenDatasetsFile),
                               Item(kSaveDatasetsAs), Item(kExport), Separator(), Item(kKeepReadoutsInArchive),
                               Separator(), Item(kFilePrintPreview), Item(kFilePrint), Item(kFileExportPdf),
                               Item(kMeasurementReport)}),
-      Popup("menu.device", {Item(kStopTransmission), Separator(), Item(kUpdateFirmware), Separator(),
+      Popup("gui.MenuDevice", {Item(kStopTransmission), Separator(), Item(kUpdateFirmware), Separator(),
                             Item(kDeviceDiagnostics), Separator(), Item(kCommunicationSettings)}),
-      Popup("menu.help", {Item(kHelpFinder), Separator(), Item(kAppAbout)}),
+      Popup("gui.MenuHelp", {Item(kHelpFinder), Separator(), Item(kAppAbout)}),
   };
   return menu;
 }
@@ -61,16 +61,16 @@ std::vector<Entry> Pruned(int appMode, bool themeChoice) {
                 tools.end());
   }
   if (appMode == kModeNone) {
-    drop("menu.datasets");
-    drop("menu.edit");
-    drop("menu.file");
+    drop("gui.MenuDatasets");
+    drop("gui.MenuEdit");
+    drop("gui.MenuFile");
   } else if (appMode == kModeDeviceConfiguration) {
-    drop("menu.datasets");
+    drop("gui.MenuDatasets");
   } else if (appMode == kModeReadOutData) {
     for (Entry& e : menu)
-      if (e.popup && std::string(e.popup) == "menu.view") e.items.erase(e.items.begin(), e.items.begin() + 3);
-    drop("menu.edit");
-    drop("menu.file");
+      if (e.popup && std::string(e.popup) == "gui.MenuView") e.items.erase(e.items.begin(), e.items.begin() + 3);
+    drop("gui.MenuEdit");
+    drop("gui.MenuFile");
   }
   return menu;
 }

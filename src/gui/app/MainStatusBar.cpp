@@ -35,7 +35,7 @@ MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent) {
   progress_->setTextVisible(false);
   progress_->setFixedWidth(kProgressWidth);
   progress_->setMaximumHeight(kPictureHeight + 2);
-  progress_->setAccessibleName(Text("statusProgress"));
+  progress_->setAccessibleName(Text("gui.StatusProgress"));
   // Drawn only while there is progress to show; its place stays so the panes do not move.
   QSizePolicy keep = progress_->sizePolicy();
   keep.setRetainSizeWhenHidden(true);

@@ -22,8 +22,8 @@ CModeDlg::CModeDlg(int selectedMode, QWidget* parent) : QDialog(parent) {
   picture->setPixmap(LoadPicture(QStringLiteral("mode"), QSize(96, 96)));
   picture->setAlignment(Qt::AlignCenter);
 
-  configuration_ = new QRadioButton(Text("ModeDlgConfiguration"), this);
-  readOut_ = new QRadioButton(Text("ModeDlgReadOut"), this);
+  configuration_ = new QRadioButton(Text("app.ModeDlgConfiguration"), this);
+  readOut_ = new QRadioButton(Text("app.ModeDlgReadOut"), this);
   (selectedMode == kModeReadOutData ? readOut_ : configuration_)->setChecked(true);
 
   auto* choices = new QVBoxLayout;
@@ -40,8 +40,8 @@ CModeDlg::CModeDlg(int selectedMode, QWidget* parent) : QDialog(parent) {
   row->addStretch();
 
   auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(Text("ButtonOk"), QDialogButtonBox::AcceptRole)->setDefault(true);
-  buttons->addButton(Text("ButtonCancel"), QDialogButtonBox::RejectRole);
+  buttons->addButton(Text("app.ButtonOk"), QDialogButtonBox::AcceptRole)->setDefault(true);
+  buttons->addButton(Text("app.ButtonCancel"), QDialogButtonBox::RejectRole);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

@@ -12,7 +12,7 @@
 namespace zep::gui {
 
 CPasswordDlg::CPasswordDlg(Variant variant, int appMode, QWidget* parent) : QDialog(parent) {
-  setWindowTitle(gui::Text("PasswordDlgCaption"));
+  setWindowTitle(gui::Text("app.PasswordDlgCaption"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   expected_ = variant == kModePassword ? GetStoredModePassword(appMode) : GetServicePasswordHash();
   const DialogUnits du(font());
@@ -23,15 +23,15 @@ CPasswordDlg::CPasswordDlg(Variant variant, int appMode, QWidget* parent) : QDia
   edit_->setEchoMode(QLineEdit::Password);
   edit_->setMaxLength(static_cast<int>(kMaxPasswordUnits));
   edit_->setGeometry(du.Rect(50, 7, 117, 12));
-  auto* label = new QLabel(gui::Text("PasswordDlgLabel"), this);
+  auto* label = new QLabel(gui::Text("app.PasswordDlgLabel"), this);
   label->setBuddy(edit_);
   label->setGeometry(du.Rect(7, 9, 42, 8));
 
-  ok_ = new QPushButton(gui::Text("ButtonOk"), this);
+  ok_ = new QPushButton(gui::Text("app.ButtonOk"), this);
   ok_->setGeometry(du.Rect(63, 28, 50, 14));
   ok_->setDefault(true);
   ok_->setEnabled(false);
-  auto* cancel = new QPushButton(gui::Text("ButtonCancel"), this);
+  auto* cancel = new QPushButton(gui::Text("app.ButtonCancel"), this);
   cancel->setGeometry(du.Rect(117, 28, 50, 14));
   connect(ok_, &QPushButton::clicked, this, [this] { done(id::kOk); });
   connect(cancel, &QPushButton::clicked, this, &CPasswordDlg::reject);

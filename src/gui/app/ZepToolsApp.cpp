@@ -219,7 +219,7 @@ CZEPTSDoc* CZEPTOOLSApp::OpenDocumentFile(CZEPTSDocTemplate& docTemplate, const 
     doc = docTemplate.CreateDocument();
   }
   if (!doc) {
-    ShowProgramMessage(Text("DocumentCreationFailed"), mb::kIconStop);
+    ShowProgramMessage(Text("gui.DocumentCreationFailed"), mb::kIconStop);
     return nullptr;
   }
 

@@ -14,11 +14,11 @@ namespace zep::gui {
 namespace {
 QDialogButtonBox* Buttons(QDialog* dialog, QPushButton** okOut = nullptr) {
   auto* box = new QDialogButtonBox(dialog);
-  QPushButton* ok = box->addButton(Text("ButtonOk"), QDialogButtonBox::AcceptRole);
+  QPushButton* ok = box->addButton(Text("app.ButtonOk"), QDialogButtonBox::AcceptRole);
   ok->setProperty("buttonId", id::kOk);
   ok->setDefault(true);
   if (okOut) *okOut = ok;
-  QPushButton* cancel = box->addButton(Text("ButtonCancel"), QDialogButtonBox::RejectRole);
+  QPushButton* cancel = box->addButton(Text("app.ButtonCancel"), QDialogButtonBox::RejectRole);
   cancel->setProperty("buttonId", id::kCancel);
   QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
   QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);

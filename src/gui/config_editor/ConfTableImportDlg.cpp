@@ -86,9 +86,9 @@ CConfTableImportDlg::CConfTableImportDlg(const CTableItem& item, int table, std:
   summary_->setFocusPolicy(Qt::StrongFocus);
 
   auto* buttons = new QDialogButtonBox(this);
-  ok_ = buttons->addButton(Text("ButtonOk"), QDialogButtonBox::AcceptRole);
+  ok_ = buttons->addButton(Text("app.ButtonOk"), QDialogButtonBox::AcceptRole);
   ok_->setDefault(true);
-  QPushButton* cancel = buttons->addButton(Text("ButtonCancel"), QDialogButtonBox::RejectRole);
+  QPushButton* cancel = buttons->addButton(Text("app.ButtonCancel"), QDialogButtonBox::RejectRole);
   for (QPushButton* b : {ok_, cancel}) b->setAccessibleName(AccessibleText(b->text()));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

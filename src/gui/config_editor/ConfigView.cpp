@@ -107,7 +107,7 @@ void CConfigView::OnInitialUpdate() {
   Bind();
   // Undo and Redo head the Edit menu.
   for (QMenu* menu : frame_.menuBar()->findChildren<QMenu*>())
-    if (menu->objectName() == QLatin1String("menu.edit") && !menu->actions().contains(undo_)) {
+    if (menu->objectName() == QLatin1String("gui.MenuEdit") && !menu->actions().contains(undo_)) {
       QAction* first = menu->actions().isEmpty() ? nullptr : menu->actions().front();
       menu->insertAction(first, undo_);
       menu->insertAction(first, redo_);

@@ -128,7 +128,7 @@ CConfigurationModeTabDlg::CConfigurationModeTabDlg(bool library, QWidget* parent
   setObjectName(library ? QStringLiteral("libraryTabDlg") : QStringLiteral("configurationTabDlg"));
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QStringLiteral("tabs"));
-  tabs_->setAccessibleName(Text(library ? "PaneLibrary" : "PaneConfiguration"));
+  tabs_->setAccessibleName(Text(library ? "app.PaneLibrary" : "app.PaneConfiguration"));
   for (int kind = 0; kind < kTableKindCount; ++kind) {
     auto* model = new ItemListModel(static_cast<TableKind>(kind), this);
     auto* grid = new ItemListView(*this, tabs_);

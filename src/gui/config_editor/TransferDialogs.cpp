@@ -40,7 +40,7 @@ StatusErrorDlg::StatusErrorDlg(const std::vector<StatusLine>& lines, QWidget* pa
   }
   table->resizeColumnsToContents();
   table->horizontalHeader()->setStretchLastSection(true);
-  auto* ok = new QPushButton(Text("ButtonOk"), this);
+  auto* ok = new QPushButton(Text("app.ButtonOk"), this);
   ok->setProperty("buttonId", id::kOk);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -17,12 +17,12 @@ namespace zep::gui {
 CDatasetExportProgressPage::CDatasetExportProgressPage(const CDatasetTree& store, Dispatcher& dispatcher,
                                                        Prompts& prompts, QWidget* parent)
     : CWizardPage(kTemplate, parent), store_(store), dispatcher_(dispatcher), prompts_(prompts) {
-  auto* exporting = new QLabel(Text("exportExporting"), this);
+  auto* exporting = new QLabel(Text("wizard.ExportExporting"), this);
   bar_ = new QProgressBar(this);
   bar_->setAccessibleName(AccessibleText(exporting->text()));
   bar_->setRange(0, 0);
   bar_->setValue(0);
-  auto* caption = new QLabel(Text("exportCurrentDataset"), this);
+  auto* caption = new QLabel(Text("wizard.ExportCurrentDataset"), this);
   name_ = new QLabel(this);
   name_->setAccessibleName(AccessibleText(caption->text()));
   name_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);

@@ -39,12 +39,12 @@ CDatasetSelectionPage::CDatasetSelectionPage(CDatasetTree& store, QWidget* paren
                                      Changed();
                                    }},
                                   this);
-  subIndices_ = NamedButton(Text("exportSubIndices"), grid_);
+  subIndices_ = NamedButton(Text("wizard.ExportSubIndices"), grid_);
   grid_->ButtonColumn()->insertWidget(3, subIndices_);
   connect(subIndices_, &QPushButton::clicked, this, &CDatasetSelectionPage::SelectSubIndices);
   connect(model_, &QAbstractItemModel::dataChanged, this, [this] { UpdateWizardButtons(); });
 
-  auto* label = new QLabel(Text("exportDeviceLabel"), this);
+  auto* label = new QLabel(Text("wizard.ExportDeviceLabel"), this);
   devices_ = new QComboBox(this);
   label->setBuddy(devices_);
   devices_->setAccessibleName(AccessibleText(label->text()));

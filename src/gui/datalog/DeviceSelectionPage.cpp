@@ -15,8 +15,8 @@ constexpr int kFileTypePage = 282;
 
 CDeviceSelectionPage::CDeviceSelectionPage(ExportSelectionContext& context, QWidget* parent)
     : CWizardPage(kTemplate, parent), context_(context) {
-  selected_ = new QRadioButton(Text("exportSelectedDatasets"), this);
-  complete_ = new QRadioButton(Text("exportCompleteDatabase"), this);
+  selected_ = new QRadioButton(Text("wizard.ExportSelectedDatasets"), this);
+  complete_ = new QRadioButton(Text("wizard.ExportCompleteDatabase"), this);
   selected_->setAccessibleName(AccessibleText(selected_->text()));
   complete_->setAccessibleName(AccessibleText(complete_->text()));
   auto* layout = new QVBoxLayout(this);

@@ -32,30 +32,30 @@ CExportFormatPage::CExportFormatPage(bool csv, QWidget* parent)
   auto* form = new QFormLayout(this);
   form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   if (csv_) {
-    separator_ = AddRow(form, "exportSeparatorLabel", this);
-    separator_->addItems({QString(), Text("exportComma"), Text("exportSemicolon"), Text("exportTabulator")});
+    separator_ = AddRow(form, "wizard.ExportSeparatorLabel", this);
+    separator_->addItems({QString(), Text("wizard.ExportComma"), Text("wizard.ExportSemicolon"), Text("wizard.ExportTabulator")});
   }
-  decimal_ = AddRow(form, "exportDecimalLabel", this);
-  decimal_->addItems({QString(), Text("exportComma"), Text("exportPoint")});
-  dateTime_ = AddRow(form, "exportDateTimeLabel", this);
+  decimal_ = AddRow(form, "wizard.ExportDecimalLabel", this);
+  decimal_->addItems({QString(), Text("wizard.ExportComma"), Text("wizard.ExportPoint")});
+  dateTime_ = AddRow(form, "wizard.ExportDateTimeLabel", this);
   dateTime_->addItem(QString());
   int count = 0;
   const char* const* names = DatePatternNames(count);
   for (int i = 0; i < count; ++i) dateTime_->addItem(Qs(names[i]) + QStringLiteral(" HH:MM:SS"));
-  output_ = AddRow(form, "exportOutputLabel", this);
-  output_->addItems({Text("exportSingleFile"), Text("exportSeparateFiles")});
+  output_ = AddRow(form, "wizard.ExportOutputLabel", this);
+  output_->addItems({Text("wizard.ExportSingleFile"), Text("wizard.ExportSeparateFiles")});
 }
 
 void CExportFormatPage::OnCreatePage() {
   loaded_ = LoadExportFormat();
   const ExportFormatParameters& p = loaded_;
   if (separator_) {
-    separator_->setItemText(0, WithSetting("exportSystemSetting", p.systemListSeparator));
+    separator_->setItemText(0, WithSetting("wizard.ExportSystemSetting", p.systemListSeparator));
     ShowSeparator(p);
   }
-  decimal_->setItemText(0, WithSetting("exportSystemSetting", p.systemDecimalPoint));
+  decimal_->setItemText(0, WithSetting("wizard.ExportSystemSetting", p.systemDecimalPoint));
   ShowDecimal(p);
-  dateTime_->setItemText(0, WithSetting("exportDefaultSetting", p.defaultDateFormat + " " + p.defaultTimeFormat));
+  dateTime_->setItemText(0, WithSetting("wizard.ExportDefaultSetting", p.defaultDateFormat + " " + p.defaultTimeFormat));
   int date = 0;
   if (!p.useDefaultDateTime) date = std::max(0, dateTime_->findText(Qs(p.dateFormat + " " + p.timeFormat)));
   dateTime_->setCurrentIndex(date);

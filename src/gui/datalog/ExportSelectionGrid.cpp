@@ -37,11 +37,11 @@ ExportSelectionGrid::ExportSelectionGrid(QAbstractTableModel* model, Actions act
   view_->setWordWrap(false);
   view_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   view_->horizontalHeader()->setStretchLastSection(true);
-  view_->setAccessibleName(Text("exportGridName"));
+  view_->setAccessibleName(Text("wizard.ExportGridName"));
 
-  selectAll_ = NamedButton(Text("exportSelectAll"), this);
-  auto* allSelected = NamedButton(Text("exportAllSelected"), this);
-  auto* invert = NamedButton(Text("exportInvert"), this);
+  selectAll_ = NamedButton(Text("wizard.ExportSelectAll"), this);
+  auto* allSelected = NamedButton(Text("wizard.ExportAllSelected"), this);
+  auto* invert = NamedButton(Text("wizard.ExportInvert"), this);
   connect(selectAll_, &QPushButton::clicked, this, [a = actions.selectAll] { a(); });
   connect(allSelected, &QPushButton::clicked, this, [this, a = actions.allSelected] { a(HighlightedRows()); });
   connect(invert, &QPushButton::clicked, this, [a = actions.invert] { a(); });

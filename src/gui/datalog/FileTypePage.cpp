@@ -11,8 +11,8 @@ namespace zep::gui {
 
 CFileTypePage::CFileTypePage(const ExportSelectionContext& context, QWidget* parent)
     : CWizardPage(kTemplate, parent), context_(context) {
-  csv_ = new QRadioButton(Text("exportCsvType"), this);
-  excel_ = new QRadioButton(Text("exportExcelType"), this);
+  csv_ = new QRadioButton(Text("wizard.ExportCsvType"), this);
+  excel_ = new QRadioButton(Text("wizard.ExportExcelType"), this);
   csv_->setAccessibleName(AccessibleText(csv_->text()));
   excel_->setAccessibleName(AccessibleText(excel_->text()));
   auto* layout = new QVBoxLayout(this);

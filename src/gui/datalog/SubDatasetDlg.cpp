@@ -15,7 +15,7 @@
 namespace zep::gui {
 
 CSubDatasetDlg::CSubDatasetDlg(CDatasetHeader& header, QWidget* parent) : QDialog(parent), rows_(header) {
-  setWindowTitle(Text("exportSubDialogTitle"));
+  setWindowTitle(Text("wizard.ExportSubDialogTitle"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   model_ = new SubDatasetTableModel(rows_, this);
   grid_ = new ExportSelectionGrid(model_,
@@ -32,7 +32,7 @@ CSubDatasetDlg::CSubDatasetDlg(CDatasetHeader& header, QWidget* parent) : QDialo
                                      model_->Refresh();
                                    }},
                                   this);
-  auto* label = new QLabel(Text("exportSubDialogLabel"), this);
+  auto* label = new QLabel(Text("wizard.ExportSubDialogLabel"), this);
   label->setBuddy(grid_->View());
   grid_->View()->setAccessibleName(AccessibleText(label->text()));
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -34,7 +34,7 @@ CDeviceDiagnosticsDlg::CDeviceDiagnosticsDlg(DiagnosticsList list, std::string s
   setWindowTitle(Text(kCaptionStringId));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-  auto* label = new QLabel(Text("DiagDlgLabel"), this);
+  auto* label = new QLabel(Text("gui.DiagDlgLabel"), this);
   grid_ = new QTableWidget(static_cast<int>(list_.size()), 2, this);
   grid_->setObjectName(QStringLiteral("diagnosticsGrid"));
   label->setBuddy(grid_);
@@ -50,8 +50,8 @@ CDeviceDiagnosticsDlg::CDeviceDiagnosticsDlg(DiagnosticsList list, std::string s
     grid_->setItem(row, 1, new QTableWidgetItem(Qs(item.value)));
   }
 
-  auto* save = new QPushButton(Text("DiagDlgSave"), this);
-  auto* close = new QPushButton(Text("DiagDlgClose"), this);
+  auto* save = new QPushButton(Text("gui.DiagDlgSave"), this);
+  auto* close = new QPushButton(Text("gui.DiagDlgClose"), this);
   close->setDefault(true);
   connect(save, &QPushButton::clicked, this, &CDeviceDiagnosticsDlg::OnSave);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);

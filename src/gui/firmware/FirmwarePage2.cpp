@@ -51,12 +51,12 @@ QString LoadLicenceText() {
 QString DescribeFirmwareFile(const QString& path) {
   const FirmwareImageInfo info = DescribeFirmwareImage(Ss(path));
   if (!info.readable) return {};
-  const char* kind = info.typeCode == kFirmwareImageCode     ? "firmwareKindImage"
-                     : info.typeCode == kBootLoaderImageCode ? "firmwareKindLoader"
-                                                             : "firmwareKindUnknown";
-  std::string text = Substitute(LoadString("firmwareFileInfo"),
+  const char* kind = info.typeCode == kFirmwareImageCode     ? "firmware.KindImage"
+                     : info.typeCode == kBootLoaderImageCode ? "firmware.KindLoader"
+                                                             : "firmware.KindUnknown";
+  std::string text = Substitute(LoadString("firmware.FileInfo"),
                                 {Ss(QFileInfo(path).fileName()), std::to_string(info.size), LoadString(kind)});
-  if (!info.version.empty()) text += Substitute(LoadString("firmwareFileVersion"), {info.version});
+  if (!info.version.empty()) text += Substitute(LoadString("firmware.FileVersion"), {info.version});
   return Qs(text);
 }
 
@@ -64,11 +64,11 @@ CFirmwarePage2::CFirmwarePage2(QWidget* parent) : CFileSelectionPage(kTemplate, 
   Configure({kInitialStepsPage, kTransferPage, true, false, false, {3, 4}, str::kOnlyBinaryFiles, {}});
   info_ = new QLabel(this);
   info_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-  info_->setAccessibleName(Text("firmwareFileInfoName"));
+  info_->setAccessibleName(Text("firmware.FileInfoName"));
   licence_ = new QPlainTextEdit(this);
   licence_->setReadOnly(true);
-  licence_->setAccessibleName(Text("firmwareLicenceName"));
-  agree_ = new QCheckBox(Text("firmware_agree"), this);
+  licence_->setAccessibleName(Text("firmware.LicenceName"));
+  agree_ = new QCheckBox(Text("firmware.Agree"), this);
   agree_->setAccessibleName(AccessibleText(agree_->text()));
   connect(agree_, &QCheckBox::toggled, this, [this] { UpdateWizardButtons(); });
   connect(FileNameEdit(), &QLineEdit::textChanged, this, &CFirmwarePage2::ShowFileInfo);

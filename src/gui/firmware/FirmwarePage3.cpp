@@ -32,17 +32,17 @@ QLabel* Caption(const char* name, QWidget* parent) { return new QLabel(Text(name
 CFirmwarePage3::CFirmwarePage3(const CFirmwarePage2& filePage, Dispatcher& dispatcher, Prompts& prompts,
                                QWidget* parent)
     : CWizardPage(kTemplate, parent), filePage_(filePage), dispatcher_(dispatcher), prompts_(prompts) {
-  step1_ = Caption("firmware_switch_on", this);
-  countdownCaption_ = Caption("firmware_time_remaining", this);
+  step1_ = Caption("firmware.SwitchOn", this);
+  countdownCaption_ = Caption("firmware.TimeRemaining", this);
   countdown_ = new QLabel(this);
-  countdown_->setAccessibleName(Text("firmwareCountdownName"));
-  step2_ = Caption("firmware_transferring", this);
+  countdown_->setAccessibleName(Text("firmware.CountdownName"));
+  step2_ = Caption("firmware.Transferring", this);
   transferBar_ = new QProgressBar(this);
   transferBar_->setAccessibleName(AccessibleText(step2_->text()));
-  estimateCaption_ = Caption("firmware_estimated_time", this);
+  estimateCaption_ = Caption("firmware.EstimatedTime", this);
   estimate_ = new QLabel(this);
-  estimate_->setAccessibleName(Text("firmwareEstimateName"));
-  step3_ = Caption("firmware_programming", this);
+  estimate_->setAccessibleName(Text("firmware.EstimateName"));
+  step3_ = Caption("firmware.Programming", this);
   programBar_ = new QProgressBar(this);
   programBar_->setAccessibleName(AccessibleText(step3_->text()));
 

@@ -30,9 +30,9 @@ FirmwareTextPage::FirmwareTextPage(int templateId, const char* text, const char*
 }
 
 CFirmwarePage0::CFirmwarePage0(QWidget* parent)
-    : FirmwareTextPage(kTemplate, "firmware_warning_text", "firmware_warning_note", 0, 202, parent) {}
+    : FirmwareTextPage(kTemplate, "firmware.WarningText", "firmware.WarningNote", 0, 202, parent) {}
 
 CFirmwarePage1::CFirmwarePage1(QWidget* parent)
-    : FirmwareTextPage(kTemplate, "firmware_steps_text", "firmware_steps_note", 542, 548, parent) {}
+    : FirmwareTextPage(kTemplate, "firmware.StepsText", "firmware.StepsNote", 542, 548, parent) {}
 
 }  // namespace zep::gui

@@ -57,23 +57,23 @@ int PortNumberOf(const std::string& path, int fallback) {
 }
 
 CCommDlg::CCommDlg(QWidget* parent, std::vector<std::string> ports) : QDialog(parent) {
-  setWindowTitle(Text("CommDlgCaption"));
+  setWindowTitle(Text("gui.CommDlgCaption"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   CommParameters params;
   LoadCommParameters(params);
 
-  automatic_ = new QRadioButton(Text("CommDlgAutomatic"), this);
-  manual_ = new QRadioButton(Text("CommDlgManual"), this);
+  automatic_ = new QRadioButton(Text("gui.CommDlgAutomatic"), this);
+  manual_ = new QRadioButton(Text("gui.CommDlgManual"), this);
   group_ = new QGroupBox(this);
   port_ = new QComboBox(group_);
   baud_ = new QComboBox(group_);
-  portLabel_ = new QLabel(Text("CommDlgPort"), group_);
+  portLabel_ = new QLabel(Text("gui.CommDlgPort"), group_);
   portLabel_->setBuddy(port_);
-  baudLabel_ = new QLabel(Text("CommDlgBaud"), group_);
+  baudLabel_ = new QLabel(Text("gui.CommDlgBaud"), group_);
   baudLabel_->setBuddy(baud_);
-  alwaysShow_ = new QCheckBox(Text("CommDlgAlwaysShow"), group_);
+  alwaysShow_ = new QCheckBox(Text("gui.CommDlgAlwaysShow"), group_);
   const bool tracing = WireTrace::Active();
-  trace_ = new QCheckBox(Text("CommDlgTrace").arg(HomeShortened(tracing ? WireTrace::Path() : WireTrace::DefaultPath())),
+  trace_ = new QCheckBox(Text("gui.CommDlgTrace").arg(HomeShortened(tracing ? WireTrace::Path() : WireTrace::DefaultPath())),
                          this);
   trace_->setChecked(tracing);
 
@@ -96,8 +96,8 @@ CCommDlg::CCommDlg(QWidget* parent, std::vector<std::string> ports) : QDialog(pa
   port_->setMinimumContentsLength(16);
 
   auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(Text("ButtonOk"), QDialogButtonBox::AcceptRole)->setDefault(true);
-  buttons->addButton(Text("ButtonCancel"), QDialogButtonBox::RejectRole);
+  buttons->addButton(Text("app.ButtonOk"), QDialogButtonBox::AcceptRole)->setDefault(true);
+  buttons->addButton(Text("app.ButtonCancel"), QDialogButtonBox::RejectRole);
   connect(buttons, &QDialogButtonBox::accepted, this, &CCommDlg::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

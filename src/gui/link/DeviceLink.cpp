@@ -52,7 +52,7 @@ struct DeviceLink::Impl : SessionObserver {
   void ShowIdentifiedVersion() {
     const std::string version = session.deviceInfo().firmwareVersion;
     session.Disconnect();
-    ShowProgramMessage(Qs(Substitute(LoadString("firmwareVersionShown"), {version})), mb::kOk | mb::kIconInformation);
+    ShowProgramMessage(Qs(Substitute(LoadString("firmware.VersionShown"), {version})), mb::kOk | mb::kIconInformation);
   }
 
   bool ShowSettingsDialog() {

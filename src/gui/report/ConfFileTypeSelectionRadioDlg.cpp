@@ -17,8 +17,8 @@ CConfFileTypeSelectionRadioDlg::CConfFileTypeSelectionRadioDlg(bool libraryPrese
   (libraryPreset ? library_ : configuration_)->setChecked(true);
 
   auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(Text("ButtonOk"), QDialogButtonBox::AcceptRole)->setDefault(true);
-  buttons->addButton(Text("ButtonCancel"), QDialogButtonBox::RejectRole);
+  buttons->addButton(Text("app.ButtonOk"), QDialogButtonBox::AcceptRole)->setDefault(true);
+  buttons->addButton(Text("app.ButtonCancel"), QDialogButtonBox::RejectRole);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

@@ -56,7 +56,7 @@ void ShowDiagnostics(CZEPTOOLSApp& app, Session& session, const DiagnosticsList&
 void UpdateFirmware(CZEPTOOLSApp& app, Session& session) {
   if (session.state() != ConnectionState::Disconnected) session.Disconnect();
   if (RunFirmwareWizard(app.Frame(), app.Dispatcher(), app.Prompts()) != QDialog::Accepted) return;
-  if (ShowProgramMessage(Text("firmwareShowVersionQuestion"), mb::kYesNo | mb::kIconQuestion) == id::kYes)
+  if (ShowProgramMessage(Text("firmware.ShowVersionQuestion"), mb::kYesNo | mb::kIconQuestion) == id::kYes)
     session.RequestAction(action::kIdentify);
 }
 

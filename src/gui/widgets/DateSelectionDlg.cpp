@@ -26,10 +26,10 @@ CDateSelectionDlg::CDateSelectionDlg(int day, int month, int year, QWidget* pare
     calendar_->setSelectedDate(date);
     calendar_->setCurrentPage(year, month);
   }
-  auto* ok = new QPushButton(Text("ButtonOk"), this);
+  auto* ok = new QPushButton(Text("app.ButtonOk"), this);
   ok->setProperty("buttonId", id::kOk);
   ok->setDefault(true);
-  auto* cancel = new QPushButton(Text("ButtonCancel"), this);
+  auto* cancel = new QPushButton(Text("app.ButtonCancel"), this);
   cancel->setProperty("buttonId", id::kCancel);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

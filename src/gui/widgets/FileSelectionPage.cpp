@@ -41,8 +41,8 @@ CFileSelectionPage::CFileSelectionPage(int templateId, QWidget* parent) : CWizar
   edit_ = new QLineEdit(this);
   label_->setBuddy(edit_);
   edit_->setAccessibleName(AccessibleText(label_->text()));
-  browse_ = new QPushButton(Text("wizardBrowse"), this);
-  browse_->setAccessibleName(Text("wizardBrowseName"));
+  browse_ = new QPushButton(Text("wizard.Browse"), this);
+  browse_->setAccessibleName(Text("wizard.BrowseName"));
   browse_->setFixedWidth(browse_->fontMetrics().horizontalAdvance(QStringLiteral("....")) * 3);
   connect(browse_, &QPushButton::clicked, this, &CFileSelectionPage::Browse);
   connect(edit_, &QLineEdit::textChanged, this, [this] { UpdateWizardButtons(); });
@@ -89,7 +89,7 @@ bool CFileSelectionPage::TakesFocus() const {
 bool CFileSelectionPage::CheckName(QString& name) const {
   if (name.trimmed().isEmpty()) {
     // An empty name would become a hidden file named after the extension in the working folder.
-    ShowProgramMessage(Text("wizardNoFileName"), mb::kOk | mb::kIconStop);
+    ShowProgramMessage(Text("wizard.NoFileName"), mb::kOk | mb::kIconStop);
     return false;
   }
   bool matched = config_.filters.isEmpty();

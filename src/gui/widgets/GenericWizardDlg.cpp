@@ -89,7 +89,7 @@ CGenericWizardDlg::CGenericWizardDlg(QWidget* parent) : QDialog(parent) {
 
   back_ = WizardButton(Text(str::kWizardBack), kBackId, du, this);
   next_ = WizardButton(Text(str::kWizardNext), kNextId, du, this);
-  cancel_ = WizardButton(Text("wizardCancel"), kCancelId, du, this);
+  cancel_ = WizardButton(Text("wizard.Cancel"), kCancelId, du, this);
   next_->setDefault(true);
   connect(back_, &QPushButton::clicked, this, &CGenericWizardDlg::OnBack);
   connect(next_, &QPushButton::clicked, this, &CGenericWizardDlg::OnNext);

@@ -88,20 +88,20 @@ CMessageDlg::CMessageDlg(const QString& text, const QString& caption, unsigned t
 
   switch (buttons) {
     case mb::kOkCancel:
-      AddButton(id::kOk, gui::Text("ButtonOk"), true);
-      AddButton(id::kCancel, gui::Text("ButtonCancel"), false);
+      AddButton(id::kOk, gui::Text("app.ButtonOk"), true);
+      AddButton(id::kCancel, gui::Text("app.ButtonCancel"), false);
       break;
     case mb::kYesNo:
-      AddButton(id::kYes, gui::Text("ButtonYes"), true);
-      AddButton(id::kNo, gui::Text("ButtonNo"), false);
+      AddButton(id::kYes, gui::Text("app.ButtonYes"), true);
+      AddButton(id::kNo, gui::Text("app.ButtonNo"), false);
       break;
     case mb::kYesNoCancel:
-      AddButton(id::kYes, gui::Text("ButtonYes"), true);
-      AddButton(id::kNo, gui::Text("ButtonNo"), false);
-      AddButton(id::kCancel, gui::Text("ButtonCancel"), false);
+      AddButton(id::kYes, gui::Text("app.ButtonYes"), true);
+      AddButton(id::kNo, gui::Text("app.ButtonNo"), false);
+      AddButton(id::kCancel, gui::Text("app.ButtonCancel"), false);
       break;
     default:
-      AddButton(id::kOk, gui::Text("ButtonOk"), true);
+      AddButton(id::kOk, gui::Text("app.ButtonOk"), true);
       break;
   }
   // The buttons sit centred in a row at the template's bottom margin; each keeps its offset from

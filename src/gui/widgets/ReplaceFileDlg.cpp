@@ -36,13 +36,13 @@ CReplaceFileDlg::CReplaceFileDlg(const QString& path, QWidget* parent) : QDialog
   label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label_->setGeometry(du.Rect(35, 7, 185, 20));
   const std::string name = ShortFileName(Ss(path), kShortNameLimit);
-  label_->setText(Qs(Substitute(LoadString("ReplaceFileDlgText"), {name})));
+  label_->setText(Qs(Substitute(LoadString("app.ReplaceFileDlgText"), {name})));
 
   const struct {
     int id;
     const char* text;
-  } buttons[] = {{id::kYes, "ButtonYes"}, {id::kYesToAll, "ButtonYesToAll"},
-                 {id::kNo, "ButtonNo"}, {id::kCancel, "ButtonCancel"}};
+  } buttons[] = {{id::kYes, "app.ButtonYes"}, {id::kYesToAll, "app.ButtonYesToAll"},
+                 {id::kNo, "app.ButtonNo"}, {id::kCancel, "app.ButtonCancel"}};
   int x = du.X(7);
   for (const auto& b : buttons) {
     auto* button = new QPushButton(gui::Text(b.text), this);
