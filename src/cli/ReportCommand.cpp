@@ -296,7 +296,11 @@ void AddReportBodyOptions(CLI::App& sub, ReportBodyChoice& o, CLI::Option* needs
 bool PrepareReportBody(ReportBodyChoice& o, const char* command) {
   if (!o.measurement) return true;
   o.coverTexts = LoadReportCover();
-  return o.cover.empty() || CheckCoverFile(o.cover, o.coverTexts, command);
+  if (!o.cover.empty() && !CheckCoverFile(o.cover, o.coverTexts, command)) return false;
+  // A logo too large is left out, as the header's is; the report is still written.
+  std::string warning;
+  if (!BoundCoverLogo(o.coverTexts, warning)) std::cerr << command << ": " << warning << '\n';
+  return true;
 }
 
 
