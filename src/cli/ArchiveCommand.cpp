@@ -174,13 +174,9 @@ int RunReport(const ArchiveOptions& o) {
     if (!ChosenIds(archive, o, ids)) return kExitUsage;
     CDatasetTree store;
     if (const int r = LoadChosen(archive, o, store); r != kExitOk) return r;
-    ReadoutReportDevice device;
-    if (!ids.empty()) {
-      const ArchiveReadout known = ArchivedDevice(archive, ids.front());
-      device = {known.deviceType, known.serialNumber, known.firmware, {}};
-    }
+    const DeviceInfo device = ids.empty() ? DeviceInfo{} : ArchivedDevice(archive, ids.front());
     archive.Close();
-    WriteReadoutBody(store, device, o.report, script);
+    WriteReadoutBody(store, ReadoutReportDevice::From(device), o.report, script);
     return kExitOk;
   });
 }

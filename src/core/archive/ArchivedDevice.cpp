@@ -2,8 +2,8 @@
 
 namespace zep {
 
-ArchiveReadout ArchivedDevice(MeasurementArchive& archive, std::int64_t datasetId) {
-  ArchiveReadout device;
+DeviceInfo ArchivedDevice(MeasurementArchive& archive, std::int64_t datasetId) {
+  DeviceInfo device;
   if (!archive.Readable()) return device;
   SqliteStmt s(archive.Db(),
                "SELECT v.serial, v.device_type, v.device_ident, COALESCE(r.firmware, '') FROM dataset d "
@@ -15,7 +15,7 @@ ArchiveReadout ArchivedDevice(MeasurementArchive& archive, std::int64_t datasetI
   device.serialNumber = s.Text(0);
   device.deviceType = s.Text(1);
   device.deviceId = s.Text(2);
-  device.firmware = s.Text(3);
+  device.firmwareVersion = s.Text(3);
   return device;
 }
 

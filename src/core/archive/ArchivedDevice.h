@@ -3,11 +3,13 @@
 #include <cstdint>
 
 #include "archive/MeasurementArchive.h"
+#include "link/DeviceInfo.h"
 
 namespace zep {
 
-// The serial number, type and firmware of the device that sent dataset `datasetId`, as its latest
-// read-out recorded them; empty fields when the archive does not know them.
-ArchiveReadout ArchivedDevice(MeasurementArchive& archive, std::int64_t datasetId);
+// The type, serial number, id and firmware of the device that sent dataset `datasetId`, as its
+// latest read-out recorded them; empty fields when the archive does not know them. The archive keeps
+// no calibration date.
+DeviceInfo ArchivedDevice(MeasurementArchive& archive, std::int64_t datasetId);
 
 }  // namespace zep
