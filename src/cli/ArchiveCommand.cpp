@@ -13,12 +13,16 @@
 
 #include "CliCommand.h"
 #include "CliStrings.h"
+#include "DeviceRunner.h"
 #include "ReadDatasets.h"
+#include "ReportPdf.h"
 #include "app/Strings.h"
+#include "archive/ArchivedDevice.h"
 #include "archive/MeasurementArchive.h"
 #include "base/OleDate.h"
 #include "datalog/DatasetHeader.h"
 #include "datalog/DatasetTree.h"
+#include "report/ReportScript.h"
 
 namespace zep::cli {
 namespace {
@@ -32,6 +36,9 @@ struct ArchiveOptions {
   ExportChoice exportChoice;
   bool yes = false;
   bool overwrite = false;
+  // report
+  std::string pdf;
+  ReportBodyChoice report;
 };
 
 // Opens the archive; prints why not and answers false when it cannot be used as asked.
@@ -157,6 +164,23 @@ int RunExport(const ArchiveOptions& o) {
   return ExportStore(store, o.exportChoice);
 }
 
+// The same report as zep report --readout, of archived datasets: the summary shows the device of
+// the first chosen dataset, as its read-out recorded it.
+int RunReport(const ArchiveOptions& o) {
+  return WriteReportPdf(o.pdf, o.overwrite, o.report.paper, [&o](ReportScript& script) {
+    MeasurementArchive archive;
+    if (!OpenArchive(archive, false)) return kExitFailure;
+    std::vector<std::int64_t> ids;
+    if (!ChosenIds(archive, o, ids)) return kExitUsage;
+    CDatasetTree store;
+    if (const int r = LoadChosen(archive, o, store); r != kExitOk) return r;
+    const DeviceInfo device = ids.empty() ? DeviceInfo{} : ArchivedDevice(archive, ids.front());
+    archive.Close();
+    WriteReadoutBody(store, ReadoutReportDevice::From(device), o.report, script);
+    return kExitOk;
+  });
+}
+
 int RunSave(const ArchiveOptions& o) {
   MeasurementArchive archive;
   if (!OpenArchive(archive, false)) return kExitFailure;
@@ -262,6 +286,17 @@ void Register(CLI::App& app, int& exitCode) {
   save->callback([o, &exitCode] {
     if (o->ids.empty() && o->readout.empty()) o->ids = "all";
     exitCode = RunSave(*o);
+  });
+
+  CLI::App* report = archive->add_subcommand(
+      "report", "write the read-out summary or the measurement report of archived datasets as PDF, as zep report does");
+  AddChoice(*report, *o);
+  AddReportBodyOptions(*report, o->report, nullptr);
+  report->add_option("--pdf", o->pdf, "the PDF file to write")->required();
+  AddOverwriteFlag(*report, o->overwrite);
+  report->callback([o, &exitCode] {
+    if (o->ids.empty() && o->readout.empty()) o->ids = "all";
+    exitCode = PrepareReportBody(o->report, "zep archive report") ? RunReport(*o) : kExitFailure;
   });
 
   CLI::App* import = archive->add_subcommand("import", "keep the datasets of a .zepdata file in the archive");

@@ -26,6 +26,7 @@
 #include "CliStrings.h"
 #include "DeviceRunner.h"
 #include "ReadDatasets.h"
+#include "ReportPdf.h"
 #include "app/OutputFile.h"
 #include "app/Strings.h"
 #include "config/ConfigDoc.h"
@@ -48,16 +49,10 @@ constexpr const char* kHelperName = "zep-report-pdf";
 struct ReportOptions {
   std::string config;
   bool readout = false;
-  bool details = false;
   std::string pdf;
   bool overwrite = false;
   DatasetSource source;
-  // The measurement report.
-  bool measurement = false;
-  std::string cover;
-  std::string values = "page";
-  std::string paper = "a4";
-  ReportCover coverTexts;
+  ReportBodyChoice body;
 };
 
 // The helper beside this program's own file; never looked up on PATH.
@@ -195,7 +190,7 @@ int ConfigReport(const ReportOptions& o, ReportScript& script) {
   return kExitOk;
 }
 
-MeasurementReportOptions MeasurementOptions(const ReportOptions& o) {
+MeasurementReportOptions MeasurementOptions(const ReportBodyChoice& o) {
   MeasurementReportOptions m;
   m.cover = o.coverTexts;
   m.values = o.values == "all" ? ReportValues::All : o.values == "none" ? ReportValues::None : ReportValues::Page;
@@ -203,13 +198,13 @@ MeasurementReportOptions MeasurementOptions(const ReportOptions& o) {
 }
 
 // The cover file is read before the device is, so that a mistake in it costs no read-out.
-bool CheckCoverFile(const std::string& path, ReportCover& cover) {
+bool CheckCoverFile(const std::string& path, ReportCover& cover, const char* command) {
   std::ifstream in(path, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string error;
   if (!in.good() && !in.eof()) error = std::strerror(errno);
   if (error.empty() && ParseReportCover(text, cover, error)) return true;
-  std::cerr << "zep report: " << Substitute(LoadString("report.CoverFileFailed"), {path, error}) << '\n';
+  std::cerr << command << ": " << Substitute(LoadString("report.CoverFileFailed"), {path, error}) << '\n';
   return false;
 }
 
@@ -224,14 +219,7 @@ int ReadoutReport(const ReportOptions& o, ReportScript& script) {
     return kExitFailure;
   }
   // What an interrupted read-out got is still reported; the exit status tells it was incomplete.
-  if (o.measurement) {
-    script.title = MeasurementReportTitle();
-    WriteMeasurementReport(store, ReadoutReportDevice::From(device), MeasurementOptions(o), script);
-    return status;
-  }
-  script.title = ReadoutReportTitle();
-  WriteReadoutReport(store, ReadoutReportDevice::From(device), script);
-  if (o.details) WriteDatasetDetails(store, script);
+  WriteReadoutBody(store, ReadoutReportDevice::From(device), o.body, script);
   return status;
 }
 
@@ -241,26 +229,80 @@ int WriteFailure(const std::string& path, const std::string& why) {
 }
 
 int RunReport(const ReportOptions& o) {
-  // The target is checked before the device or file work: a name that cannot be written fails now.
-  struct stat st {};
-  if (!o.overwrite && ::lstat(o.pdf.c_str(), &st) == 0) {
-    std::cerr << Substitute(LoadString(text::kFileExists), {EscapeControlChars(o.pdf)}) << std::endl;
-    return kExitFailure;
-  }
-  if (const int problem = CheckOutputTarget(o.pdf); problem != 0) return WriteFailure(o.pdf, std::strerror(problem));
-  ReportScript script;
-  script.paper = o.paper;
-  const int status = o.readout ? ReadoutReport(o, script) : ConfigReport(o, script);
-  if (script.CallCount() == 0) return status;
-  AtomicOutput out;
-  if (!out.Open(o.pdf)) return WriteFailure(o.pdf, std::strerror(errno));
-  std::string why;
-  if (!RenderPdf(script, out.Fd(), why)) return WriteFailure(o.pdf, why);
-  if (!out.Commit()) return WriteFailure(o.pdf, std::strerror(errno));
-  return status;
+  return WriteReportPdf(o.pdf, o.overwrite, o.body.paper, [&o](ReportScript& script) {
+    return o.readout ? ReadoutReport(o, script) : ConfigReport(o, script);
+  });
 }
 
 }  // namespace
+
+void WriteReadoutBody(const CDatasetTree& store, const ReadoutReportDevice& device, const ReportBodyChoice& choice,
+                      ReportScript& script) {
+  if (choice.measurement) {
+    script.title = MeasurementReportTitle();
+    WriteMeasurementReport(store, device, MeasurementOptions(choice), script);
+    return;
+  }
+  script.title = ReadoutReportTitle();
+  WriteReadoutReport(store, device, script);
+  if (choice.details) WriteDatasetDetails(store, script);
+}
+
+int WriteReportPdf(const std::string& pdf, bool overwrite, const std::string& paper,
+                   const std::function<int(ReportScript&)>& fill) {
+  struct stat st {};
+  if (!overwrite && ::lstat(pdf.c_str(), &st) == 0) {
+    std::cerr << Substitute(LoadString(text::kFileExists), {EscapeControlChars(pdf)}) << std::endl;
+    return kExitFailure;
+  }
+  if (const int problem = CheckOutputTarget(pdf); problem != 0) return WriteFailure(pdf, std::strerror(problem));
+  ReportScript script;
+  script.paper = paper;
+  const int status = fill(script);
+  if (script.CallCount() == 0) return status;
+  AtomicOutput out;
+  if (!out.Open(pdf)) return WriteFailure(pdf, std::strerror(errno));
+  std::string why;
+  if (!RenderPdf(script, out.Fd(), why)) return WriteFailure(pdf, why);
+  if (!out.Commit()) return WriteFailure(pdf, std::strerror(errno));
+  return status;
+}
+
+void AddReportBodyOptions(CLI::App& sub, ReportBodyChoice& o, CLI::Option* needs) {
+  auto* details = sub.add_flag("--details", o.details, std::string(needs ? "with --readout: " : "") +
+                                                            "a page per dataset with its settings and values");
+  auto* measurement = sub.add_flag("--measurement", o.measurement,
+                                   std::string(needs ? "with --readout: " : "") +
+                                       "the measurement report (cover, summary, a section per dataset with plot and values)")
+                          ->excludes(details);
+  if (needs) {
+    details->needs(needs);
+    measurement->needs(needs);
+  }
+  sub.add_option("--cover", o.cover, "with --measurement: a JSON file with the cover's texts (company, project, "
+                                     "site, address, operator, remarks); default: the last ones the window stored")
+      ->needs(measurement)
+      ->check(CLI::ExistingFile);
+  sub.add_option("--values", o.values, "with --measurement: value tables all, page (thinned to one page) or none")
+      ->needs(measurement)
+      ->check(CLI::IsMember({"all", "page", "none"}))
+      ->capture_default_str();
+  sub.add_option("--paper", o.paper, "with --measurement: paper size a4 or letter")
+      ->needs(measurement)
+      ->check(CLI::IsMember({"a4", "letter"}))
+      ->capture_default_str();
+}
+
+bool PrepareReportBody(ReportBodyChoice& o, const char* command) {
+  if (!o.measurement) return true;
+  o.coverTexts = LoadReportCover();
+  if (!o.cover.empty() && !CheckCoverFile(o.cover, o.coverTexts, command)) return false;
+  // A logo too large is left out, as the header's is; the report is still written.
+  std::string warning;
+  if (!BoundCoverLogo(o.coverTexts, warning)) std::cerr << command << ": " << warning << '\n';
+  return true;
+}
+
 
 ZEP_CLI_COMMAND(75, [](CLI::App& app, int& exitCode) {
   auto o = std::make_shared<ReportOptions>();
@@ -271,27 +313,9 @@ ZEP_CLI_COMMAND(75, [](CLI::App& app, int& exitCode) {
   config->excludes(readout);
   sub->add_option("--pdf", o->pdf, "the PDF file to write")->required();
   AddOverwriteFlag(*sub, o->overwrite);
-  auto* details = sub->add_flag("--details", o->details, "with --readout: a page per dataset with its settings and values")
-                      ->needs(readout);
   sub->add_option("--datasets", o->source.datasets, "with --readout: all, or numbers and ranges (1,3-5)")
       ->capture_default_str();
-  auto* measurement =
-      sub->add_flag("--measurement", o->measurement,
-                    "with --readout: the measurement report (cover, summary, a section per dataset with plot and values)")
-          ->needs(readout)
-          ->excludes(details);
-  sub->add_option("--cover", o->cover, "with --measurement: a JSON file with the cover's texts (company, project, "
-                                       "site, address, operator, remarks); default: the last ones the window stored")
-      ->needs(measurement)
-      ->check(CLI::ExistingFile);
-  sub->add_option("--values", o->values, "with --measurement: value tables all, page (thinned to one page) or none")
-      ->needs(measurement)
-      ->check(CLI::IsMember({"all", "page", "none"}))
-      ->capture_default_str();
-  sub->add_option("--paper", o->paper, "with --measurement: paper size a4 or letter")
-      ->needs(measurement)
-      ->check(CLI::IsMember({"a4", "letter"}))
-      ->capture_default_str();
+  AddReportBodyOptions(*sub, o->body, readout);
   sub->add_flag("--no-archive{false}", o->source.archive,
                 "with --readout: do not keep the datasets read in the measurement archive");
   sub->add_option("--port", o->source.port, "serial port device path (default: the stored settings and search)");
@@ -302,12 +326,9 @@ ZEP_CLI_COMMAND(75, [](CLI::App& app, int& exitCode) {
       exitCode = kExitUsage;
       return;
     }
-    if (o->measurement) {
-      o->coverTexts = LoadReportCover();
-      if (!o->cover.empty() && !CheckCoverFile(o->cover, o->coverTexts)) {
-        exitCode = kExitFailure;
-        return;
-      }
+    if (!PrepareReportBody(o->body, "zep report")) {
+      exitCode = kExitFailure;
+      return;
     }
     exitCode = RunReport(*o);
   });

@@ -2,6 +2,7 @@
 // read is kept; after the document is emptied, Open From Archive with a filter finds it and loads it
 // with the same values; a .zepdata file saved and opened again holds the same datasets.
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -156,6 +157,78 @@ class ArchiveSimTest : public QObject {
     QVERIFY(SameData(Snapshot(*doc->Store()), read));
     QCOMPARE(ValuesPage(list, pages, 7), umtsPage);
     QVERIFY(app.Frame()->windowTitle().contains(QStringLiteral("sent.zepdata")));
+
+    app.Frame()->close();
+    app.ExitInstance();
+  }
+
+  // Measurement Report after Open From Archive: the loaded datasets, under the meter that sent them,
+  // not the meter connected last.
+  void measurementReportOfArchivedDatasets() {
+    test::TempSettings settings;
+    WriteSettingInt("General Settings", "Default Mode", kModeReadOutData);
+    WriteSettingInt("General Settings", "Default Mode Selected", 1);
+    CZEPTOOLSApp app;
+    QVERIFY(app.InitInstance({}));
+    auto* doc = qobject_cast<CDatalogDoc*>(app.Template(2)->Document());
+    QVERIFY(doc);
+    Session& session = app.Link()->session();
+    connect(doc, &CDatalogDoc::selectionDialogShown, this, [](QWidget* w) {
+      auto* dialog = static_cast<CDatasetDlg*>(w);
+      QTimer::singleShot(0, dialog, [dialog] { dialog->OkButton()->click(); });
+    });
+    auto readOut = [&](const std::vector<std::string>& simArgs, const std::string& serial, std::size_t count) {
+      SimProcess sim(simArgs);
+      test::UseFixedPort(sim.portPath());
+      doc->ClearCurrent(true);
+      QVERIFY(doc->OnNewDocument());
+      doc->Broadcast(UpdateHint::DatasetAdded, nullptr);
+      QVERIFY(app.Frame()->ExecuteCommand(cmd::kLoadFromDevice));
+      QTRY_VERIFY_WITH_TIMEOUT(doc->Store()->DeviceCount() == 1 &&
+                                   doc->Store()->DeviceAt(0)->DatasetCount() == count &&
+                                   !session.IsOperationRunning() && app.Link()->IsDisconnected(),
+                               kDeviceActionTimeoutMs);
+      QCOMPARE(session.deviceInfo().serialNumber, serial);
+    };
+    readOut({"--profile", "demo"}, "A-0815", kDemoDatasets);
+    readOut({"--serial", "B-0002", "--dataset-count", "1"}, "B-0002", 1);
+
+    doc->ClearCurrent(true);
+    QVERIFY(doc->OnNewDocument());
+    doc->Broadcast(UpdateHint::DatasetAdded, nullptr);
+    connect(doc, &CDatalogDoc::archiveDialogShown, this, [](QWidget* w) {
+      auto* dialog = static_cast<CArchiveDlg*>(w);
+      QTimer::singleShot(0, dialog, [dialog] {
+        dialog->Filter()->setText(QStringLiteral("serial:A-0815"));
+        dialog->Refresh();
+        dialog->SelectAllButton()->click();
+        dialog->OkButton()->click();
+      });
+    });
+    QVERIFY(app.Frame()->ExecuteCommand(cmd::kOpenFromArchive));
+    QCOMPARE(doc->Store()->DeviceAt(0)->DatasetCount(), std::size_t(kDemoDatasets));
+
+    test::TempDir dir("report");
+    const QString pdf = QString::fromStdString(dir.File("archived.pdf"));
+    test::ModalWatcher watcher;
+    watcher.Expect("zep::gui::MeasurementReportDlg", [](QWidget* w) {
+      if (const QByteArray shots = qgetenv("ZEP_SCREENSHOT_DIR"); !shots.isEmpty())
+        w->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/measurement-report-from-archive.png"));
+      w->findChild<QPushButton*>(QStringLiteral("pdf"))->click();
+    });
+    watcher.Expect("QFileDialog", [&pdf](QWidget* w) {
+      if (auto* name = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(pdf);
+      QMetaObject::invokeMethod(w, "accept");
+    });
+    QVERIFY(app.Frame()->ExecuteCommand(cmd::kMeasurementReport));
+    QCOMPARE(watcher.Seen(), 2);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(30000));
+    const QString report = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char* expected : {"ZEP-3000", "A-0815", "Roof site A", "Night watch", "Repeat 3"})
+      QVERIFY2(report.contains(QLatin1String(expected)), expected);
+    QVERIFY(!report.contains(QStringLiteral("B-0002")));
 
     app.Frame()->close();
     app.ExitInstance();

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -166,6 +167,52 @@ class MeasurementReportDlgTest : public QObject {
     QVERIFY2(size < 200 * 1024, qPrintable(QString::number(size)));
     const QString images = Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
     QCOMPARE(images.count(QLatin1Char('\n')), 2);  // the two heading lines only
+  }
+
+  // The cover logo is scaled once to its box and drawn once; a file over 2 MB is left out with the
+  // header logo's message.
+  void coverLogoIsBoundedAndDrawnOnce() {
+    test::TempSettings settings;
+    QTemporaryDir dir;
+    CDatasetTree store;
+    AddSpectrum(store, "roof", 2000);
+    AddSpectrum(store, "street", 2000);
+    QImage picture(4000, 2000, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    const QString logo = dir.filePath(QStringLiteral("logo.png"));
+    QVERIFY(picture.save(logo));
+    QVERIFY(QFileInfo(logo).size() <= 2 * 1024 * 1024);
+    MeasurementReportOptions options;
+    options.cover.logo = logo.toStdString();
+    std::string warning;
+    QVERIFY(BoundCoverLogo(options.cover, warning));
+    const QString pdf = dir.filePath(QStringLiteral("logo.pdf"));
+    auto write = [&] {
+      return WriteReportPdf(pdf, MeasurementReportTitle(), [&](ReportWriter& out) {
+        WriteMeasurementReport(store, {"ZEP-3000", "A-0815", "V1.5.9", "01/01/2025"}, options, out);
+      });
+    };
+    QVERIFY(write());
+    QVERIFY(Run(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Pages: +[3-9]"))));
+    const QStringList images =
+        Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(images.size(), 3);  // two heading lines, one picture
+    // Its width in pixels: at most the 60 mm box at the writer's 600 dpi, not the file's 4000.
+    const int width = images[2].simplified().split(QLatin1Char(' ')).at(3).toInt();
+    QVERIFY2(width > 0 && width <= 1500, qPrintable(images[2]));
+
+    // Past the limit: not read at all, the report is written without it.
+    QFile big(logo);
+    QVERIFY(big.open(QIODevice::Append));
+    QVERIFY(big.write(QByteArray(2 * 1024 * 1024, '\0')) > 0);
+    big.close();
+    QVERIFY(!BoundCoverLogo(options.cover, warning));
+    QVERIFY2(QString::fromStdString(warning).contains(QStringLiteral("larger than 2 MB")), warning.c_str());
+    QVERIFY(options.cover.logo.empty());
+    options.cover.logo = logo.toStdString();  // even when the caller did not ask
+    QVERIFY(write());
+    QCOMPARE(Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).count(QLatin1Char('\n')), 2);
   }
 };
 

@@ -2,7 +2,11 @@
 // gives the same files as the read-out's own export.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "LinkTestUtil.h"
@@ -39,6 +43,49 @@ void ExpectSameWorkbook(const std::string& a, const std::string& b) {
     ++sheets;
   }
   EXPECT_GT(sheets, 0);
+}
+
+// A report's text, line by line with runs of blanks made one, without the print date (the minute
+// may differ between two runs).
+std::string ReportText(const std::string& pdf) {
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(("pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r"),
+                                             ::pclose);
+  std::string raw;
+  char buffer[4096];
+  for (std::size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) raw.append(buffer, n);
+  std::istringstream lines(raw);
+  std::string text;
+  for (std::string line; std::getline(lines, line);) {
+    line = std::regex_replace(line, std::regex("Print Date: [^ ]+ [^ ]+"), "");
+    line = std::regex_replace(line, std::regex(" +"), " ");
+    text += line + "\n";
+  }
+  return text;
+}
+
+TEST(ArchiveCli, ReportOfTheLastReadoutEqualsTheReadoutsOwnReport) {
+  SimTempDir dir;
+  SimProcess sim({"--profile", "demo"});
+  ZepRun r = RunZep(dir, {"report", "--readout", "--measurement", "--port", sim.portPath(), "--pdf", dir.File("a.pdf")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  sim.Stop();
+  r = RunZep(dir, {"archive", "report", "--readout", "last", "--measurement", "--pdf", dir.File("b.pdf")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::string device = ReportText(dir.File("a.pdf"));
+  ASSERT_NE(device.find("Roof site A"), std::string::npos) << device;
+  // The archive does not keep the calibration date of the meter; everything else is the same.
+  const std::string calibration = "Calibration Date: 03/14/2025";
+  ASSERT_NE(device.find(calibration), std::string::npos) << device;
+  device.replace(device.find(calibration), calibration.size(), "Calibration Date:");
+  EXPECT_EQ(ReportText(dir.File("b.pdf")), device);
+  // The same file again is refused without --overwrite; the summary of chosen ids is written.
+  r = RunZep(dir, {"archive", "report", "--ids", "1,3-4", "--pdf", dir.File("b.pdf")});
+  EXPECT_EQ(r.exitCode, 1);
+  r = RunZep(dir, {"archive", "report", "--ids", "1,3-4", "--pdf", dir.File("b.pdf"), "--overwrite"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string summary = ReportText(dir.File("b.pdf"));
+  EXPECT_NE(summary.find("Safety evaluation GSM"), std::string::npos) << summary;
+  EXPECT_EQ(summary.find("Sweep three positions"), std::string::npos) << summary;
 }
 
 TEST(ArchiveCli, ExportOfAReadoutFromTheArchiveEqualsTheReadoutsOwnExport) {

@@ -1,6 +1,7 @@
 #include "report/EasyReport.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/DateText.h"
 #include "app/OleDate.h"
@@ -383,6 +384,15 @@ void CEasyReport::BandTable(std::string_view caption, const std::vector<ReportCo
 
 std::string CEasyReport::PageNumberText(int page) const {
   return Substitute(LoadString(pageNumberFormat_.empty() ? std::string_view("report.PageNumber") : pageNumberFormat_), {std::to_string(page + 1), std::to_string(pageCount_)});
+}
+
+bool ReportLogoFits(const std::string& path, std::string* warning) {
+  std::error_code ec;
+  const auto bytes = std::filesystem::file_size(path, ec);
+  if (ec || bytes <= kMaxReportLogoBytes) return true;  // a missing file simply draws nothing
+  if (warning)
+    *warning = Substitute(LoadString("report.LogoTooLarge"), {path, std::to_string(kMaxReportLogoBytes / (1024 * 1024))});
+  return false;
 }
 
 }  // namespace zep

@@ -3,6 +3,7 @@
 // (0.1 mm, y downwards), with a header (title and logo) and a footer (print date, page number).
 // Drawing the elements is the front end's job.
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,6 +28,12 @@ enum class ElementKind {
   Picture,  // a vector picture (Drawings()[index]) scaled into the rectangle
   Image,    // the image file named by the text, fitted into the rectangle
 };
+
+// A logo file (the header's or the cover's) larger than this is left out: it would be read and
+// scaled for every report.
+inline constexpr std::uintmax_t kMaxReportLogoBytes = 2 * 1024 * 1024;
+// False when the file at `path` is too large to be drawn; `warning`, when given, then says so.
+bool ReportLogoFits(const std::string& path, std::string* warning = nullptr);
 
 // Horizontal alignment of a text box; footer boxes are single lines at the bottom.
 enum class TextAlign { Left, Center, Right };

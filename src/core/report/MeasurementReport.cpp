@@ -17,6 +17,7 @@
 #include "datalog/ExportRecord.h"
 #include "dataset_view/CurrentDataset.h"
 #include "dataset_view/PlotGeometry.h"
+#include "report/EasyReport.h"
 #include "report/ReportMetrics.h"
 
 namespace zep {
@@ -79,7 +80,7 @@ std::string MeasurementDates(const CDeviceNode& device, const std::vector<std::s
 }
 
 void WriteCover(const MeasurementReportOptions& o, const std::string& dates, ReportWriter& out) {
-  if (!o.cover.logo.empty()) {
+  if (!o.cover.logo.empty() && ReportLogoFits(o.cover.logo)) {
     out.ImageFile(o.cover.logo, 600, 250);
     out.DefineText(rfont::kText);
     out.NextRow();
@@ -258,6 +259,12 @@ bool SaveReportCover(const ReportCover& cover) {
   SettingsWriteBatch batch;
   for (const CoverField& f : kCoverFields) batch.Text(kCoverSection, f.key, cover.*f.field);
   return batch.Commit();
+}
+
+bool BoundCoverLogo(ReportCover& cover, std::string& warning) {
+  if (cover.logo.empty() || ReportLogoFits(cover.logo, &warning)) return true;
+  cover.logo.clear();
+  return false;
 }
 
 bool ParseReportCover(std::string_view json, ReportCover& cover, std::string& error) {

@@ -27,6 +27,9 @@ bool SaveReportCover(const ReportCover& cover);
 // set when the text is no such object.
 bool ParseReportCover(std::string_view json, ReportCover& cover, std::string& error);
 
+// Leaves out a cover logo too large to be drawn: false, with `warning` saying why, when it did.
+bool BoundCoverLogo(ReportCover& cover, std::string& warning);
+
 enum class ReportValues { All, Page, None };
 
 struct MeasurementReportOptions {

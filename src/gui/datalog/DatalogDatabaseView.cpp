@@ -226,14 +226,12 @@ void CDatalogDatabaseView::OnFilePrintPreview() { OutputSummary(ReportOutput::Pr
 void CDatalogDatabaseView::OutputSummary(ReportOutput output) {
   if (!PrintEnabled()) return;
   CDatalogDoc* doc = Doc();
-  const Session* s = doc->ActiveSession();
-  PrintReadout(this, *doc->Store(), ReadoutReportDevice::From(s->deviceInfo()), output);
+  PrintReadout(this, *doc->Store(), ReadoutReportDevice::From(doc->ShownDevice()), output);
 }
 
 void CDatalogDatabaseView::OnMeasurementReport() {
   if (!PrintEnabled()) return;
   CDatalogDoc* doc = Doc();
-  const Session* s = doc->ActiveSession();
   const CDatasetTree& store = *doc->Store();
   // The datasets of the selected rows, by their place in the list of the first device.
   std::vector<std::size_t> selected;
@@ -244,7 +242,7 @@ void CDatalogDatabaseView::OnMeasurementReport() {
       if (device->DatasetAt(i) == row.node && std::find(selected.begin(), selected.end(), i) == selected.end())
         selected.push_back(i);
   }
-  MeasurementReport(this, store, ReadoutReportDevice::From(s->deviceInfo()), std::move(selected));
+  MeasurementReport(this, store, ReadoutReportDevice::From(doc->ShownDevice()), std::move(selected));
 }
 
 }  // namespace zep::gui

@@ -183,6 +183,16 @@ bool CDatalogDoc::ReplaceDatasets(std::vector<ReceivedDataset> datasets, const Q
   return true;
 }
 
+DeviceInfo CDatalogDoc::ShownDevice() const {
+  const std::string serial = store_ && store_->DeviceCount() > 0 ? store_->DeviceAt(0)->Device().SerialNumber() : "";
+  const Session* s = ActiveSession();
+  if (s && s->deviceInfo().serialNumber == serial) return s->deviceInfo();
+  if (loadedDevice_.serialNumber == serial) return loadedDevice_;
+  DeviceInfo device;
+  device.serialNumber = serial;
+  return device;
+}
+
 void CDatalogDoc::SetSource(const QString& source) {
   source_ = source;
   CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();

@@ -10,6 +10,7 @@
 #include "datalog/DatasetTree.h"
 #include "datalog/ReceivedDataset.h"
 #include "dataset_view/CurrentDataset.h"
+#include "link/DeviceInfo.h"
 
 namespace zep {
 class Session;
@@ -57,6 +58,10 @@ class CDatalogDoc : public CZEPTSDoc, public DatasetSelectionPrompt {
   // Replaces the loaded datasets with `datasets` as a read-out does (after asking, when some are
   // loaded); `failed` counts those whose texts do not parse. False when the user kept the loaded ones.
   bool ReplaceDatasets(std::vector<ReceivedDataset> datasets, const QString& source, int* failed = nullptr);
+  // The meter of the shown datasets, as reports name it: the connected meter when it delivered them,
+  // else the one the archive or file recorded for them.
+  DeviceInfo ShownDevice() const;
+  void SetLoadedDevice(DeviceInfo device) { loadedDevice_ = std::move(device); }
   // Where the shown datasets come from, in the window's title.
   const QString& Source() const { return source_; }
   void SetSource(const QString& source);
@@ -82,6 +87,7 @@ class CDatalogDoc : public CZEPTSDoc, public DatasetSelectionPrompt {
   Session* session_ = nullptr;
   std::vector<ReceivedDataset> received_;
   QString source_;
+  DeviceInfo loadedDevice_;
 };
 
 // The class name the document template uses.

@@ -179,7 +179,10 @@ bool MeasurementReport(QWidget* parent, const CDatasetTree& store, const Readout
                        std::vector<std::size_t> selected) {
   MeasurementReportDlg dialog(std::move(selected), parent);
   if (dialog.exec() != QDialog::Accepted) return false;
-  const MeasurementReportOptions options = dialog.Options();
+  MeasurementReportOptions options = dialog.Options();
+  // A logo too large is left out, as the header's is; the user is told why.
+  if (std::string warning; !BoundCoverLogo(options.cover, warning))
+    ShowProgramMessage(Qs(warning), mb::kOk | mb::kIconExclamation);
   const std::string title = MeasurementReportTitle();
   const ReportBody body = [&](ReportWriter& out) { WriteMeasurementReport(store, device, options, out); };
   const QPageSize paper(dialog.Paper());

@@ -47,10 +47,9 @@ QString FindReportLogo() {
 
 QString UsableReportLogo(const QString& path, QString* warning) {
   if (path.isEmpty()) return {};
-  if (QFileInfo(path).size() > kMaxLogoBytes) {
-    if (warning)
-      *warning = Utf8(Substitute(LoadString("report.LogoTooLarge"),
-                                 {path.toStdString(), std::to_string(kMaxLogoBytes / (1024 * 1024))}));
+  std::string why;
+  if (!ReportLogoFits(QFile::encodeName(path).toStdString(), &why)) {
+    if (warning) *warning = Utf8(why);
     return {};
   }
   return path;
@@ -69,53 +68,54 @@ void ReportPainter::LayOut(CEasyReport& report, const std::string& title, const 
   report.End();
 }
 
-void ReportPainter::DrawLogo(QPainter& painter, const QRectF& box) const {
-  if (logoPath_.isEmpty()) return;
-  const QSize pixels = box.size().toSize();
-  if (pixels.isEmpty()) return;
-  if (pixels != logoSize_) {
-    // Drawn once per report at its printed size: a big picture is not parsed and embedded per page.
-    logoSize_ = pixels;
-    logo_ = QImage();
-    QImage picture;
-    QSizeF natural;
-    QSvgRenderer svg;
-    const bool isSvg = logoPath_.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
-    if (isSvg) {
-      if (svg.load(logoPath_) && svg.isValid()) natural = svg.defaultSize();
-    } else if (picture.load(logoPath_)) {
-      natural = picture.size();
-    }
-    if (natural.isEmpty()) return;
-    natural.scale(QSizeF(pixels), Qt::KeepAspectRatio);
-    const QSize size = natural.toSize().expandedTo(QSize(1, 1));
-    if (isSvg) {
-      logo_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
-      logo_.fill(Qt::transparent);
-      QPainter p(&logo_);
-      svg.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
-    } else {
-      logo_ = picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    }
+namespace {
+
+// The picture at `path` scaled into `pixels` keeping its proportions; a null image when it cannot be
+// read or is too large to be drawn.
+QImage LoadScaled(const QString& path, QSize pixels) {
+  if (path.isEmpty() || pixels.isEmpty() || !ReportLogoFits(QFile::encodeName(path).toStdString())) return {};
+  QImage picture;
+  QSizeF natural;
+  QSvgRenderer svg;
+  const bool isSvg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
+  if (isSvg) {
+    if (svg.load(path) && svg.isValid()) natural = svg.defaultSize();
+  } else if (picture.load(path)) {
+    natural = picture.size();
   }
-  if (logo_.isNull()) return;
-  // The picture keeps its proportions, at the right of its box.
-  painter.drawImage(QRectF(box.right() - logo_.width(), box.top(), logo_.width(), logo_.height()), logo_);
+  if (natural.isEmpty()) return {};
+  natural.scale(QSizeF(pixels), Qt::KeepAspectRatio);
+  const QSize size = natural.toSize().expandedTo(QSize(1, 1));
+  if (!isSvg) return picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  svg.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+  return image;
 }
 
-void DrawImageFile(QPainter& painter, const QString& path, const QRectF& box) {
-  auto place = [&box](QSizeF size) {
-    if (size.isEmpty()) return QRectF();
-    size.scale(box.size(), Qt::KeepAspectRatio);
-    return QRectF(box.topLeft(), size);
-  };
-  if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-    QSvgRenderer svg(path);
-    if (svg.isValid()) svg.render(&painter, place(svg.defaultSize()));
-    return;
+// Read and scaled once per report: a big picture is not parsed and embedded per page or repaint.
+const QImage& Scaled(auto& cache, const QString& path, QSize pixels) {
+  if (cache.path != path || cache.size != pixels) {
+    cache.path = path;
+    cache.size = pixels;
+    cache.image = LoadScaled(path, pixels);
   }
-  const QImage image(path);
-  if (!image.isNull()) painter.drawImage(place(image.size()), image);
+  return cache.image;
+}
+
+}  // namespace
+
+void ReportPainter::DrawLogo(QPainter& painter, const QRectF& box) const {
+  const QImage& logo = Scaled(logo_, logoPath_, box.size().toSize());
+  if (logo.isNull()) return;
+  // The picture keeps its proportions, at the right of its box.
+  painter.drawImage(QRectF(box.right() - logo.width(), box.top(), logo.width(), logo.height()), logo);
+}
+
+void ReportPainter::DrawImageFile(QPainter& painter, const QString& path, const QRectF& box) const {
+  const QImage& image = Scaled(image_, path, box.size().toSize());
+  if (!image.isNull()) painter.drawImage(QRectF(box.topLeft(), QSizeF(image.size())), image);
 }
 
 void ReportPainter::DrawPicture(QPainter& painter, const Drawing& drawing, const QRectF& box) const {

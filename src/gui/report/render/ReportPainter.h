@@ -24,8 +24,6 @@ using ReportBody = std::function<void(ReportWriter&)>;
 // text when there is none.
 QString FindReportLogo();
 
-// A logo file larger than this is left out: it would be read and scaled for every report.
-inline constexpr qint64 kMaxLogoBytes = 2 * 1024 * 1024;
 // The logo at `path` when it may be used; else the empty text, with `warning` saying why (a file
 // too large), or empty when there is simply no logo.
 QString UsableReportLogo(const QString& path, QString* warning);
@@ -50,19 +48,22 @@ class ReportPainter {
 
  private:
   void DrawElement(QPainter& painter, const CEasyReport& report, const CElement& e, int page) const;
+  // A picture file drawn once at the size of its box, the same picture on every page and repaint.
+  struct ScaledPicture {
+    QString path;
+    QSize size;
+    QImage image;
+  };
   void DrawLogo(QPainter& painter, const QRectF& box) const;
+  // An image file (SVG or PNG) fitted into `box`, keeping its proportions, at the box's left.
+  void DrawImageFile(QPainter& painter, const QString& path, const QRectF& box) const;
   void DrawPicture(QPainter& painter, const Drawing& drawing, const QRectF& box) const;
 
   QPagedPaintDevice* device_;
   QString logoPath_;
-  // The logo drawn once at the size of its box, the same picture on every page.
-  mutable QImage logo_;
-  mutable QSize logoSize_;
+  mutable ScaledPicture logo_, image_;
   std::unique_ptr<QtReportMetrics> metrics_;
 };
-
-// Draws an image file (SVG or PNG) into `box`, keeping its proportions, at the box's left.
-void DrawImageFile(QPainter& painter, const QString& path, const QRectF& box);
 
 // Lays out and writes a report as a PDF file, through a temporary file beside the target that
 // replaces it only when complete (a link or a target that is not a regular file is never written
