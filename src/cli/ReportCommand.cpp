@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -200,9 +201,13 @@ MeasurementReportOptions MeasurementOptions(const ReportBodyChoice& o) {
 // The cover file is read before the device is, so that a mistake in it costs no read-out.
 bool CheckCoverFile(const std::string& path, ReportCover& cover, const char* command) {
   std::ifstream in(path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read in blocks: GCC 12 sees a null stream buffer in the inlined istreambuf_iterator loop.
+  std::string text;
+  std::array<char, 4096> block;
+  while (in.read(block.data(), block.size()) || in.gcount() > 0)
+    text.append(block.data(), static_cast<std::size_t>(in.gcount()));
   std::string error;
-  if (!in.good() && !in.eof()) error = std::strerror(errno);
+  if (in.bad()) error = std::strerror(errno);
   if (error.empty() && ParseReportCover(text, cover, error)) return true;
   std::cerr << command << ": " << Substitute(LoadString("report.CoverFileFailed"), {path, error}) << '\n';
   return false;

@@ -510,7 +510,8 @@ std::vector<ArchivedDataset> MeasurementArchive::List(const ArchiveFilter& f) {
   std::vector<std::pair<int, double>> reals;
   std::vector<std::pair<int, std::int64_t>> ints;
   for (const auto& w : f.words) {
-    const std::string k = "?" + std::to_string(++n);
+    std::string k(1, '?');
+    k += std::to_string(++n);
     sql += " AND (d.comment LIKE " + k + " ESCAPE '\\' OR v.serial LIKE " + k + " ESCAPE '\\')";
     std::string pattern = "%";
     for (char c : w) {

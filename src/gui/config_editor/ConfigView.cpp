@@ -224,7 +224,8 @@ void CConfigView::ShowTransferResult() {
   if (!textId) return;
   QPointer<CMainFrame> frame(&frame_);
   QTimer::singleShot(0, this, [frame, textId] {
-    if (frame && frame->StatusBar()) frame->StatusBar()->ShowResult(Text(textId), kResultShownMs);
+    CMainFrame* f = frame.data();
+    if (MainStatusBar* bar = f ? f->StatusBar() : nullptr) bar->ShowResult(Text(textId), kResultShownMs);
   });
 }
 
