@@ -82,4 +82,38 @@ TEST(ConfigHistoryCli, PushKeepsTheBackupDiffShowsNothingAfterwardsAndRestoreBri
   EXPECT_EQ(bad.exitCode, 2);
 }
 
+// A backup read that fails stops the push before anything is written; a write that fails part way
+// points at the kept backup.
+TEST(ConfigHistoryCli, FailedBackupStopsThePushAndAFailedWriteNamesTheRestore) {
+  SimTempDir dir;
+  const std::string file = dir.File("demo.zep");
+  {
+    SimProcess demo({"--profile", "demo"});
+    ASSERT_EQ(RunZep(dir, {"config", "pull", file, "--port", demo.portPath()}).exitCode, 0);
+  }
+  struct Case {
+    const char* name;
+    const char* faults;
+    const char* message;
+    bool writes;
+  };
+  const Case cases[] = {
+      {"backup read fails", R"({"faults": {"noAnswer": ["CT_CBL_DS?:always"]}})",
+       "could not be read for the backup, so nothing was sent", false},
+      {"write fails part way", R"({"faults": {"errors": ["CT_CBL_DS:406:always"]}})",
+       "zep config restore history:", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string scenario = dir.File(std::string(c.name) + ".json");
+    ASSERT_TRUE(zep::test::WriteWholeFile(scenario, c.faults));
+    const std::string log = dir.File(std::string(c.name) + ".log");
+    SimProcess sim({"--profile", "demo", "--scenario", scenario, "--log", log});
+    CliResult push = RunZep(dir, {"config", "push", file, "--yes", "--setups", "ignore", "--port", sim.portPath()});
+    EXPECT_EQ(push.exitCode, 1);
+    EXPECT_TRUE(Has(push.err, c.message)) << push.err;
+    EXPECT_EQ(Has(ReadWholeFile(log), "CT_ANT_CLR_ALL"), c.writes) << ReadWholeFile(log);
+  }
+}
+
 }  // namespace
