@@ -1,3 +1,5 @@
+// Before any Qt header: the transfer model has members named "slots".
+#include "config/transfer/ConfigTransfer.h"
 #include "gui/config_editor/ConfigView.h"
 
 #include <QAction>
@@ -21,7 +23,11 @@
 #include "gui/app/PasswordDlg.h"
 #include "app/Strings.h"
 #include "gui/app/ZepToolsApp.h"
+#include "archive/ArchiveStrings.h"
+#include "archive/ConfigHistory.h"
 #include "config/Archive.h"
+#include "config/ConfigDiff.h"
+#include "gui/config_editor/SendDiffDlg.h"
 #include "config/UnmappableTexts.h"
 #include "gui/config_editor/ConfFileTypeSelectionDlg.h"
 #include "gui/config_editor/ConfigDocuments.h"
@@ -205,7 +211,65 @@ void CConfigView::OnUpdate(ZEPTSView* sender, UpdateHint hint, void* object) {
     if (!pane) return;
   }
   Hint(hint, pane);
-  if (hint == UpdateHint::ConnectionEnded) ShowTransferResult();
+  if (hint == UpdateHint::ConnectionEnded) {
+    KeepTransferInHistory();
+    ShowTransferResult();
+  }
+}
+
+void CConfigView::KeepTransferInHistory() {
+  CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
+  if (!app || !app->Link() || !Configuration()) return;
+  const std::string serial = app->Link()->session().deviceInfo().serialNumber;
+  using Outcome = ConfigTransferOperation::Outcome;
+  if (const auto backup = backupRun_.lock()) {
+    backupRun_.reset();
+    const bool send = sendAfterBackup_;
+    sendAfterBackup_ = false;
+    // Nothing is written without the backup; the failed read has said why.
+    if (backup->outcome() != Outcome::Completed) {
+      if (send) ShowProgramMessage(Text(zep::text::kHistoryBackupFailed), mb::kOk | mb::kIconStop);
+      return;
+    }
+    std::string message;
+    backupId_ = KeepConfigurationInHistory(*backup_, serial, ConfigDirection::Backup, message);
+    if (backupId_ == 0) {
+      ShowProgramMessage(Qs(Substitute(LoadString(zep::text::kHistoryKeepFailed), {message}) + "\n" +
+                            LoadString(zep::text::kHistoryBackupFailed)),
+                         mb::kOk | mb::kIconStop);
+      return;
+    }
+    if (send) QTimer::singleShot(0, this, [this] { ConfirmSendAfterBackup(); });
+    return;
+  }
+  const auto run = lastRun_.lock();
+  if (!run) return;
+  std::string message;
+  if (run->direction() == ConfigTransferOperation::Direction::FromDevice) {
+    if (run->outcome() == Outcome::Completed)
+      KeepConfigurationInHistory(Configuration()->Core(), serial, ConfigDirection::Read, message);
+    return;
+  }
+  const long long backupId = backupId_;
+  backupId_ = 0;
+  if (run->outcome() == Outcome::Completed)
+    KeepConfigurationInHistory(Configuration()->Core(), serial, ConfigDirection::Sent, message);
+  else if (backupId != 0)
+    ShowProgramMessage(Qs(PartialSendMessage(backupId)), mb::kOk | mb::kIconExclamation);
+}
+
+// After the backup read: what the send will change, and the last word before anything is written.
+void CConfigView::ConfirmSendAfterBackup() {
+  ConfigDocument* config = Configuration();
+  if (!config || !backup_ || !CZEPTOOLSApp::Instance() || !CZEPTOOLSApp::Instance()->Link()) return;
+  const ConfigComparison comparison = CompareConfigurations(*backup_, config->Core());
+  CSendDiffDlg dialog(comparison, Qs(Substitute(LoadString(zep::text::kHistoryBackupKept), {std::to_string(backupId_)})),
+                      &frame_);
+  if (dialog.exec() != QDialog::Accepted) {
+    backupId_ = 0;
+    return;
+  }
+  StartTransfer(action::kConfigToDevice);
 }
 
 // Nothing else confirms a finished transfer: the message pane says so for a while. Shown once the
@@ -623,6 +687,12 @@ void CConfigView::EnsureTransferActions() {
   transferActionsRegistered_ = true;
   RegisterTransferActionsWith(app->Link()->session(), Configuration()->Core(), *transferPrompts_,
                               [this](std::shared_ptr<ConfigTransferOperation> run) { lastRun_ = run; });
+  Session& session = app->Link()->session();
+  session.RegisterAction(action::kConfigBackup, [this, &session] {
+    auto run = ReadConfigurationFromDevice(*backup_, session.link(), session.prompts(), *transferPrompts_);
+    if (!run) session.Disconnect();
+    backupRun_ = run;
+  });
 }
 
 // The panes stay disabled from the request on, through the connection attempt, until the run ends.
@@ -659,7 +729,17 @@ void CConfigView::OnTransferToDevice() {
     ShowProgramMessage(Qs(warning), mb::kOk | mb::kIconExclamation);
   if (ShowProgramMessage(Text("transfer.OverwriteWarning"), mb::kYesNo | mb::kIconExclamation) != id::kYes) return;
   EnsureTransferActions();
-  StartTransfer(action::kConfigToDevice);
+  backupId_ = 0;
+  if (!BackUpBeforeSend()) {
+    StartTransfer(action::kConfigToDevice);
+    return;
+  }
+  // The meter's present configuration first: the send itself follows the comparison.
+  backup_ = std::make_unique<CConfigDoc>();
+  backupLibrary_ = std::make_unique<CLibraryDoc>();
+  LinkDocuments(*backup_, *backupLibrary_);
+  sendAfterBackup_ = true;
+  StartTransfer(action::kConfigBackup);
 }
 
 void CConfigView::OnNewItem() {
