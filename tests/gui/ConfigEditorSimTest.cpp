@@ -21,6 +21,8 @@
 #include "gui/config_editor/ConfFileTypeSelectionDlg.h"
 #include "gui/config_editor/ConfigEditListDlg.h"
 #include "gui/config_editor/SendDiffDlg.h"
+#include "gui/config_editor/ConfigHistoryDlg.h"
+#include <QTableWidget>
 #include <QTreeWidget>
 #include "link/CommParameters.h"
 #include "gui/link/DeviceLink.h"
@@ -175,6 +177,25 @@ class ConfigEditorSimTest : public QObject {
     }
     QCOMPARE(backups, 2);
     QCOMPARE(sent, 1);
+
+    // The history lists them; Open shows the newest backup read-only in the configuration window.
+    test::ModalWatcher history;
+    int rows = 0;
+    history.Expect("zep::gui::CConfigHistoryDlg", [&rows](QWidget* d) {
+      auto* dialog = static_cast<CConfigHistoryDlg*>(d);
+      rows = dialog->List()->rowCount();
+      dialog->List()->selectRow(1);
+      const QByteArray dir = qgetenv("ZEP_SCREENSHOT_DIR");
+      if (!dir.isEmpty()) dialog->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/config-history.png"));
+      dialog->OpenButton()->click();
+    });
+    QVERIFY(w.Frame().ExecuteCommand(cmd::kConfigHistory));
+    QTRY_VERIFY(history.Seen() >= 1);
+    QCOMPARE(rows, 3);
+    QVERIFY(w.Config()->Core().IsReadOnly());
+    QVERIFY(w.Config()->Core().ItemCount(TableKind::Antennas) > 0);
+    QVERIFY(!w.Config()->Core().GetItem(TableKind::Antennas, 0)->UniqueName().Value().empty());
+    QVERIFY(w.Config()->Core().GetItem(TableKind::Antennas, 0)->UniqueName().Value() != "Loop");
   }
 
   // However a device action ends, the panes come back: diagnostics shown and closed, or a port

@@ -27,7 +27,9 @@
 #include "archive/ConfigHistory.h"
 #include "config/Archive.h"
 #include "config/ConfigDiff.h"
+#include "gui/config_editor/ConfigHistoryDlg.h"
 #include "gui/config_editor/SendDiffDlg.h"
+#include "config/ConfigFile.h"
 #include "config/UnmappableTexts.h"
 #include "gui/config_editor/ConfFileTypeSelectionDlg.h"
 #include "gui/config_editor/ConfigDocuments.h"
@@ -256,6 +258,59 @@ void CConfigView::KeepTransferInHistory() {
     KeepConfigurationInHistory(Configuration()->Core(), serial, ConfigDirection::Sent, message);
   else if (backupId != 0)
     ShowProgramMessage(Qs(PartialSendMessage(backupId)), mb::kOk | mb::kIconExclamation);
+}
+
+void CConfigView::OnConfigHistory() {
+  ConfigDocument* config = Configuration();
+  if (!config) return;
+  std::vector<KeptConfiguration> entries;
+  {
+    MeasurementArchive archive;
+    if (archive.Open(ArchivePath(), MeasurementArchive::Access::Read)) entries = archive.ConfigurationHistory();
+  }
+  CConfigHistoryDlg dialog(std::move(entries), &frame_);
+  const int choice = dialog.exec();
+  const std::vector<std::int64_t> ids = dialog.Selected();
+  if (ids.empty() || choice == CConfigHistoryDlg::kClose) return;
+  std::string message;
+  CConfigDoc kept;
+  if (!LoadKeptConfiguration(ids.back(), kept, message)) {
+    ShowProgramMessage(Qs(message), mb::kOk | mb::kIconStop);
+    return;
+  }
+  const QString keptName = Qs(Substitute(LoadString("cfged.CompareKept"), {std::to_string(ids.back())}));
+  if (choice == CConfigHistoryDlg::kCompare) {
+    // Two entries: older to newer; one: the kept one to the configuration window.
+    CConfigDoc newer;
+    if (ids.size() == 2 && !LoadKeptConfiguration(ids.front(), newer, message)) {
+      ShowProgramMessage(Qs(message), mb::kOk | mb::kIconStop);
+      return;
+    }
+    const CAbstractConfigDoc& to = ids.size() == 2 ? static_cast<const CAbstractConfigDoc&>(newer) : config->Core();
+    const QString toName = ids.size() == 2 ? Qs(Substitute(LoadString("cfged.CompareKept"), {std::to_string(ids.front())}))
+                                           : Text("cfged.CompareCurrent");
+    CSendDiffDlg compare(CompareConfigurations(kept, to), QString(), &frame_, false,
+                         Qs(Substitute(LoadString("cfged.CompareIntro"), {Ss(keptName), Ss(toName)})));
+    compare.exec();
+    return;
+  }
+  // Open and Restore replace the configuration window's contents.
+  if (!config->SaveModified()) return;
+  CAbstractConfigDoc& core = config->Core();
+  core.DeleteContents();
+  ReadConfigBytes(core, WriteConfigBytes(kept));
+  core.SetPathName({});
+  config->UndoStack().clear();
+  if (choice == CConfigHistoryDlg::kOpen) {
+    core.SetReadOnly(true);
+    core.SetModifiedFlag(false);
+  } else {
+    core.SetModifiedFlag(true);
+  }
+  core.UpdateAllViews(UpdateHint::DocumentOpened);
+  UpdateCaptions();
+  // Restore goes the way of every send: its own backup, the comparison, then the write.
+  if (choice == CConfigHistoryDlg::kRestore) OnTransferToDevice();
 }
 
 // After the backup read: what the send will change, and the last word before anything is written.
@@ -562,6 +617,13 @@ bool CConfigView::OnUpdateCommand(int id, CommandState& state) {
     case kTransferFromDevice:
       state.enabled = !busy && IsWritable(config);
       return true;
+    case kConfigHistory:
+      state.enabled = !busy;
+      return true;
+    case kBackUpBeforeSend:
+      state.enabled = true;
+      state.checked = BackUpBeforeSend();
+      return true;
     case kNewItem:
       state.enabled = !busy && writable && kind != TableKind::Setups && !doc->Core().IsTableFull(kind);
       return true;
@@ -606,6 +668,8 @@ bool CConfigView::OnCommand(int id) {
     case kFileSaveAs: OnFileSaveAs(); break;
     case kTransferFromDevice: OnTransferFromDevice(); break;
     case kTransferToDevice: OnTransferToDevice(); break;
+    case kConfigHistory: OnConfigHistory(); break;
+    case kBackUpBeforeSend: SetBackUpBeforeSend(!BackUpBeforeSend()); break;
     case kFilePrint: OnFilePrint(); break;
     case kFilePrintPreview: OnFilePrintPreview(); break;
     case kFileExportPdf: OutputDocumentReport(ReportOutput::Pdf); break;

@@ -121,6 +121,7 @@ class CConfigView : public ZEPTSView, public PaneHost, public ItemEditHost, publ
   // The configuration history: what a finished run read or sent, the backup before a send.
   void KeepTransferInHistory();
   void ConfirmSendAfterBackup();
+  void OnConfigHistory();
 
   CMainFrame& frame_;
   // The panes live in the frame's docks, which may go before the view does.

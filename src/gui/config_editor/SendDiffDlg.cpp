@@ -13,11 +13,14 @@
 
 namespace zep::gui {
 
-CSendDiffDlg::CSendDiffDlg(const ConfigComparison& comparison, const QString& backupNote, QWidget* parent)
+CSendDiffDlg::CSendDiffDlg(const ConfigComparison& comparison, const QString& backupNote, QWidget* parent,
+                           bool offerSend, const QString& introText)
     : QDialog(parent) {
-  setWindowTitle(Text("cfged.SendDiffCaption"));
+  setWindowTitle(offerSend ? Text("cfged.SendDiffCaption") : Text("cfged.CompareCaption"));
   auto* layout = new QVBoxLayout(this);
-  auto* intro = new QLabel(comparison.Equal() ? Text("cfged.SendDiffNone") : Text("cfged.SendDiffIntro"), this);
+  QString opening = comparison.Equal() ? Text("cfged.SendDiffNone") : Text("cfged.SendDiffIntro");
+  if (!offerSend) opening = comparison.Equal() ? Text("cfged.CompareEqual") : introText;
+  auto* intro = new QLabel(opening, this);
   intro->setWordWrap(true);
   layout->addWidget(intro);
   tree_ = new QTreeWidget(this);
@@ -41,8 +44,12 @@ CSendDiffDlg::CSendDiffDlg(const ConfigComparison& comparison, const QString& ba
     layout->addWidget(note);
   }
   auto* buttons = new QDialogButtonBox(this);
-  send_ = buttons->addButton(Text("cfged.SendDiffSend"), QDialogButtonBox::AcceptRole);
-  cancel_ = buttons->addButton(QDialogButtonBox::Cancel);
+  if (offerSend) {
+    send_ = buttons->addButton(Text("cfged.SendDiffSend"), QDialogButtonBox::AcceptRole);
+    cancel_ = buttons->addButton(QDialogButtonBox::Cancel);
+  } else {
+    cancel_ = buttons->addButton(QDialogButtonBox::Close);
+  }
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);

@@ -14,7 +14,9 @@ namespace zep::gui {
 class CSendDiffDlg : public QDialog {
   Q_OBJECT
  public:
-  CSendDiffDlg(const ConfigComparison& comparison, const QString& backupNote, QWidget* parent = nullptr);
+  // Without `offerSend` the dialog only shows a comparison (Close); `intro` replaces the opening line.
+  CSendDiffDlg(const ConfigComparison& comparison, const QString& backupNote, QWidget* parent = nullptr,
+               bool offerSend = true, const QString& intro = {});
   QTreeWidget* Changes() const { return tree_; }
   QPushButton* SendButton() const { return send_; }
   QPushButton* CancelButton() const { return cancel_; }
