@@ -56,7 +56,7 @@ CConfigHistoryDlg::CConfigHistoryDlg(std::vector<KeptConfiguration> entries, QWi
   }
   list_->resizeColumnsToContents();
   list_->horizontalHeader()->setStretchLastSection(true);
-  list_->setMinimumSize(720, 240);
+  list_->setMinimumSize(960, 240);
   layout->addWidget(list_, 1);
 
   auto* buttons = new QDialogButtonBox(this);
