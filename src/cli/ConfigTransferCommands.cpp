@@ -15,8 +15,11 @@
 #include "base/Text.h"
 #include "CliStrings.h"
 #include "ConfigCommand.h"
+#include "ConfigTransferCommands.h"
 #include "DeviceRunner.h"
 #include "app/Strings.h"
+#include "archive/ArchiveStrings.h"
+#include "archive/ConfigHistory.h"
 #include "config/ConfigFile.h"
 #include "config/transfer/ConfigTransfer.h"
 #include "config/transfer/TransferActions.h"
@@ -142,6 +145,7 @@ struct PushOptions {
   std::string file;
   std::string setups;
   bool yes = false;
+  bool noBackup = false;
 };
 
 SetupPolicy PolicyOf(const std::string& text) {
@@ -150,6 +154,8 @@ SetupPolicy PolicyOf(const std::string& text) {
   if (text == "delete") return SetupPolicy::Delete;
   return SetupPolicy::Ask;
 }
+
+int Confirm(bool yes);
 
 // Runs one transfer of `doc`; true when it ran to its end.
 bool RunTransfer(DeviceRunner& runner, int pendingAction, CAbstractConfigDoc& doc, TransferPrompts& transferPrompts) {
@@ -165,6 +171,78 @@ bool RunTransfer(DeviceRunner& runner, int pendingAction, CAbstractConfigDoc& do
   return ok && completed;
 }
 
+// Keeps a configuration in the history; a failure is told but does not undo the transfer.
+std::int64_t KeepInHistory(const CAbstractConfigDoc& doc, const std::string& serial, ConfigDirection direction) {
+  std::string message;
+  const std::int64_t id = KeepConfigurationInHistory(doc, serial, direction, message);
+  if (id == 0) std::cerr << Substitute(LoadString(zep::text::kHistoryKeepFailed), {message}) << std::endl;
+  return id;
+}
+
+// Sends a configuration: the pre-check, the warning, the backup read of the meter's present
+// configuration (unless turned off), the send, and the history entries of both.
+int PushDocument(CConfigDoc& doc, const PushOptions& options) {
+  std::int64_t backupId = 0;
+  {
+    DeviceRunner checker(options.device, CliPrompts::Answers{options.yes, false});
+    CliTransferPrompts checkPrompts(PolicyOf(options.setups));
+    if (!CheckTransferable(doc, checker.prompts(), checkPrompts)) return kExitFailure;
+  }
+  if (const int confirmed = Confirm(options.yes); confirmed != kExitOk) return confirmed;
+  if (!options.noBackup && BackUpBeforeSend()) {
+    std::cerr << LoadString(zep::text::kHistoryBackupStep) << std::endl;
+    CConfigDoc backup;
+    CLibraryDoc backupLibrary;
+    LinkDocuments(backup, backupLibrary);
+    std::string serial;
+    // Nothing is written without the backup: the read's own message has been shown.
+    if (!ReadMeterConfiguration(options.device, backup, serial)) {
+      std::cerr << LoadString(zep::text::kHistoryBackupFailed) << std::endl;
+      return kExitFailure;
+    }
+    backupId = KeepInHistory(backup, serial, ConfigDirection::Backup);
+    if (backupId == 0) {
+      std::cerr << LoadString(zep::text::kHistoryBackupFailed) << std::endl;
+      return kExitFailure;
+    }
+    std::cerr << Substitute(LoadString(zep::text::kHistoryBackupKept), {std::to_string(backupId)}) << std::endl;
+  }
+  DeviceRunner runner(options.device, CliPrompts::Answers{options.yes, false});
+  CliTransferPrompts transferPrompts(PolicyOf(options.setups));
+  transferPrompts.setBeforeOutput([&runner] { runner.progress().EndLine(); });
+  const bool done = RunTransfer(runner, action::kConfigToDevice, doc, transferPrompts);
+  if (!done) {
+    if (backupId != 0) std::cerr << PartialSendMessage(backupId) << std::endl;
+    return kExitFailure;
+  }
+  KeepInHistory(doc, runner.session().deviceInfo().serialNumber, ConfigDirection::Sent);
+  std::cout << LoadString("transfer.cli.Pushed") << std::endl;
+  return kExitOk;
+}
+
+struct RestoreOptions {
+  PushOptions push;
+  std::string reference;
+};
+
+int RunRestore(const RestoreOptions& options) {
+  const std::int64_t id = ParseHistoryReference(options.reference);
+  if (id == 0) {
+    std::cerr << "zep config restore: " << Substitute(LoadString(zep::text::kHistoryNoEntry), {options.reference})
+              << std::endl;
+    return kExitUsage;
+  }
+  CConfigDoc doc;
+  CLibraryDoc library;
+  LinkDocuments(doc, library);
+  std::string message;
+  if (!LoadKeptConfiguration(id, doc, message)) {
+    std::cerr << "zep config restore: " << message << std::endl;
+    return kExitFailure;
+  }
+  return PushDocument(doc, options.push);
+}
+
 int RunPull(const PullOptions& options) {
   std::error_code ec;
   if (!options.force && std::filesystem::exists(options.file, ec)) {
@@ -173,14 +251,13 @@ int RunPull(const PullOptions& options) {
   }
   if (!CheckOutputBeforeWork(options.file)) return kExitFailure;
   DeviceRunner runner(options.device);
-  CliTransferPrompts transferPrompts(SetupPolicy::Ask);
-  transferPrompts.setBeforeOutput([&runner] { runner.progress().EndLine(); });
   CConfigDoc doc;
   CLibraryDoc library;
   LinkDocuments(doc, library);
-  const bool done = RunTransfer(runner, action::kConfigFromDevice, doc, transferPrompts);
+  std::string serial;
   // Half a configuration is not written over a file: the device still holds all of it.
-  if (!done) return kExitFailure;
+  if (!ReadMeterConfiguration(options.device, doc, serial)) return kExitFailure;
+  KeepInHistory(doc, serial, ConfigDirection::Read);
   try {
     SaveConfigFile(doc, options.file);
   } catch (const ArchiveError& e) {
@@ -224,16 +301,7 @@ int RunPush(const PushOptions& options) {
     return kExitFailure;
   }
   WarnUnmappableTexts(doc, "push");
-  DeviceRunner runner(options.device, CliPrompts::Answers{options.yes, false});
-  CliTransferPrompts transferPrompts(PolicyOf(options.setups));
-  transferPrompts.setBeforeOutput([&runner] { runner.progress().EndLine(); });
-  if (!CheckTransferable(doc, runner.prompts(), transferPrompts)) return kExitFailure;
-  if (const int confirmed = Confirm(options.yes); confirmed != kExitOk) return confirmed;
-
-  const bool done = RunTransfer(runner, action::kConfigToDevice, doc, transferPrompts);
-  if (!done) return kExitFailure;
-  std::cout << LoadString("transfer.CliPushed") << std::endl;
-  return kExitOk;
+  return PushDocument(doc, options);
 }
 
 void Register(CLI::App& app, int& exitCode) {
@@ -257,11 +325,35 @@ void Register(CLI::App& app, int& exitCode) {
                           "without it the transfer stops at such a setup and lists the choices")
       ->check(CLI::IsMember({"ignore", "store", "delete"}));
   pushCommand->add_flag("--yes,-y", push->yes, "overwrite the device's configuration without asking");
+  pushCommand->add_flag("--no-backup", push->noBackup,
+                        "do not read the device's present configuration into the configuration history first");
   AddDeviceOptions(*pushCommand, push->device);
   pushCommand->callback([push, &exitCode] { exitCode = RunPush(*push); });
+
+  auto restore = std::make_shared<RestoreOptions>();
+  CLI::App* restoreCommand = config->add_subcommand(
+      "restore", "send a kept configuration (history:ID, see zep config history) back to the device");
+  restoreCommand->add_option("REF", restore->reference, "the kept configuration, history:ID")->required();
+  restoreCommand->add_option("--setups", restore->push.setups,
+                             "a setup whose components are missing after the transfer: ignore, store or delete")
+      ->check(CLI::IsMember({"ignore", "store", "delete"}));
+  restoreCommand->add_flag("--yes,-y", restore->push.yes, "overwrite the device's configuration without asking");
+  restoreCommand->add_flag("--no-backup", restore->push.noBackup,
+                           "do not read the device's present configuration into the configuration history first");
+  AddDeviceOptions(*restoreCommand, restore->push.device);
+  restoreCommand->callback([restore, &exitCode] { exitCode = RunRestore(*restore); });
 }
 
 }  // namespace
+
+bool ReadMeterConfiguration(const DeviceOptions& device, CConfigDoc& doc, std::string& serialNumber) {
+  DeviceRunner runner(device);
+  CliTransferPrompts transferPrompts(SetupPolicy::Ask);
+  transferPrompts.setBeforeOutput([&runner] { runner.progress().EndLine(); });
+  const bool done = RunTransfer(runner, action::kConfigFromDevice, doc, transferPrompts);
+  serialNumber = runner.session().deviceInfo().serialNumber;
+  return done;
+}
 
 ZEP_CLI_COMMAND(410, Register);
 

@@ -14,10 +14,16 @@
 #include "gui/app/PasswordDlg.h"
 #include "app/Prompts.h"
 #include "config/CellNameTableItem.h"
+#include "archive/MeasurementArchive.h"
+#include "support/TempDir.h"
 #include "config/ConfigFile.h"
 #include "config/ServiceTableItem.h"
 #include "gui/config_editor/ConfFileTypeSelectionDlg.h"
 #include "gui/config_editor/ConfigEditListDlg.h"
+#include "gui/config_editor/SendDiffDlg.h"
+#include "gui/config_editor/ConfigHistoryDlg.h"
+#include <QTableWidget>
+#include <QTreeWidget>
 #include "link/CommParameters.h"
 #include "gui/link/DeviceLink.h"
 
@@ -83,13 +89,14 @@ class ConfigEditorSimTest : public QObject {
     test::ModalWatcher watcher;
     QString warning;
     AnswerMessage(watcher, id::kYes, &warning);
+    watcher.Expect("zep::gui::CSendDiffDlg", [](QWidget* d) { static_cast<CSendDiffDlg*>(d)->SendButton()->click(); });
     w.Focus(false);
     QVERIFY(w.Frame().ExecuteCommand(cmd::kTransferToDevice));
     // The panes stay disabled while the run lasts.
     QVERIFY(!RunEnded(w));
     QVERIFY(!w.Pane(false).Tabs()->isEnabled());
     QVERIFY(!w.Enabled(cmd::kTransferFromDevice));
-    QTRY_VERIFY_WITH_TIMEOUT(RunEnded(w) && watcher.Seen() >= 1, kDeviceActionTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(RunEnded(w) && watcher.Seen() >= 2, kDeviceActionTimeoutMs);
     QVERIFY(warning.startsWith(QStringLiteral("!!! Warning !!!")));
     QTRY_VERIFY(w.Pane(false).Tabs()->isEnabled());
     // Nothing else confirms the transfer: the message pane does.
@@ -108,7 +115,7 @@ class ConfigEditorSimTest : public QObject {
     AnswerMessage(watcher, id::kYes, &question);
     w.Focus(false);
     QVERIFY(w.Frame().ExecuteCommand(cmd::kTransferFromDevice));
-    QTRY_VERIFY_WITH_TIMEOUT(RunEnded(w) && watcher.Seen() >= 3, kDeviceActionTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(RunEnded(w) && watcher.Seen() >= 4, kDeviceActionTimeoutMs);
     QCOMPARE(question, QStringLiteral("This will remove all items in the configuration window.\nDo you want to continue?    "));
 
     const CAbstractConfigDoc& back = w.Config()->Core();
@@ -122,6 +129,73 @@ class ConfigEditorSimTest : public QObject {
     QVERIFY(w.Frame().ConfigurationPane()->windowTitle().endsWith(QLatin1Char('*')));
     // A refilled document has no history to undo.
     QCOMPARE(w.Config()->UndoStack().count(), 0);
+  }
+
+  // Before From PC To ZEP writes: the meter's configuration is read as the backup and what the send
+  // will change is shown; Cancel leaves the meter untouched, Send writes.
+  void preSendDiffCancelChangesNothingSendWrites() {
+    test::TempSettings settings;
+    const std::string log = settings.Dir().toStdString() + "/sim.log";
+    SimProcess sim({"--profile", "demo", "--log", log});
+    UseFixedPort(sim.portPath());
+    const QString file = settings.Dir() + QStringLiteral("/sample.zep");
+    WriteSample(file.toStdString());
+
+    ConfigWindow w;
+    QVERIFY(w.Started());
+    QVERIFY(w.App().OpenDocumentFile(file));
+    for (const bool send : {false, true}) {
+      test::ModalWatcher watcher;
+      AnswerMessage(watcher, id::kYes);
+      QStringList lines;
+      watcher.Expect("zep::gui::CSendDiffDlg", [&lines, send](QWidget* d) {
+        auto* dialog = static_cast<CSendDiffDlg*>(d);
+        QTreeWidget* tree = dialog->Changes();
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+          lines << tree->topLevelItem(i)->text(0);
+          for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j) lines << tree->topLevelItem(i)->child(j)->text(0);
+        }
+        const QByteArray dir = qgetenv("ZEP_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) dialog->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/send-diff.png"));
+        (send ? dialog->SendButton() : dialog->CancelButton())->click();
+      });
+      w.Focus(false);
+      QVERIFY(w.Frame().ExecuteCommand(cmd::kTransferToDevice));
+      QTRY_VERIFY_WITH_TIMEOUT(RunEnded(w) && watcher.Seen() >= 2, kDeviceActionTimeoutMs);
+      QTRY_VERIFY_WITH_TIMEOUT(RunEnded(w) && w.Pane(false).Tabs()->isEnabled(), kDeviceActionTimeoutMs);
+      // The demo meter's antennas give way to the file's.
+      QVERIFY2(lines.join(QLatin1Char('\n')).contains(QStringLiteral("Antenna 'Loop' added")), qPrintable(lines.join(QLatin1Char('\n'))));
+      const std::string sent = zep::test::ReadWholeFile(log);
+      QCOMPARE(sent.find("CT_ANT_CLR_ALL") != std::string::npos, send);
+    }
+    MeasurementArchive archive;
+    QVERIFY(archive.Open(ArchivePath(), MeasurementArchive::Access::Read));
+    int backups = 0, sent = 0;
+    for (const auto& e : archive.ConfigurationHistory()) {
+      backups += e.direction == ConfigDirection::Backup;
+      sent += e.direction == ConfigDirection::Sent;
+    }
+    QCOMPARE(backups, 2);
+    QCOMPARE(sent, 1);
+
+    // The history lists them; Open shows the newest backup read-only in the configuration window.
+    test::ModalWatcher history;
+    int rows = 0;
+    history.Expect("zep::gui::CConfigHistoryDlg", [&rows](QWidget* d) {
+      auto* dialog = static_cast<CConfigHistoryDlg*>(d);
+      rows = dialog->List()->rowCount();
+      dialog->List()->selectRow(1);
+      const QByteArray dir = qgetenv("ZEP_SCREENSHOT_DIR");
+      if (!dir.isEmpty()) dialog->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/config-history.png"));
+      dialog->OpenButton()->click();
+    });
+    QVERIFY(w.Frame().ExecuteCommand(cmd::kConfigHistory));
+    QTRY_VERIFY(history.Seen() >= 1);
+    QCOMPARE(rows, 3);
+    QVERIFY(w.Config()->Core().IsReadOnly());
+    QVERIFY(w.Config()->Core().ItemCount(TableKind::Antennas) > 0);
+    QVERIFY(!w.Config()->Core().GetItem(TableKind::Antennas, 0)->UniqueName().Value().empty());
+    QVERIFY(w.Config()->Core().GetItem(TableKind::Antennas, 0)->UniqueName().Value() != "Loop");
   }
 
   // However a device action ends, the panes come back: diagnostics shown and closed, or a port

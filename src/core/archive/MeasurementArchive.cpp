@@ -92,10 +92,28 @@ INSERT OR IGNORE INTO device_firmware(device_id, version)
   SELECT device_id, firmware FROM readout WHERE firmware <> '';
 CREATE INDEX dataset_by_time ON dataset(date_time);
 )",
+    // 3
+    R"(
+CREATE TABLE configuration(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  device_id INTEGER NOT NULL REFERENCES device(id),
+  time TEXT NOT NULL,
+  direction TEXT NOT NULL,
+  bytes BLOB NOT NULL,
+  antennas INTEGER NOT NULL,
+  cables INTEGER NOT NULL,
+  standards INTEGER NOT NULL,
+  service_tables INTEGER NOT NULL,
+  cell_name_tables INTEGER NOT NULL,
+  setups INTEGER NOT NULL);
+CREATE INDEX configuration_of_device ON configuration(device_id, id);
+)",
 };
 static_assert(std::size(kMigrations) == kArchiveSchemaVersion);
 
-std::string UtcNowText() {
+}  // namespace
+
+std::string ArchiveUtcNowText() {
   const std::time_t now = std::time(nullptr);
   std::tm tm{};
   gmtime_r(&now, &tm);
@@ -103,6 +121,10 @@ std::string UtcNowText() {
   std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
   return buf;
 }
+
+namespace {
+
+std::string UtcNowText() { return ArchiveUtcNowText(); }
 
 std::array<unsigned char, 32> DigestOf(const ReceivedDataset& d) {
   static const bool ready = sodium_init() >= 0;

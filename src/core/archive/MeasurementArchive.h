@@ -5,7 +5,8 @@
 // Schema history (PRAGMA user_version, forward migrations in MeasurementArchive.cpp):
 //   1  devices, read-outs, datasets with their records, read-out links
 //   2  firmware versions seen per device, index on the dataset date
-// The configuration history will be a further version (its own tables beside these).
+//   3  configurations read from and sent to devices (the configuration history)
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,7 +19,7 @@ namespace zep {
 
 class CDatasetTree;
 
-inline constexpr int kArchiveSchemaVersion = 2;
+inline constexpr int kArchiveSchemaVersion = 3;
 inline constexpr std::int32_t kArchiveApplicationId = 0x5A455041;  // "ZEPA"
 
 enum class ArchiveState {
@@ -60,6 +61,21 @@ struct ArchiveFilter {
   int typeMask = 0;                // dstype codes; 0: all
   std::optional<double> since, until;  // OLE dates, until exclusive
   std::int64_t readoutId = 0;      // 0: any
+};
+
+// How a kept configuration passed between the program and the meter.
+enum class ConfigDirection { Read, Sent, Backup };
+// "read", "sent", "backup".
+const char* ConfigDirectionKey(ConfigDirection direction);
+
+// A row of the configuration history.
+struct KeptConfiguration {
+  std::int64_t id = 0;
+  std::string serialNumber;
+  std::string time;  // UTC, "2026-12-14T09:12:00Z"
+  ConfigDirection direction = ConfigDirection::Read;
+  std::array<int, 6> counts{};  // items per table
+  std::int64_t size = 0;        // bytes of the .zep file
 };
 
 // The filter field of the archive dialog: words, a type keyword (SPEC, TAB, LIST, VAL, UTAB), a date
@@ -117,6 +133,15 @@ class MeasurementArchive {
   // Keeps the datasets of another archive file here; answers how many it held, -1 on failure.
   int Import(const std::string& path);
 
+  // The configuration history: the exact .zep bytes with the item counts per table. Answers the
+  // new entry's id, 0 on failure (Message() says why).
+  std::int64_t KeepConfiguration(const std::string& serialNumber, ConfigDirection direction, const std::string& bytes,
+                                 const std::array<int, 6>& counts);
+  // Newest first; only the meter's when `serialNumber` is not empty.
+  std::vector<KeptConfiguration> ConfigurationHistory(const std::string& serialNumber = {});
+  // The bytes of a kept configuration; false when there is none with that id.
+  bool FetchConfiguration(std::int64_t id, std::string& bytes, KeptConfiguration* info = nullptr);
+
   // Sum of the bytes of every record text (for the size goal).
   std::int64_t RecordBytes();
   SqliteDb& Db() { return db_; }
@@ -141,6 +166,8 @@ class MeasurementArchive {
 // The archive file: the override (zep --archive), else $ZEPTOOLS_ARCHIVE, else the setting "Archive
 // File", else $XDG_DATA_HOME/zeptools/archive.sqlite3 (~/.local/share/...).
 std::string ArchivePath();
+// The current time as the archive writes it (UTC, ISO 8601).
+std::string ArchiveUtcNowText();
 void SetArchivePathOverride(std::string path);
 // The setting "Keep read-outs in the archive" (default on).
 bool KeepReadoutsInArchive();

@@ -108,7 +108,7 @@ void CMainFrame::CreateActions() {
     actions_[id] = action;
   }
   for (int id : {cmd::kShowStartupScreen, cmd::kViewConfiguration, cmd::kViewLibrary, cmd::kViewToolBar,
-                 cmd::kViewStatusBar, cmd::kKeepReadoutsInArchive})
+                 cmd::kViewStatusBar, cmd::kKeepReadoutsInArchive, cmd::kBackUpBeforeSend})
     actions_[id]->setCheckable(true);
 }
 

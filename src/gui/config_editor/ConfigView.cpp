@@ -1,3 +1,5 @@
+// Before any Qt header: the transfer model has members named "slots".
+#include "config/transfer/ConfigTransfer.h"
 #include "gui/config_editor/ConfigView.h"
 
 #include <QAction>
@@ -21,7 +23,13 @@
 #include "gui/app/PasswordDlg.h"
 #include "app/Strings.h"
 #include "gui/app/ZepToolsApp.h"
+#include "archive/ArchiveStrings.h"
+#include "archive/ConfigHistory.h"
 #include "config/Archive.h"
+#include "config/ConfigDiff.h"
+#include "gui/config_editor/ConfigHistoryDlg.h"
+#include "gui/config_editor/SendDiffDlg.h"
+#include "config/ConfigFile.h"
 #include "config/TableEditing.h"
 #include "config/UnmappableTexts.h"
 #include "gui/config_editor/ConfFileTypeSelectionDlg.h"
@@ -212,7 +220,118 @@ void CConfigView::OnUpdate(ZEPTSView* sender, UpdateHint hint, const HintSubject
     if (!pane) return;
   }
   Hint(hint, pane);
-  if (hint == UpdateHint::ConnectionEnded) ShowTransferResult();
+  if (hint == UpdateHint::ConnectionEnded) {
+    KeepTransferInHistory();
+    ShowTransferResult();
+  }
+}
+
+void CConfigView::KeepTransferInHistory() {
+  CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
+  if (!app || !app->Link() || !Configuration()) return;
+  const std::string serial = app->Link()->session().deviceInfo().serialNumber;
+  using Outcome = ConfigTransferOperation::Outcome;
+  if (const auto backup = backupRun_.lock()) {
+    backupRun_.reset();
+    const bool send = sendAfterBackup_;
+    sendAfterBackup_ = false;
+    // Nothing is written without the backup; the failed read has said why.
+    if (backup->outcome() != Outcome::Completed) {
+      if (send) ShowProgramMessage(Text(zep::text::kHistoryBackupFailed), mb::kOk | mb::kIconStop);
+      return;
+    }
+    std::string message;
+    backupId_ = KeepConfigurationInHistory(*backup_, serial, ConfigDirection::Backup, message);
+    if (backupId_ == 0) {
+      ShowProgramMessage(Qs(Substitute(LoadString(zep::text::kHistoryKeepFailed), {message}) + "\n" +
+                            LoadString(zep::text::kHistoryBackupFailed)),
+                         mb::kOk | mb::kIconStop);
+      return;
+    }
+    if (send) QTimer::singleShot(0, this, [this] { ConfirmSendAfterBackup(); });
+    return;
+  }
+  const auto run = lastRun_.lock();
+  if (!run) return;
+  std::string message;
+  if (run->direction() == ConfigTransferOperation::Direction::FromDevice) {
+    if (run->outcome() == Outcome::Completed)
+      KeepConfigurationInHistory(Configuration()->Core(), serial, ConfigDirection::Read, message);
+    return;
+  }
+  const long long backupId = backupId_;
+  backupId_ = 0;
+  if (run->outcome() == Outcome::Completed)
+    KeepConfigurationInHistory(Configuration()->Core(), serial, ConfigDirection::Sent, message);
+  else if (backupId != 0)
+    ShowProgramMessage(Qs(PartialSendMessage(backupId)), mb::kOk | mb::kIconExclamation);
+}
+
+void CConfigView::OnConfigHistory() {
+  ConfigDocument* config = Configuration();
+  if (!config) return;
+  std::vector<KeptConfiguration> entries;
+  {
+    MeasurementArchive archive;
+    if (archive.Open(ArchivePath(), MeasurementArchive::Access::Read)) entries = archive.ConfigurationHistory();
+  }
+  CConfigHistoryDlg dialog(std::move(entries), &frame_);
+  const int choice = dialog.exec();
+  const std::vector<std::int64_t> ids = dialog.Selected();
+  if (ids.empty() || choice == CConfigHistoryDlg::kClose) return;
+  std::string message;
+  CConfigDoc kept;
+  if (!LoadKeptConfiguration(ids.back(), kept, message)) {
+    ShowProgramMessage(Qs(message), mb::kOk | mb::kIconStop);
+    return;
+  }
+  const QString keptName = Qs(Substitute(LoadString("cfged.CompareKept"), {std::to_string(ids.back())}));
+  if (choice == CConfigHistoryDlg::kCompare) {
+    // Two entries: older to newer; one: the kept one to the configuration window.
+    CConfigDoc newer;
+    if (ids.size() == 2 && !LoadKeptConfiguration(ids.front(), newer, message)) {
+      ShowProgramMessage(Qs(message), mb::kOk | mb::kIconStop);
+      return;
+    }
+    const CAbstractConfigDoc& to = ids.size() == 2 ? static_cast<const CAbstractConfigDoc&>(newer) : config->Core();
+    const QString toName = ids.size() == 2 ? Qs(Substitute(LoadString("cfged.CompareKept"), {std::to_string(ids.front())}))
+                                           : Text("cfged.CompareCurrent");
+    CSendDiffDlg compare(CompareConfigurations(kept, to), QString(), &frame_, false,
+                         Qs(Substitute(LoadString("cfged.CompareIntro"), {Ss(keptName), Ss(toName)})));
+    compare.exec();
+    return;
+  }
+  // Open and Restore replace the configuration window's contents.
+  if (!config->SaveModified()) return;
+  CAbstractConfigDoc& core = config->Core();
+  core.DeleteContents();
+  ReadConfigBytes(core, WriteConfigBytes(kept));
+  core.SetPathName({});
+  config->UndoStack().clear();
+  if (choice == CConfigHistoryDlg::kOpen) {
+    core.SetReadOnly(true);
+    core.SetModifiedFlag(false);
+  } else {
+    core.SetModifiedFlag(true);
+  }
+  core.UpdateAllViews(UpdateHint::DocumentOpened);
+  UpdateCaptions();
+  // Restore goes the way of every send: its own backup, the comparison, then the write.
+  if (choice == CConfigHistoryDlg::kRestore) OnTransferToDevice();
+}
+
+// After the backup read: what the send will change, and the last word before anything is written.
+void CConfigView::ConfirmSendAfterBackup() {
+  ConfigDocument* config = Configuration();
+  if (!config || !backup_ || !CZEPTOOLSApp::Instance() || !CZEPTOOLSApp::Instance()->Link()) return;
+  const ConfigComparison comparison = CompareConfigurations(*backup_, config->Core());
+  CSendDiffDlg dialog(comparison, Qs(Substitute(LoadString(zep::text::kHistoryBackupKept), {std::to_string(backupId_)})),
+                      &frame_);
+  if (dialog.exec() != QDialog::Accepted) {
+    backupId_ = 0;
+    return;
+  }
+  StartTransfer(action::kConfigToDevice);
 }
 
 // Nothing else confirms a finished transfer: the message pane says so for a while. Shown once the
@@ -502,6 +621,13 @@ bool CConfigView::OnUpdateCommand(int id, CommandState& state) {
     case kTransferFromDevice:
       state.enabled = !busy && IsWritable(config);
       return true;
+    case kConfigHistory:
+      state.enabled = !busy;
+      return true;
+    case kBackUpBeforeSend:
+      state.enabled = true;
+      state.checked = BackUpBeforeSend();
+      return true;
     case kNewItem:
       state.enabled = !busy && writable && kind != TableKind::Setups && !doc->Core().IsTableFull(kind);
       return true;
@@ -546,6 +672,8 @@ bool CConfigView::OnCommand(int id) {
     case kFileSaveAs: OnFileSaveAs(); break;
     case kTransferFromDevice: OnTransferFromDevice(); break;
     case kTransferToDevice: OnTransferToDevice(); break;
+    case kConfigHistory: OnConfigHistory(); break;
+    case kBackUpBeforeSend: SetBackUpBeforeSend(!BackUpBeforeSend()); break;
     case kFilePrint: OnFilePrint(); break;
     case kFilePrintPreview: OnFilePrintPreview(); break;
     case kFileExportPdf: OutputDocumentReport(ReportOutput::Pdf); break;
@@ -627,6 +755,12 @@ void CConfigView::EnsureTransferActions() {
   transferActionsRegistered_ = true;
   RegisterTransferActionsWith(app->Link()->session(), Configuration()->Core(), *transferPrompts_,
                               [this](std::shared_ptr<ConfigTransferOperation> run) { lastRun_ = run; });
+  Session& session = app->Link()->session();
+  session.RegisterAction(action::kConfigBackup, [this, &session] {
+    auto run = ReadConfigurationFromDevice(*backup_, session.link(), session.prompts(), *transferPrompts_);
+    if (!run) session.Disconnect();
+    backupRun_ = run;
+  });
 }
 
 // The panes stay disabled from the request on, through the connection attempt, until the run ends.
@@ -658,7 +792,17 @@ void CConfigView::OnTransferToDevice() {
     ShowProgramMessage(Qs(warning), mb::kOk | mb::kIconExclamation);
   if (ShowProgramMessage(Text("transfer.OverwriteWarning"), mb::kYesNo | mb::kIconExclamation) != id::kYes) return;
   EnsureTransferActions();
-  StartTransfer(action::kConfigToDevice);
+  backupId_ = 0;
+  if (!BackUpBeforeSend()) {
+    StartTransfer(action::kConfigToDevice);
+    return;
+  }
+  // The meter's present configuration first: the send itself follows the comparison.
+  backup_ = std::make_unique<CConfigDoc>();
+  backupLibrary_ = std::make_unique<CLibraryDoc>();
+  LinkDocuments(*backup_, *backupLibrary_);
+  sendAfterBackup_ = true;
+  StartTransfer(action::kConfigBackup);
 }
 
 void CConfigView::OnNewItem() {

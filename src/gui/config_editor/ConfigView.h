@@ -118,6 +118,10 @@ class CConfigView : public ZEPTSView, public PaneHost, public ItemEditHost, publ
   void OnServiceUnlock();
   void OnUndoRedo(bool undo);
   void EnsureTransferActions();
+  // The configuration history: what a finished run read or sent, the backup before a send.
+  void KeepTransferInHistory();
+  void ConfirmSendAfterBackup();
+  void OnConfigHistory();
 
   CMainFrame& frame_;
   // The panes live in the frame's docks, which may go before the view does.
@@ -131,6 +135,11 @@ class CConfigView : public ZEPTSView, public PaneHost, public ItemEditHost, publ
   QAction* redo_ = nullptr;
   std::unique_ptr<GuiTransferPrompts> transferPrompts_;
   bool transferActionsRegistered_ = false;
+  std::unique_ptr<CConfigDoc> backup_;  // the meter's configuration read before a send
+  std::unique_ptr<CLibraryDoc> backupLibrary_;
+  std::weak_ptr<ConfigTransferOperation> backupRun_;
+  bool sendAfterBackup_ = false;
+  long long backupId_ = 0;
   bool bound_ = false;
 };
 

@@ -1,0 +1,32 @@
+#pragma once
+// The configuration history: every configuration read from or sent to a meter, kept in the archive
+// as its exact .zep bytes, and the backup read before a send.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "archive/MeasurementArchive.h"
+#include "config/ConfigDoc.h"
+
+namespace zep {
+
+// Keeps the document (as .zep bytes) in the archive at ArchivePath(); answers the entry's id, or 0
+// with `message` saying why.
+std::int64_t KeepConfigurationInHistory(const CAbstractConfigDoc& doc, const std::string& serialNumber,
+                                        ConfigDirection direction, std::string& message);
+// Fills an empty document with a kept configuration; false with `message` when there is none or it
+// cannot be read.
+bool LoadKeptConfiguration(std::int64_t id, CAbstractConfigDoc& doc, std::string& message,
+                           KeptConfiguration* info = nullptr);
+// "history:12" -> 12; 0 for any other text.
+std::int64_t ParseHistoryReference(std::string_view text);
+
+// The setting "Back Up Before Send" (default on): read the meter's configuration into the history
+// before a send replaces it.
+bool BackUpBeforeSend();
+bool SetBackUpBeforeSend(bool backUp);
+
+// The message after a send that failed part way with a backup kept ("... zep config restore history:ID").
+std::string PartialSendMessage(std::int64_t backupId);
+
+}  // namespace zep

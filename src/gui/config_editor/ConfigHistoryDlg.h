@@ -1,0 +1,37 @@
+#pragma once
+// "Configuration History": the configurations kept from reads, sends and the backups before sends,
+// newest first, with Compare, Open (read-only) and Restore.
+#include <QDialog>
+#include <vector>
+
+#include "archive/MeasurementArchive.h"
+
+class QPushButton;
+class QTableWidget;
+
+namespace zep::gui {
+
+class CConfigHistoryDlg : public QDialog {
+  Q_OBJECT
+ public:
+  enum Choice { kClose = 0, kCompare = 10, kOpen = 11, kRestore = 12 };
+
+  CConfigHistoryDlg(std::vector<KeptConfiguration> entries, QWidget* parent = nullptr);
+  // The selected entries' ids, newest first.
+  std::vector<std::int64_t> Selected() const;
+  QTableWidget* List() const { return list_; }
+  QPushButton* CompareButton() const { return compare_; }
+  QPushButton* OpenButton() const { return open_; }
+  QPushButton* RestoreButton() const { return restore_; }
+
+ private:
+  void UpdateButtons();
+
+  std::vector<KeptConfiguration> entries_;
+  QTableWidget* list_ = nullptr;
+  QPushButton* compare_ = nullptr;
+  QPushButton* open_ = nullptr;
+  QPushButton* restore_ = nullptr;
+};
+
+}  // namespace zep::gui
