@@ -216,7 +216,7 @@ int PushDocument(CConfigDoc& doc, const PushOptions& options) {
     return kExitFailure;
   }
   KeepInHistory(doc, runner.session().deviceInfo().serialNumber, ConfigDirection::Sent);
-  std::cout << LoadString("transfer.cli.Pushed") << std::endl;
+  std::cout << LoadString("transfer.CliPushed") << std::endl;
   return kExitOk;
 }
 
