@@ -30,7 +30,7 @@ const std::vector<Entry>& Menu128() {
                            Item(kAppExit)}),
       Popup("menu.file", {Item(kFileNew), Item(kFileOpen), Item(kFileSave), Item(kFileSaveAs), Separator(),
                           Popup("menu.transfer", {Item(kTransferFromDevice), Item(kTransferToDevice), Separator(),
-                                                  Item(kConfigHistory), Item(kBackUpBeforeSend)}), Separator(),
+                                                  Item(kCompareConfigurations), Item(kConfigHistory), Item(kBackUpBeforeSend)}), Separator(),
                           Item(kFilePrintPreview), Item(kFilePrint), Item(kFileExportPdf)}),
       Popup("menu.edit", {Item(kNewItem), Separator(), Item(kEditCut), Item(kEditCopy), Item(kEditPaste), Separator(),
                           Item(kDeleteSelection), Item(kSelectAll), Separator(), Item(kMoveUp), Item(kMoveDown),
