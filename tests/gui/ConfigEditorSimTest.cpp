@@ -22,6 +22,8 @@
 #include "gui/config_editor/ConfigEditListDlg.h"
 #include "gui/config_editor/SendDiffDlg.h"
 #include "gui/config_editor/ConfigHistoryDlg.h"
+#include "gui/config_editor/CompareDlg.h"
+#include <QComboBox>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include "link/CommParameters.h"
@@ -179,23 +181,51 @@ class ConfigEditorSimTest : public QObject {
     QCOMPARE(sent, 1);
 
     // The history lists them; Open shows the newest backup read-only in the configuration window.
-    test::ModalWatcher history;
     int rows = 0;
-    history.Expect("zep::gui::CConfigHistoryDlg", [&rows](QWidget* d) {
-      auto* dialog = static_cast<CConfigHistoryDlg*>(d);
-      rows = dialog->List()->rowCount();
-      dialog->List()->selectRow(1);
-      const QByteArray dir = qgetenv("ZEP_SCREENSHOT_DIR");
-      if (!dir.isEmpty()) dialog->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/config-history.png"));
-      dialog->OpenButton()->click();
-    });
-    QVERIFY(w.Frame().ExecuteCommand(cmd::kConfigHistory));
-    QTRY_VERIFY(history.Seen() >= 1);
+    {
+      test::ModalWatcher history;
+      history.Expect("zep::gui::CConfigHistoryDlg", [&rows](QWidget* d) {
+        auto* dialog = static_cast<CConfigHistoryDlg*>(d);
+        rows = dialog->List()->rowCount();
+        dialog->List()->selectRow(1);
+        const QByteArray dir = qgetenv("ZEP_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) dialog->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/config-history.png"));
+        dialog->OpenButton()->click();
+      });
+      QVERIFY(w.Frame().ExecuteCommand(cmd::kConfigHistory));
+      QTRY_VERIFY(history.Seen() >= 1);
+    }
     QCOMPARE(rows, 3);
     QVERIFY(w.Config()->Core().IsReadOnly());
     QVERIFY(w.Config()->Core().ItemCount(TableKind::Antennas) > 0);
     QVERIFY(!w.Config()->Core().GetItem(TableKind::Antennas, 0)->UniqueName().Value().empty());
     QVERIFY(w.Config()->Core().GetItem(TableKind::Antennas, 0)->UniqueName().Value() != "Loop");
+
+    // Compare...: the opened backup against the configuration window is equal, the sent file is not.
+    for (const bool againstSent : {false, true}) {
+      test::ModalWatcher compare;
+      int changes = -1;
+      compare.Expect("zep::gui::CCompareDlg", [againstSent](QWidget* d) {
+        auto* dialog = static_cast<CCompareDlg*>(d);
+        // Entries after the three fixed sides, newest first: sent, backup, backup.
+        dialog->FirstBox()->setCurrentIndex(againstSent ? 3 : 4);
+        dialog->SecondBox()->setCurrentIndex(0);
+        const QByteArray dir = qgetenv("ZEP_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) dialog->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/compare.png"));
+        dialog->CompareButton()->click();
+      });
+      compare.Expect("zep::gui::CSendDiffDlg", [&changes, againstSent](QWidget* d) {
+        auto* dialog = static_cast<CSendDiffDlg*>(d);
+        changes = dialog->Changes()->topLevelItemCount();
+        const QByteArray dir = qgetenv("ZEP_SCREENSHOT_DIR");
+        if (!dir.isEmpty() && againstSent)
+          dialog->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/compare-result.png"));
+        dialog->CancelButton()->click();
+      });
+      QVERIFY(w.Frame().ExecuteCommand(cmd::kCompareConfigurations));
+      QTRY_VERIFY2(compare.Seen() >= 2, qPrintable(compare.SeenClasses().join(QLatin1Char(','))));
+      QCOMPARE(changes > 0, againstSent);
+    }
   }
 
   // However a device action ends, the panes come back: diagnostics shown and closed, or a port

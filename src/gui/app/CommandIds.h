@@ -18,6 +18,7 @@ constexpr int kTransferFromDevice = 32850;
 constexpr int kTransferToDevice = 32851;
 constexpr int kConfigHistory = 32974;
 constexpr int kBackUpBeforeSend = 32975;
+constexpr int kCompareConfigurations = 32976;
 constexpr int kFilePrintPreview = 57609;
 constexpr int kFilePrint = 57607;
 constexpr int kFileExportPdf = 32960;  // beside Print: the same report as a PDF file

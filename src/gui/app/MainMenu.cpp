@@ -30,7 +30,7 @@ const std::vector<Entry>& MainMenuEntries() {
                            Item(kAppExit)}),
       Popup("gui.MenuFile", {Item(kFileNew), Item(kFileOpen), Item(kFileSave), Item(kFileSaveAs), Separator(),
                           Popup("gui.MenuTransfer", {Item(kTransferFromDevice), Item(kTransferToDevice), Separator(),
-                                                  Item(kConfigHistory), Item(kBackUpBeforeSend)}), Separator(),
+                                                  Item(kCompareConfigurations), Item(kConfigHistory), Item(kBackUpBeforeSend)}), Separator(),
                           Item(kFilePrintPreview), Item(kFilePrint), Item(kFileExportPdf)}),
       Popup("gui.MenuEdit", {Item(kNewItem), Separator(), Item(kEditCut), Item(kEditCopy), Item(kEditPaste), Separator(),
                           Item(kDeleteSelection), Item(kSelectAll), Separator(), Item(kMoveUp), Item(kMoveDown),

@@ -27,7 +27,9 @@
 #include "archive/ConfigHistory.h"
 #include "config/Archive.h"
 #include "config/ConfigDiff.h"
+#include "gui/config_editor/CompareDlg.h"
 #include "gui/config_editor/ConfigHistoryDlg.h"
+#include "app/ValueFormat.h"
 #include "gui/config_editor/SendDiffDlg.h"
 #include "config/ConfigFile.h"
 #include "config/TableEditing.h"
@@ -265,6 +267,56 @@ void CConfigView::KeepTransferInHistory() {
     KeepConfigurationInHistory(Configuration()->Core(), serial, ConfigDirection::Sent, message);
   else if (backupId != 0)
     ShowProgramMessage(Qs(PartialSendMessage(backupId)), mb::kOk | mb::kIconExclamation);
+}
+
+void CConfigView::OnCompare() {
+  ConfigDocument* config = Configuration();
+  ConfigDocument* library = Library();
+  if (!config || !library) return;
+  std::vector<KeptConfiguration> entries;
+  {
+    MeasurementArchive archive;
+    if (archive.Open(ArchivePath(), MeasurementArchive::Access::Read)) entries = archive.ConfigurationHistory();
+  }
+  CCompareDlg dialog(entries, &frame_);
+  if (dialog.exec() != QDialog::Accepted) return;
+  // Each side: a window's document, or one loaded here (a file, a kept configuration).
+  CLibraryDoc loaded[2];
+  const CAbstractConfigDoc* sides[2] = {nullptr, nullptr};
+  QString names[2];
+  const long long choices[2] = {dialog.First(), dialog.Second()};
+  for (int i = 0; i < 2; ++i) {
+    const long long choice = choices[i];
+    if (choice == CCompareDlg::kConfiguration) {
+      sides[i] = &config->Core();
+      names[i] = Text("cfged.CompareCurrent");
+    } else if (choice == CCompareDlg::kLibrary) {
+      sides[i] = &library->Core();
+      names[i] = Text("cfged.CompareLibraryName");
+    } else if (choice == CCompareDlg::kFile) {
+      const QString path = ConfigDocument::Chooser()(&frame_, false, Text("cfged.OpenFilter"), QString());
+      if (path.isEmpty()) return;
+      try {
+        LoadConfigFile(loaded[i], Ss(path));
+      } catch (const ArchiveError& error) {
+        ShowProgramMessage(Qs(LoadFailureMessage(error)), mb::kIconStop);
+        return;
+      }
+      sides[i] = &loaded[i];
+      names[i] = Qs(Substitute(LoadString("cfged.CompareFileName"), {ShortFileName(Ss(path))}));
+    } else {
+      std::string message;
+      if (!LoadKeptConfiguration(choice, loaded[i], message)) {
+        ShowProgramMessage(Qs(message), mb::kOk | mb::kIconStop);
+        return;
+      }
+      sides[i] = &loaded[i];
+      names[i] = Qs(Substitute(LoadString("cfged.CompareKept"), {std::to_string(choice)}));
+    }
+  }
+  CSendDiffDlg compare(CompareConfigurations(*sides[0], *sides[1]), QString(), &frame_, false,
+                       Qs(Substitute(LoadString("cfged.CompareIntro"), {Ss(names[0]), Ss(names[1])})));
+  compare.exec();
 }
 
 void CConfigView::OnConfigHistory() {
@@ -622,6 +674,7 @@ bool CConfigView::OnUpdateCommand(int id, CommandState& state) {
       state.enabled = !busy && IsWritable(config);
       return true;
     case kConfigHistory:
+    case kCompareConfigurations:
       state.enabled = !busy;
       return true;
     case kBackUpBeforeSend:
@@ -673,6 +726,7 @@ bool CConfigView::OnCommand(int id) {
     case kTransferFromDevice: OnTransferFromDevice(); break;
     case kTransferToDevice: OnTransferToDevice(); break;
     case kConfigHistory: OnConfigHistory(); break;
+    case kCompareConfigurations: OnCompare(); break;
     case kBackUpBeforeSend: SetBackUpBeforeSend(!BackUpBeforeSend()); break;
     case kFilePrint: OnFilePrint(); break;
     case kFilePrintPreview: OnFilePrintPreview(); break;

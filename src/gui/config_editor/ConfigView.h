@@ -122,6 +122,7 @@ class CConfigView : public ZEPTSView, public PaneHost, public ItemEditHost, publ
   void KeepTransferInHistory();
   void ConfirmSendAfterBackup();
   void OnConfigHistory();
+  void OnCompare();
 
   CMainFrame& frame_;
   // The panes live in the frame's docks, which may go before the view does.
