@@ -26,7 +26,12 @@ std::string ValueText(const CProperty& p, bool withUnit) {
   const CPropertyInfo& info = p.Info();
   switch (p.Kind()) {
     case PropertyKind::Text:
-      return "'" + p.ToText() + "'";
+    {
+      std::string quoted(1, '\'');
+      quoted += p.ToText();
+      quoted += '\'';
+      return quoted;
+    }
     case PropertyKind::Choice:
       return static_cast<const CChoiceProperty&>(p).DisplayText();
     case PropertyKind::Frequency: {
