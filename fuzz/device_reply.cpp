@@ -10,6 +10,7 @@
 #include "diagnostics/Diagnostics.h"
 #include "link/Command.h"
 #include "link/DeviceInfo.h"
+#include "link/ResultCodes.h"
 #include "link/SerialPort.h"
 
 namespace {
@@ -59,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zep::CommandRequest query;
   query.name = "DEV_INFO?";
   int result = zep::Execute(port, query);
-  if (result != zep::kResultOk && result != zep::kResultTimeout) __builtin_trap();
+  // An empty reply is followed by ERROR?, whose device error then stands for the query's result.
+  if (result != zep::kResultOk && result != zep::kResultTimeout && !zep::IsDeviceError(result)) __builtin_trap();
   int status = zep::QueryErrorStatus(port);
   if (status < -3) __builtin_trap();
 
