@@ -26,13 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zep::CLibraryDoc once, twice;
     once.SetUnlocked(doc.IsUnlocked());
     twice.SetUnlocked(doc.IsUnlocked());
-    // Known fault, open: a legacy file can hold a value that loads but is refused once saved and
-    // read again; until the loader refuses it too, that case ends the round trip here.
-    try {
-      zep::ReadConfigBytes(once, zep::WriteConfigBytes(doc));
-    } catch (const zep::ArchiveError&) {
-      return 0;
-    }
+    zep::ReadConfigBytes(once, zep::WriteConfigBytes(doc));
     const std::string saved = zep::WriteConfigBytes(once);
     zep::ReadConfigBytes(twice, saved);
     if (zep::WriteConfigBytes(twice) != saved) __builtin_trap();

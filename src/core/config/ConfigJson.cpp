@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -224,7 +225,9 @@ void ReadReceiver(Fields& f, CCableItem& item, bool antenna) {
   if (antenna) {
     auto& a = static_cast<CAntennaItem&>(item);
     if (f.Find("property")) StoreFromText(a.AntennaProperty(), f.Text("property", true), f.Where());
-    a.Mnol().SetValue(f.Number("mnol", false, 0));
+    const double mnol = f.Number("mnol", false, 0);
+    if (std::fabs(mnol) > std::numeric_limits<float>::max()) Fail(f.Where() + ".mnol", "the value is out of range");
+    a.Mnol().SetValue(mnol);
     if (f.Find("channels")) StoreFromText(a.Channels(), f.Text("channels", true), f.Where());
   }
   if (const Json* points = f.Array("points")) {

@@ -66,11 +66,13 @@ std::uint32_t ReadEnumElement(Archive& ar) {
   return ar.ReadDword();
 }
 
+bool FitsFloat(double v) { return std::fabs(v) <= std::numeric_limits<float>::max(); }
+
 double ReadDoubleElement(Archive& ar) {
   ar.ReadAnyString();
   double v = ar.ReadDouble();
   // Stored as a float later: a value it cannot hold (or no number at all) is refused.
-  if (!(std::fabs(v) <= std::numeric_limits<float>::max())) Bad(ArchiveCause::BadIndex, "a value is not a number");
+  if (!FitsFloat(v)) Bad(ArchiveCause::BadIndex, "a value is not a number");
   ar.ReadDouble();
   ar.ReadDouble();
   ar.ReadAnyString();
@@ -84,7 +86,9 @@ struct ListRecord {
 
 // The used records of a list element; more used records than `maxRows` is refused.
 // `numbers`: how many of a record's leading doubles are values; each must be a finite number.
-std::vector<ListRecord> ReadListElement(Archive& ar, int maxRows, int numbers) {
+// `floatFrom`: values from this index on are kept as floats, so they must also fit one (a larger
+// value would be saved as infinity, which no later load takes).
+std::vector<ListRecord> ReadListElement(Archive& ar, int maxRows, int numbers, int floatFrom) {
   ar.ReadAnyString();
   std::uint32_t count = ar.ReadDword();
   ar.ReadDword();
@@ -101,7 +105,8 @@ std::vector<ListRecord> ReadListElement(Archive& ar, int maxRows, int numbers) {
     ListRecord r;
     std::memcpy(r.d, raw.data(), sizeof r.d);
     for (int k = 0; k < numbers; ++k)
-      if (!std::isfinite(r.d[k])) Bad(ArchiveCause::BadIndex, "a value is not a number");
+      if (!std::isfinite(r.d[k]) || (k >= floatFrom && !FitsFloat(r.d[k])))
+        Bad(ArchiveCause::BadIndex, "a value is not a number");
     r.raw = std::move(raw);
     records.push_back(std::move(r));
   }
@@ -136,7 +141,7 @@ void ReadReceiver(Archive& ar, CCableItem& item) {
   StoreDate(item.CalibrationDate(), ReadDateElement(ar));
   ReadStringElement(ar);  // two elements no longer used
   ReadStringElement(ar);
-  auto records = ReadListElement(ar, item.GetMaxRows(), 2);
+  auto records = ReadListElement(ar, item.GetMaxRows(), 2, 1);
   std::vector<std::pair<double, double>> points;
   for (const auto& r : records) points.emplace_back(r.d[0], r.d[1]);
   if (records.size() >= 2) {
@@ -168,7 +173,7 @@ std::unique_ptr<CConfigItem> ReadStandard(Archive& ar) {
   ReadBase(ar, *item);
   for (int t = 0; t < 2; ++t) {
     std::vector<CLimitRow> rows;
-    for (const auto& r : ReadListElement(ar, item->GetMaxRows(), 3)) rows.emplace_back(r.d[0], r.d[1], r.d[2]);
+    for (const auto& r : ReadListElement(ar, item->GetMaxRows(), 3, 1)) rows.emplace_back(r.d[0], r.d[1], r.d[2]);
     item->SetRows(t, std::move(rows));
   }
   return item;
@@ -178,7 +183,7 @@ std::unique_ptr<CConfigItem> ReadServiceTable(Archive& ar) {
   auto item = std::make_unique<CServiceTableItem>();
   ReadBase(ar, *item);
   std::vector<CServiceRow> rows;
-  for (const auto& r : ReadListElement(ar, item->GetMaxRows(), 2)) {
+  for (const auto& r : ReadListElement(ar, item->GetMaxRows(), 2, 2)) {
     rows.emplace_back(r.d[0], r.d[1]);
     Store(rows.back().name, RecordName(r, 16));
   }
@@ -190,7 +195,7 @@ std::unique_ptr<CConfigItem> ReadCellName(Archive& ar) {
   auto item = std::make_unique<CCellNameTableItem>();
   ReadBase(ar, *item);
   std::vector<CCellRow> rows;
-  for (const auto& r : ReadListElement(ar, item->GetMaxRows(), 1)) {
+  for (const auto& r : ReadListElement(ar, item->GetMaxRows(), 1, 1)) {
     double code = std::trunc(r.d[0]);
     if (!(code >= std::numeric_limits<std::int16_t>::min() && code <= std::numeric_limits<std::uint16_t>::max()))
       Bad(ArchiveCause::BadIndex, "scrambling code refused");

@@ -335,9 +335,12 @@ TEST(ConfigFileTest, ValuesThatAreNotNumbersAreRefused) {
       EXPECT_EQ(LoadCause(doc, files[i]), ArchiveCause::BadIndex) << "file " << i << ", value " << bad;
     }
   }
-  // A legacy MNOL beyond what a float holds would turn into infinity.
-  CConfigDoc doc;
-  EXPECT_EQ(LoadCause(doc, WithValue(legacyFile, -3.25, -1e300)), ArchiveCause::BadIndex);
+  // Legacy values kept as floats (MNOL, a calibration factor, a limit value) beyond what a float
+  // holds would turn into infinity, and the saved file could not be loaded again.
+  for (double value : {-3.25, 20.0, 87.0}) {
+    CConfigDoc doc;
+    EXPECT_EQ(LoadCause(doc, WithValue(legacyFile, value, -1e300)), ArchiveCause::BadIndex) << value;
+  }
 }
 
 TEST(ConfigFileTest, LegacyObjectsOfTheWrongClassOrSchemaAreRefused) {

@@ -98,6 +98,9 @@ TEST(ConfigJsonTest, EditorRulesWithMessagesNamingItemAndField) {
        "setups[0] \"S\".text: the setup text must not contain control characters"},
       {R"("antennas": [{"shortName": "A", "longName": "L", "property": "M\u001bX"}])",
        "antennas[0] \"L\": \"M\\x1BX\" is not a valid Property"},
+      // Kept as a float: a larger value would be saved as infinity, which no load takes.
+      {R"("antennas": [{"shortName": "A", "longName": "L", "mnol": -1e300}])",
+       "antennas[0] \"L\".mnol: the value is out of range"},
   };
   for (const auto& c : cases) {
     CLibraryDoc doc;
