@@ -73,10 +73,8 @@ TEST(ArchiveCli, ReportOfTheLastReadoutEqualsTheReadoutsOwnReport) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::string device = ReportText(dir.File("a.pdf"));
   ASSERT_NE(device.find("Roof site A"), std::string::npos) << device;
-  // The archive does not keep the calibration date of the meter; everything else is the same.
-  const std::string calibration = "Calibration Date: 03/14/2025";
-  ASSERT_NE(device.find(calibration), std::string::npos) << device;
-  device.replace(device.find(calibration), calibration.size(), "Calibration Date:");
+  // The archive keeps the meter's calibration date as it was at the read-out.
+  ASSERT_NE(device.find("Calibration Date: 03/14/2025"), std::string::npos) << device;
   EXPECT_EQ(ReportText(dir.File("b.pdf")), device);
   // The same file again is refused without --overwrite; the summary of chosen ids is written.
   r = RunZep(dir, {"archive", "report", "--ids", "1,3-4", "--pdf", dir.File("b.pdf")});

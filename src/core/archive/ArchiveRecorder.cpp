@@ -18,6 +18,7 @@ ArchiveRecorder::ArchiveRecorder(std::string path, const DeviceInfo& device, Rep
   readout_.deviceType = device.deviceType;
   readout_.deviceId = device.deviceId;
   readout_.firmware = device.firmwareVersion;
+  readout_.calibrationDate = device.calibrationDateText;
 }
 
 ArchiveRecorder::~ArchiveRecorder() { Finish(); }

@@ -108,6 +108,10 @@ CREATE TABLE configuration(
   setups INTEGER NOT NULL);
 CREATE INDEX configuration_of_device ON configuration(device_id, id);
 )",
+    // 4
+    R"(
+ALTER TABLE readout ADD COLUMN calibration_date TEXT NOT NULL DEFAULT '';
+)",
 };
 static_assert(std::size(kMigrations) == kArchiveSchemaVersion);
 
@@ -463,8 +467,11 @@ std::int64_t MeasurementArchive::Keep(ArchiveReadout& readout, const ReceivedDat
   const std::int64_t device = DeviceIdFor(who);
   if (device == 0) return fail();
   if (readoutId == 0) {
-    SqliteStmt s(db_, "INSERT INTO readout(device_id, time, program_version, firmware, origin) VALUES(?1,?2,?3,?4,?5)");
+    SqliteStmt s(db_,
+                 "INSERT INTO readout(device_id, time, program_version, firmware, origin, calibration_date) "
+                 "VALUES(?1,?2,?3,?4,?5,?6)");
     s.Bind(1, device).Bind(2, UtcNowText()).Bind(3, ProgramVersionText()).Bind(4, who.firmware).Bind(5, who.origin);
+    s.Bind(6, who.calibrationDate);
     s.Step();
     if (s.Failed()) return fail();
     readoutId = db_.LastInsertId();

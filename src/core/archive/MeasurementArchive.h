@@ -19,7 +19,7 @@ namespace zep {
 
 class CDatasetTree;
 
-inline constexpr int kArchiveSchemaVersion = 3;
+inline constexpr int kArchiveSchemaVersion = 4;
 inline constexpr std::int32_t kArchiveApplicationId = 0x5A455041;  // "ZEPA"
 
 enum class ArchiveState {
@@ -37,6 +37,7 @@ struct ArchiveReadout {
   std::string deviceType;
   std::string deviceId;
   std::string firmware;  // "V1.5.7"
+  std::string calibrationDate;  // as the meter gave it when read out: a later recalibration changes it
   std::string origin = "device";  // "device", "import", "file"
   std::int64_t id = 0;   // set by the first dataset kept
   int kept = 0;          // datasets kept so far (their position in the read-out)

@@ -140,11 +140,9 @@ void CDatalogDoc::OnExport() {
   if (!store_ || store_->DeviceCount() == 0 || (s && s->IsOperationRunning())) return;
   CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
   if (!app || !s) return;
-  // The meter's type is known only for the datasets it delivered in this session.
-  const DeviceInfo& info = s->deviceInfo();
-  const bool fromMeter = store_->DeviceCount() > 0 && store_->DeviceAt(0)->Device().SerialNumber() == info.serialNumber;
-  RunExportWizard(QApplication::activeWindow(), *store_, app->Dispatcher(), s->prompts(),
-                  fromMeter ? info.deviceType : std::string());
+  // The suggested file name carries the type of the meter the datasets came from (read out now or
+  // opened from the archive), never that of a meter connected since.
+  RunExportWizard(QApplication::activeWindow(), *store_, app->Dispatcher(), s->prompts(), ShownDevice().deviceType);
 }
 
 bool CDatalogDoc::SelectDatasets(DatasetSelectionModel& model) {

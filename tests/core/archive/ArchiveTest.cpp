@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "archive/ArchiveRecorder.h"
+#include "archive/ArchivedDevice.h"
 #include "core/archive/ArchiveFixture.h"
 #include "datalog/DatasetTree.h"
 #include "link/DeviceInfo.h"
@@ -170,8 +171,13 @@ TEST_F(ArchiveTest, FirstSchemaVersionIsMigrated) {
   ASSERT_TRUE(AddReceivedDataset(direct, d));
   EXPECT_EQ(Values(loaded), Values(direct));
   EXPECT_TRUE(a.Check().empty());
-  ArchiveReadout r{.serialNumber = "SN-7"};
-  EXPECT_GT(a.Keep(r, ValDataset("SN-7", "after")), 1);
+  // A read-out kept after the migration keeps the meter's calibration date; older ones have none.
+  ArchiveReadout r{.serialNumber = "SN-7", .calibrationDate = "03/14/2025"};
+  const std::int64_t kept = a.Keep(r, ValDataset("SN-7", "after"));
+  EXPECT_GT(kept, 1);
+  EXPECT_EQ(ArchivedDevice(a, kept).calibrationDateText, "03/14/2025");
+  EXPECT_EQ(ArchivedDevice(a, 1).calibrationDateText, "");
+  EXPECT_EQ(ArchivedDevice(a, 1).firmwareVersion, "V1.5.7");
 }
 
 TEST_F(ArchiveTest, KilledWriterLeavesASoundArchiveWithEveryCommittedDataset) {
