@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 
 #include "app/Settings.h"
@@ -20,6 +21,7 @@
 #include "app/Version.h"
 #include "archive/ArchiveStrings.h"
 #include "base/OleDate.h"
+#include "base/TextHelpers.h"
 #include "datalog/DatasetSettingTable.h"
 #include "datalog/DatasetTree.h"
 
@@ -254,25 +256,13 @@ bool ParseArchiveIds(std::string_view text, std::vector<std::int64_t>& ids, bool
   ids.clear();
   all = text == "all";
   if (all) return true;
-  if (text.empty()) return false;
-  std::size_t i = 0;
-  while (i <= text.size()) {
-    std::size_t j = text.find(',', i);
-    if (j == std::string_view::npos) j = text.size();
-    const std::string_view item = text.substr(i, j - i);
-    const std::size_t dash = item.find('-');
-    std::int64_t a = 0, b = 0;
-    auto num = [](std::string_view s, std::int64_t& v) {
-      return !s.empty() && std::from_chars(s.data(), s.data() + s.size(), v).ptr == s.data() + s.size() && v > 0;
-    };
-    if (dash == std::string_view::npos) {
-      if (!num(item, a)) return false;
-      b = a;
-    } else if (!num(item.substr(0, dash), a) || !num(item.substr(dash + 1), b) || b < a || b - a > 10'000'000) {
-      return false;
-    }
-    for (std::int64_t k = a; k <= b; ++k) ids.push_back(k);
-    i = j + 1;
+  std::vector<NumberRange> items;
+  std::string_view bad;
+  if (!ParseNumberRanges(text, items, bad)) return false;
+  constexpr std::uint64_t kMaxId = std::numeric_limits<std::int64_t>::max();
+  for (const NumberRange& r : items) {
+    if (r.first < 1 || r.last < r.first || r.last > kMaxId || r.last - r.first > 10'000'000) return false;
+    for (std::uint64_t k = r.first; k <= r.last; ++k) ids.push_back(static_cast<std::int64_t>(k));
   }
   return true;
 }

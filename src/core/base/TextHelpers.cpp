@@ -1,5 +1,7 @@
 #include "base/TextHelpers.h"
 
+#include <charconv>
+
 namespace zep {
 
 std::vector<std::string> SplitFields(std::string_view text, std::string_view separators) {
@@ -73,6 +75,36 @@ std::string EscapeControlChars(std::string_view text, bool keepLayout) {
     }
   }
   return out;
+}
+
+namespace {
+bool WholeNumber(std::string_view text, std::uint64_t& value) {
+  if (text.empty()) return false;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+}  // namespace
+
+bool ParseNumberRanges(std::string_view list, std::vector<NumberRange>& items, std::string_view& bad) {
+  items.clear();
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    std::size_t end = list.find(',', start);
+    if (end == std::string_view::npos) end = list.size();
+    const std::string_view item = list.substr(start, end - start);
+    const std::size_t dash = item.find('-');
+    NumberRange r{.text = item};
+    bool ok = WholeNumber(item.substr(0, dash), r.first);
+    r.last = r.first;
+    if (ok && dash != std::string_view::npos) ok = WholeNumber(item.substr(dash + 1), r.last);
+    if (!ok) {
+      bad = item;
+      return false;
+    }
+    items.push_back(r);
+    start = end + 1;
+  }
+  return true;
 }
 
 }  // namespace zep

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,5 +19,15 @@ bool HasControlChars(std::string_view text);
 // files, file names) goes through this.
 // `keepLayout` keeps line feeds and tabs: for a whole message, whose own lines they make.
 std::string EscapeControlChars(std::string_view text, bool keepLayout = false);
+
+// One item of a number list such as "1,3-5": a number or a range, as written.
+struct NumberRange {
+  std::uint64_t first = 0;
+  std::uint64_t last = 0;
+  std::string_view text;
+};
+// The items of a comma-separated list of whole decimal numbers and "a-b" ranges, in order. On an
+// item that is not one, answers false with that item in `bad`. Bounds are left to the caller.
+bool ParseNumberRanges(std::string_view list, std::vector<NumberRange>& items, std::string_view& bad);
 
 }  // namespace zep

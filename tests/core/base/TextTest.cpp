@@ -77,5 +77,39 @@ TEST(StripMnemonic, DropsMarkersAndKeepsLiteralAmpersands) {
   for (const auto& c : cases) EXPECT_EQ(StripMnemonic(c.in), c.out) << c.in;
 }
 
+TEST(NumberRanges, ItemsInOrderOrTheFirstBadItem) {
+  struct Case {
+    std::string_view list;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> items;
+    std::string_view bad;
+  };
+  const Case cases[] = {
+      {"7", {{7, 7}}, {}},
+      {"1,3-5,2", {{1, 1}, {3, 5}, {2, 2}}, {}},
+      {"5-3", {{5, 3}}, {}},  // bounds and order are the caller's
+      {"", {}, ""},
+      {"1,,2", {}, ""},
+      {"1,x", {}, "x"},
+      {"1-", {}, "1-"},
+      {"-2", {}, "-2"},
+      {"2-3-4", {}, "2-3-4"},
+      {" 1", {}, " 1"},
+      {"99999999999999999999", {}, "99999999999999999999"},
+  };
+  for (const auto& c : cases) {
+    std::vector<NumberRange> items;
+    std::string_view bad = "unset";
+    const bool ok = ParseNumberRanges(c.list, items, bad);
+    EXPECT_EQ(ok, !c.items.empty()) << c.list;
+    if (!ok) {
+      EXPECT_EQ(bad, c.bad) << c.list;
+      continue;
+    }
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> got;
+    for (const auto& r : items) got.emplace_back(r.first, r.last);
+    EXPECT_EQ(got, c.items) << c.list;
+  }
+}
+
 }  // namespace
 }  // namespace zep
