@@ -3,12 +3,12 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "app/AppMode.h"
 #include "app/AppStrings.h"
+#include "gui/widgets/DialogButtons.h"
 #include "gui/widgets/GuiText.h"
 #include "gui/widgets/Icons.h"
 
@@ -39,11 +39,7 @@ CModeDlg::CModeDlg(int selectedMode, QWidget* parent) : QDialog(parent) {
   row->addLayout(choices);
   row->addStretch();
 
-  auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(Text("app.ButtonOk"), QDialogButtonBox::AcceptRole)->setDefault(true);
-  buttons->addButton(Text("app.ButtonCancel"), QDialogButtonBox::RejectRole);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(*this);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(row);

@@ -7,13 +7,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <charconv>
 #include <filesystem>
 
 #include "app/AppStrings.h"
+#include "gui/widgets/DialogButtons.h"
 #include "gui/widgets/GuiText.h"
 #include "gui/widgets/MessageHook.h"
 #include "app/Strings.h"
@@ -95,11 +95,7 @@ CCommDlg::CCommDlg(QWidget* parent, std::vector<std::string> ports) : QDialog(pa
   grid->setColumnStretch(1, 1);
   port_->setMinimumContentsLength(16);
 
-  auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(Text("app.ButtonOk"), QDialogButtonBox::AcceptRole)->setDefault(true);
-  buttons->addButton(Text("app.ButtonCancel"), QDialogButtonBox::RejectRole);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CCommDlg::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(*this);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(automatic_);

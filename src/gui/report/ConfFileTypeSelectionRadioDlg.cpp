@@ -1,10 +1,10 @@
 #include "gui/report/ConfFileTypeSelectionRadioDlg.h"
 
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "gui/widgets/DialogButtons.h"
 #include "gui/widgets/GuiText.h"
 
 namespace zep::gui {
@@ -16,11 +16,7 @@ CConfFileTypeSelectionRadioDlg::CConfFileTypeSelectionRadioDlg(bool libraryPrese
   library_ = new QRadioButton(Text("report.ChooseLibrary"), this);
   (libraryPreset ? library_ : configuration_)->setChecked(true);
 
-  auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(Text("app.ButtonOk"), QDialogButtonBox::AcceptRole)->setDefault(true);
-  buttons->addButton(Text("app.ButtonCancel"), QDialogButtonBox::RejectRole);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(*this);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(configuration_);
