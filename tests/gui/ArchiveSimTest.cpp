@@ -11,6 +11,7 @@
 #include "SimProcess.h"
 #include "app/AppMode.h"
 #include "app/Settings.h"
+#include "archive/MeasurementArchive.h"
 #include "gui/app/CommandIds.h"
 #include "gui/app/MainFrame.h"
 #include "gui/app/ZepToolsApp.h"
@@ -23,6 +24,7 @@
 #include "gui/datalog/DatasetPage.h"
 #include "gui/dataset_view/MainDlg.h"
 #include "gui/link/DeviceLink.h"
+#include "gui/widgets/MessageDlg.h"
 #include "link/Session.h"
 #include "support/TempDir.h"
 
@@ -157,6 +159,23 @@ class ArchiveSimTest : public QObject {
     QVERIFY(SameData(Snapshot(*doc->Store()), read));
     QCOMPARE(ValuesPage(list, pages, 7), umtsPage);
     QVERIFY(app.Frame()->windowTitle().contains(QStringLiteral("sent.zepdata")));
+
+    // The file kept in another, empty archive, off the window's thread: the same datasets come back.
+    const std::string other = dir.File("other.sqlite3");
+    QVERIFY(WriteSettingText("Archive", "Archive File", other));
+    QString said;
+    test::ModalWatcher watcher;
+    watcher.Expect("zep::gui::CMessageDlg", [&said](QWidget* w) {
+      said = static_cast<CMessageDlg*>(w)->Text();
+      static_cast<QDialog*>(w)->accept();
+    });
+    ImportDatasetsFile(*doc, file);
+    QVERIFY(ImportRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!ImportRunning() && watcher.Seen() == 1, 30000);
+    QCOMPARE(said, QStringLiteral("%1 datasets of \"%2\" are kept in the archive.").arg(kDemoDatasets).arg(file));
+    MeasurementArchive imported;
+    QVERIFY(imported.Open(other, MeasurementArchive::Access::Read));
+    QCOMPARE(imported.AllIds().size(), static_cast<std::size_t>(kDemoDatasets));
 
     app.Frame()->close();
     app.ExitInstance();

@@ -47,6 +47,7 @@ constexpr int kOpenFromArchive = 32970;
 constexpr int kSaveDatasetsAs = 32971;
 constexpr int kOpenDatasetsFile = 32972;
 constexpr int kKeepReadoutsInArchive = 32973;
+constexpr int kImportDatasetsFile = 32977;
 // Device
 constexpr int kStopTransmission = 32801;
 constexpr int kUpdateFirmware = 32816;

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QThreadPool>
+#include <atomic>
 
 #include "app/Prompts.h"
 #include "app/Strings.h"
@@ -62,6 +65,8 @@ void LoadIds(CDatalogDoc& doc, MeasurementArchive& archive, const std::vector<st
     ShowMessage(doc, Substitute(LoadString("archive.LoadFailed"), {std::to_string(failed)}), mb::kOk | mb::kIconExclamation);
 }
 
+std::atomic<bool> importRunning{false};
+
 }  // namespace
 
 void RecordReadout(CDatalogDoc& doc, Session& session, CDatasetReadout& readout) {
@@ -120,6 +125,37 @@ bool OpenDatasetsFile(CDatalogDoc& doc, QString path) {
   }
   LoadIds(doc, file, file.AllIds(), Qs(Substitute(LoadString("archive.SourceFile"), {Ss(path)})));
   return true;
+}
+
+bool ImportRunning() { return importRunning; }
+
+void ImportDatasetsFile(CDatalogDoc& doc, QString path) {
+  if (importRunning) return;
+  if (path.isEmpty()) {
+    path = QFileDialog::getOpenFileName(QApplication::activeWindow(), Text("archive.ImportCaption"), {},
+                                        Text("archive.FileFilter"));
+    if (path.isEmpty()) return;
+  }
+  importRunning = true;
+  QPointer<CDatalogDoc> target(&doc);
+  // The global pool is waited for when the program ends; the answer is dropped if the document went.
+  QThreadPool::globalInstance()->start([target, file = Ss(path), archivePath = ArchivePath()] {
+    MeasurementArchive archive;
+    const int kept = archive.Open(archivePath) ? archive.Import(file) : -1;
+    const std::string failure = kept < 0 ? archive.Message() : std::string();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [target, file, kept, failure] {
+          importRunning = false;
+          if (!target) return;
+          if (kept < 0)
+            ShowMessage(*target, failure, mb::kOk | mb::kIconStop);
+          else
+            ShowMessage(*target, Substitute(LoadString("archive.Imported"), {std::to_string(kept), file}),
+                        mb::kOk | mb::kIconInformation);
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 }  // namespace zep::gui

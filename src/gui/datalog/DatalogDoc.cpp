@@ -89,6 +89,9 @@ bool CDatalogDoc::OnUpdateCommand(int id, CommandState& state) {
     case cmd::kSaveDatasetsAs:
       state.enabled = !received_.empty() && !(s && s->IsOperationRunning());
       return true;
+    case cmd::kImportDatasetsFile:
+      state.enabled = !ImportRunning();
+      return true;
     case cmd::kKeepReadoutsInArchive:
       state.enabled = true;
       state.checked = KeepReadoutsInArchive();
@@ -114,6 +117,9 @@ bool CDatalogDoc::OnCommand(int id) {
       return true;
     case cmd::kOpenDatasetsFile:
       OpenDatasetsFile(*this);
+      return true;
+    case cmd::kImportDatasetsFile:
+      ImportDatasetsFile(*this);
       return true;
     case cmd::kKeepReadoutsInArchive:
       SetKeepReadoutsInArchive(!KeepReadoutsInArchive());
