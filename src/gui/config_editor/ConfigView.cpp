@@ -36,6 +36,7 @@
 #include "config/UnmappableTexts.h"
 #include "gui/config_editor/ConfFileTypeSelectionDlg.h"
 #include "gui/config_editor/ConfigDocuments.h"
+#include "gui/config_editor/ConfigSendFlow.h"
 #include "gui/config_editor/TableChangeCommand.h"
 #include "gui/config_editor/ItemClipboard.h"
 #include "gui/config_editor/TransferDialogs.h"
@@ -193,8 +194,10 @@ ConfigDocument* CConfigView::ActiveDocument() const {
   return pane ? pane->Document() : nullptr;
 }
 
+// A send is busy from its backup read to its end, also between its connections.
 bool CConfigView::Busy() const {
   CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
+  if (sendFlow_ && sendFlow_->IsRunning()) return true;
   return app && app->Link() && !app->Link()->CanStartAction();
 }
 
@@ -231,42 +234,14 @@ void CConfigView::OnUpdate(ZEPTSView* sender, UpdateHint hint, const HintSubject
 void CConfigView::KeepTransferInHistory() {
   CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
   if (!app || !app->Link() || !Configuration()) return;
-  const std::string serial = app->Link()->session().deviceInfo().serialNumber;
-  using Outcome = ConfigTransferOperation::Outcome;
-  if (const auto backup = backupRun_.lock()) {
-    backupRun_.reset();
-    const bool send = sendAfterBackup_;
-    sendAfterBackup_ = false;
-    // Nothing is written without the backup; the failed read has said why.
-    if (backup->outcome() != Outcome::Completed) {
-      if (send) ShowProgramMessage(Text(zep::text::kHistoryBackupFailed), mb::kOk | mb::kIconStop);
-      return;
-    }
-    std::string message;
-    backupId_ = KeepConfigurationInHistory(*backup_, serial, ConfigDirection::Backup, message);
-    if (backupId_ == 0) {
-      ShowProgramMessage(Qs(Substitute(LoadString(zep::text::kHistoryKeepFailed), {message}) + "\n" +
-                            LoadString(zep::text::kHistoryBackupFailed)),
-                         mb::kOk | mb::kIconStop);
-      return;
-    }
-    if (send) QTimer::singleShot(0, this, [this] { ConfirmSendAfterBackup(); });
-    return;
-  }
+  // A send keeps its own entries (ConfigSendFlow).
   const auto run = lastRun_.lock();
-  if (!run) return;
-  std::string message;
-  if (run->direction() == ConfigTransferOperation::Direction::FromDevice) {
-    if (run->outcome() == Outcome::Completed)
-      KeepConfigurationInHistory(Configuration()->Core(), serial, ConfigDirection::Read, message);
+  if (!run || run->direction() != ConfigTransferOperation::Direction::FromDevice ||
+      run->outcome() != ConfigTransferOperation::Outcome::Completed)
     return;
-  }
-  const long long backupId = backupId_;
-  backupId_ = 0;
-  if (run->outcome() == Outcome::Completed)
-    KeepConfigurationInHistory(Configuration()->Core(), serial, ConfigDirection::Sent, message);
-  else if (backupId != 0)
-    ShowProgramMessage(Qs(PartialSendMessage(backupId)), mb::kOk | mb::kIconExclamation);
+  std::string message;
+  KeepConfigurationInHistory(Configuration()->Core(), app->Link()->session().deviceInfo().serialNumber,
+                             ConfigDirection::Read, message);
 }
 
 void CConfigView::OnCompare() {
@@ -370,20 +345,6 @@ void CConfigView::OnConfigHistory() {
   UpdateCaptions();
   // Restore goes the way of every send: its own backup, the comparison, then the write.
   if (choice == CConfigHistoryDlg::kRestore) OnTransferToDevice();
-}
-
-// After the backup read: what the send will change, and the last word before anything is written.
-void CConfigView::ConfirmSendAfterBackup() {
-  ConfigDocument* config = Configuration();
-  if (!config || !backup_ || !CZEPTOOLSApp::Instance() || !CZEPTOOLSApp::Instance()->Link()) return;
-  const ConfigComparison comparison = CompareConfigurations(*backup_, config->Core());
-  CSendDiffDlg dialog(comparison, Qs(Substitute(LoadString(zep::text::kHistoryBackupKept), {std::to_string(backupId_)})),
-                      &frame_);
-  if (dialog.exec() != QDialog::Accepted) {
-    backupId_ = 0;
-    return;
-  }
-  StartTransfer(action::kConfigToDevice);
 }
 
 // Nothing else confirms a finished transfer: the message pane says so for a while. Shown once the
@@ -807,23 +768,22 @@ void CConfigView::EnsureTransferActions() {
   CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
   if (transferActionsRegistered_ || !app || !app->Link() || !Configuration()) return;
   transferActionsRegistered_ = true;
-  RegisterTransferActionsWith(app->Link()->session(), Configuration()->Core(), *transferPrompts_,
-                              [this](std::shared_ptr<ConfigTransferOperation> run) { lastRun_ = run; });
-  Session& session = app->Link()->session();
-  session.RegisterAction(action::kConfigBackup, [this, &session] {
-    auto run = ReadConfigurationFromDevice(*backup_, session.link(), session.prompts(), *transferPrompts_);
-    if (!run) session.Disconnect();
-    backupRun_ = run;
-  });
+  auto started = [this](std::shared_ptr<ConfigTransferOperation> run) { lastRun_ = run; };
+  RegisterTransferActionsWith(app->Link()->session(), Configuration()->Core(), *transferPrompts_, started);
+  sendFlow_ = std::make_unique<ConfigSendFlow>(
+      frame_, app->Link()->session(), app->Prompts(), *transferPrompts_,
+      [this](int pendingAction) { return StartTransfer(pendingAction); }, started,
+      [this] { Hint(UpdateHint::ConnectionEnded, nullptr); });
 }
 
 // The panes stay disabled from the request on, through the connection attempt, until the run ends.
-void CConfigView::StartTransfer(int pendingAction) {
+bool CConfigView::StartTransfer(int pendingAction) {
   connectPending_ = true;
   Hint(UpdateHint::ConnectRequested, nullptr);
   const bool started = CZEPTOOLSApp::Instance()->Link()->session().RequestAction(pendingAction);
   connectPending_ = false;
   Hint(started ? UpdateHint::ConnectRequested : UpdateHint::ConnectionEnded, nullptr);
+  return started;
 }
 
 void CConfigView::OnTransferFromDevice() {
@@ -840,23 +800,8 @@ void CConfigView::OnTransferToDevice() {
   CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
   ConfigDocument* config = Configuration();
   if (!app || !app->Link() || !config) return;
-  if (!CheckTransferableWith(config->Core(), app->Prompts(), *transferPrompts_)) return;
-  // The meter holds Windows-1252 too: say which texts arrive with "?" in them.
-  if (const std::string warning = UnmappableTextsWarning(config->Core()); !warning.empty())
-    ShowProgramMessage(Qs(warning), mb::kOk | mb::kIconExclamation);
-  if (ShowProgramMessage(Text("transfer.OverwriteWarning"), mb::kYesNo | mb::kIconExclamation) != id::kYes) return;
   EnsureTransferActions();
-  backupId_ = 0;
-  if (!BackUpBeforeSend()) {
-    StartTransfer(action::kConfigToDevice);
-    return;
-  }
-  // The meter's present configuration first: the send itself follows the comparison.
-  backup_ = std::make_unique<CConfigDoc>();
-  backupLibrary_ = std::make_unique<CLibraryDoc>();
-  LinkDocuments(*backup_, *backupLibrary_);
-  sendAfterBackup_ = true;
-  StartTransfer(action::kConfigBackup);
+  sendFlow_->Start(config->Core());
 }
 
 void CConfigView::OnNewItem() {

@@ -26,6 +26,7 @@ enum class ReportOutput;
 class CConfFileTypeSelectionDlg;
 class CMainFrame;
 class ConfigDocument;
+class ConfigSendFlow;
 class GuiTransferPrompts;
 
 class CConfigView : public ZEPTSView, public PaneHost, public ItemEditHost, public ConfigDocObserver {
@@ -84,8 +85,8 @@ class CConfigView : public ZEPTSView, public PaneHost, public ItemEditHost, publ
   // The question line and the first box of the Document Selection dialog.
   void AskForDocuments(CConfFileTypeSelectionDlg& dialog, const char* questionId) const;
   void ShowTransferResult();
-  // Sets the pending transfer action and starts the connection for it.
-  void StartTransfer(int pendingAction);
+  // Sets the pending transfer action and starts the connection for it; false when it did not start.
+  bool StartTransfer(int pendingAction);
   void Bind();
   // One hint for one pane's document, or for both when `pane` is null.
   void Hint(UpdateHint hint, CConfigurationModeTabDlg* pane);
@@ -118,9 +119,8 @@ class CConfigView : public ZEPTSView, public PaneHost, public ItemEditHost, publ
   void OnServiceUnlock();
   void OnUndoRedo(bool undo);
   void EnsureTransferActions();
-  // The configuration history: what a finished run read or sent, the backup before a send.
+  // The configuration history: what a finished From ZEP To PC read.
   void KeepTransferInHistory();
-  void ConfirmSendAfterBackup();
   void OnConfigHistory();
   void OnCompare();
 
@@ -130,17 +130,13 @@ class CConfigView : public ZEPTSView, public PaneHost, public ItemEditHost, publ
   CConfigEditTableDlg* editor_ = nullptr;
   QPointer<CConfigurationModeTabDlg> lastFocused_;
   bool connectPending_ = false;
-  std::weak_ptr<ConfigTransferOperation> lastRun_;  // the transfer run started last  // a transfer's connection attempt is under way
+  std::weak_ptr<ConfigTransferOperation> lastRun_;  // the transfer run started last
   QPointer<CConfigurationModeTabDlg> dragSource_;
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
   std::unique_ptr<GuiTransferPrompts> transferPrompts_;
   bool transferActionsRegistered_ = false;
-  std::unique_ptr<CConfigDoc> backup_;  // the meter's configuration read before a send
-  std::unique_ptr<CLibraryDoc> backupLibrary_;
-  std::weak_ptr<ConfigTransferOperation> backupRun_;
-  bool sendAfterBackup_ = false;
-  long long backupId_ = 0;
+  std::unique_ptr<ConfigSendFlow> sendFlow_;
   bool bound_ = false;
 };
 
