@@ -1,5 +1,3 @@
-// Before any Qt header: the transfer model has members named "slots".
-#include "config/transfer/ConfigTransfer.h"
 #include "gui/config_editor/ConfigView.h"
 
 #include <QAction>
@@ -11,44 +9,32 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "gui/app/CommandIds.h"
 #include "gui/widgets/GuiText.h"
 #include "gui/app/MainFrame.h"
-#include "gui/app/MainStatusBar.h"
 #include "gui/widgets/MessageHook.h"
 #include "gui/app/PasswordDlg.h"
 #include "app/Strings.h"
 #include "gui/app/ZepToolsApp.h"
-#include "archive/ArchiveStrings.h"
-#include "archive/ConfigHistory.h"
 #include "config/Archive.h"
-#include "config/ConfigDiff.h"
-#include "gui/config_editor/CompareDlg.h"
-#include "gui/config_editor/ConfigHistoryDlg.h"
-#include "app/ValueFormat.h"
-#include "gui/config_editor/SendDiffDlg.h"
-#include "config/ConfigFile.h"
 #include "config/TableEditing.h"
-#include "config/UnmappableTexts.h"
 #include "gui/config_editor/ConfFileTypeSelectionDlg.h"
+#include "archive/ConfigHistory.h"
 #include "gui/config_editor/ConfigDocuments.h"
-#include "gui/config_editor/ConfigSendFlow.h"
+#include "gui/config_editor/ConfigHistoryCommands.h"
+#include "gui/config_editor/TransferCommands.h"
 #include "gui/config_editor/TableChangeCommand.h"
 #include "gui/config_editor/ItemClipboard.h"
-#include "gui/config_editor/TransferDialogs.h"
 #include "gui/link/DeviceLink.h"
-#include "link/Session.h"
 #include "gui/report/ReportPrint.h"
 
 namespace zep::gui {
 
 namespace {
 constexpr int kConfigurationToolbar = 129;
-constexpr int kResultShownMs = 8000;
 constexpr int kConfigurationTemplate = 0;
 constexpr int kLibraryTemplate = 1;
 
@@ -82,12 +68,15 @@ CConfigView::CConfigView(CMainFrame& frame, QWidget* parent) : ZEPTSView(parent)
   }
   connect(undo_, &QAction::triggered, this, [this] { OnUndoRedo(true); });
   connect(redo_, &QAction::triggered, this, [this] { OnUndoRedo(false); });
-  transferPrompts_ = std::make_unique<GuiTransferPrompts>(&frame_);
+  transfers_ = std::make_unique<TransferCommands>(*this, frame_);
+  history_ = std::make_unique<ConfigHistoryCommands>(*this, frame_, *transfers_);
   // Undo and Redo act on the document of the pane with the focus.
   connect(qApp, &QApplication::focusChanged, this, &CConfigView::UpdateCopyButtons);
 }
 
 CConfigView::~CConfigView() {
+  history_.reset();
+  transfers_.reset();
   for (ConfigDocument* doc : {Configuration(), Library()})
     if (doc) {
       doc->Core().RemoveObserver(this);
@@ -197,7 +186,7 @@ ConfigDocument* CConfigView::ActiveDocument() const {
 // A send is busy from its backup read to its end, also between its connections.
 bool CConfigView::Busy() const {
   CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
-  if (sendFlow_ && sendFlow_->IsRunning()) return true;
+  if (transfers_->Sending()) return true;
   return app && app->Link() && !app->Link()->CanStartAction();
 }
 
@@ -225,140 +214,7 @@ void CConfigView::OnUpdate(ZEPTSView* sender, UpdateHint hint, const HintSubject
     if (!pane) return;
   }
   Hint(hint, pane);
-  if (hint == UpdateHint::ConnectionEnded) {
-    KeepTransferInHistory();
-    ShowTransferResult();
-  }
-}
-
-void CConfigView::KeepTransferInHistory() {
-  CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
-  if (!app || !app->Link() || !Configuration()) return;
-  // A send keeps its own entries (ConfigSendFlow).
-  const auto run = lastRun_.lock();
-  if (!run || run->direction() != ConfigTransferOperation::Direction::FromDevice ||
-      run->outcome() != ConfigTransferOperation::Outcome::Completed)
-    return;
-  std::string message;
-  KeepConfigurationInHistory(Configuration()->Core(), app->Link()->session().deviceInfo().serialNumber,
-                             ConfigDirection::Read, message);
-}
-
-void CConfigView::OnCompare() {
-  ConfigDocument* config = Configuration();
-  ConfigDocument* library = Library();
-  if (!config || !library) return;
-  std::vector<KeptConfiguration> entries;
-  {
-    MeasurementArchive archive;
-    if (archive.Open(ArchivePath(), MeasurementArchive::Access::Read)) entries = archive.ConfigurationHistory();
-  }
-  CCompareDlg dialog(entries, &frame_);
-  if (dialog.exec() != QDialog::Accepted) return;
-  // Each side: a window's document, or one loaded here (a file, a kept configuration).
-  CLibraryDoc loaded[2];
-  const CAbstractConfigDoc* sides[2] = {nullptr, nullptr};
-  QString names[2];
-  const long long choices[2] = {dialog.First(), dialog.Second()};
-  for (int i = 0; i < 2; ++i) {
-    const long long choice = choices[i];
-    if (choice == CCompareDlg::kConfiguration) {
-      sides[i] = &config->Core();
-      names[i] = Text("cfged.CompareCurrent");
-    } else if (choice == CCompareDlg::kLibrary) {
-      sides[i] = &library->Core();
-      names[i] = Text("cfged.CompareLibraryName");
-    } else if (choice == CCompareDlg::kFile) {
-      const QString path = ConfigDocument::Chooser()(&frame_, false, Text("cfged.OpenFilter"), QString());
-      if (path.isEmpty()) return;
-      try {
-        LoadConfigFile(loaded[i], Ss(path));
-      } catch (const ArchiveError& error) {
-        ShowProgramMessage(Qs(LoadFailureMessage(error)), mb::kIconStop);
-        return;
-      }
-      sides[i] = &loaded[i];
-      names[i] = Qs(Substitute(LoadString("cfged.CompareFileName"), {ShortFileName(Ss(path))}));
-    } else {
-      std::string message;
-      if (!LoadKeptConfiguration(choice, loaded[i], message)) {
-        ShowProgramMessage(Qs(message), mb::kOk | mb::kIconStop);
-        return;
-      }
-      sides[i] = &loaded[i];
-      names[i] = Qs(Substitute(LoadString("cfged.CompareKept"), {std::to_string(choice)}));
-    }
-  }
-  CSendDiffDlg compare(CompareConfigurations(*sides[0], *sides[1]), QString(), &frame_, false,
-                       Qs(Substitute(LoadString("cfged.CompareIntro"), {Ss(names[0]), Ss(names[1])})));
-  compare.exec();
-}
-
-void CConfigView::OnConfigHistory() {
-  ConfigDocument* config = Configuration();
-  if (!config) return;
-  std::vector<KeptConfiguration> entries;
-  {
-    MeasurementArchive archive;
-    if (archive.Open(ArchivePath(), MeasurementArchive::Access::Read)) entries = archive.ConfigurationHistory();
-  }
-  CConfigHistoryDlg dialog(std::move(entries), &frame_);
-  const int choice = dialog.exec();
-  const std::vector<std::int64_t> ids = dialog.Selected();
-  if (ids.empty() || choice == CConfigHistoryDlg::kClose) return;
-  std::string message;
-  CConfigDoc kept;
-  if (!LoadKeptConfiguration(ids.back(), kept, message)) {
-    ShowProgramMessage(Qs(message), mb::kOk | mb::kIconStop);
-    return;
-  }
-  const QString keptName = Qs(Substitute(LoadString("cfged.CompareKept"), {std::to_string(ids.back())}));
-  if (choice == CConfigHistoryDlg::kCompare) {
-    // Two entries: older to newer; one: the kept one to the configuration window.
-    CConfigDoc newer;
-    if (ids.size() == 2 && !LoadKeptConfiguration(ids.front(), newer, message)) {
-      ShowProgramMessage(Qs(message), mb::kOk | mb::kIconStop);
-      return;
-    }
-    const CAbstractConfigDoc& to = ids.size() == 2 ? static_cast<const CAbstractConfigDoc&>(newer) : config->Core();
-    const QString toName = ids.size() == 2 ? Qs(Substitute(LoadString("cfged.CompareKept"), {std::to_string(ids.front())}))
-                                           : Text("cfged.CompareCurrent");
-    CSendDiffDlg compare(CompareConfigurations(kept, to), QString(), &frame_, false,
-                         Qs(Substitute(LoadString("cfged.CompareIntro"), {Ss(keptName), Ss(toName)})));
-    compare.exec();
-    return;
-  }
-  // Open and Restore replace the configuration window's contents.
-  if (!config->SaveModified()) return;
-  CAbstractConfigDoc& core = config->Core();
-  core.DeleteContents();
-  ReadConfigBytes(core, WriteConfigBytes(kept));
-  core.SetPathName({});
-  config->UndoStack().clear();
-  if (choice == CConfigHistoryDlg::kOpen) {
-    core.SetReadOnly(true);
-    core.SetModifiedFlag(false);
-  } else {
-    core.SetModifiedFlag(true);
-  }
-  core.UpdateAllViews(UpdateHint::DocumentOpened);
-  UpdateCaptions();
-  // Restore goes the way of every send: its own backup, the comparison, then the write.
-  if (choice == CConfigHistoryDlg::kRestore) OnTransferToDevice();
-}
-
-// Nothing else confirms a finished transfer: the message pane says so for a while. Shown once the
-// connection has ended, after the link's own idle texts.
-void CConfigView::ShowTransferResult() {
-  const std::shared_ptr<ConfigTransferOperation> run = lastRun_.lock();
-  lastRun_.reset();
-  const char* textId = CompletedTransferTextId(run.get());
-  if (!textId) return;
-  QPointer<CMainFrame> frame(&frame_);
-  QTimer::singleShot(0, this, [frame, textId] {
-    CMainFrame* f = frame.data();
-    if (MainStatusBar* bar = f ? f->StatusBar() : nullptr) bar->ShowResult(Text(textId), kResultShownMs);
-  });
+  if (hint == UpdateHint::ConnectionEnded) transfers_->OnConnectionEnded();
 }
 
 void CConfigView::OnConfigDocUpdate(CAbstractConfigDoc& doc, UpdateHint hint, const CConfigItem* item) {
@@ -384,7 +240,7 @@ void CConfigView::Hint(UpdateHint hint, CConfigurationModeTabDlg* pane) {
       // Also sent when an attempt failed or a shown result was closed: the link says whether a
       // run is still going.
       case UpdateHint::ConnectRequested:
-        p->SetBusy(connectPending_ || Busy());
+        p->SetBusy(transfers_->ConnectPending() || Busy());
         break;
       case UpdateHint::ConnectionEnded:
       case UpdateHint::OperationEnded:
@@ -684,10 +540,10 @@ bool CConfigView::OnCommand(int id) {
     case kFileOpen: OnFileOpen(); break;
     case kFileSave: OnFileSave(); break;
     case kFileSaveAs: OnFileSaveAs(); break;
-    case kTransferFromDevice: OnTransferFromDevice(); break;
-    case kTransferToDevice: OnTransferToDevice(); break;
-    case kConfigHistory: OnConfigHistory(); break;
-    case kCompareConfigurations: OnCompare(); break;
+    case kTransferFromDevice: transfers_->FromDevice(); break;
+    case kTransferToDevice: transfers_->ToDevice(); break;
+    case kConfigHistory: history_->OnConfigHistory(); break;
+    case kCompareConfigurations: history_->OnCompare(); break;
     case kBackUpBeforeSend: SetBackUpBeforeSend(!BackUpBeforeSend()); break;
     case kFilePrint: OnFilePrint(); break;
     case kFilePrintPreview: OnFilePrintPreview(); break;
@@ -762,46 +618,6 @@ void CConfigView::OnFileSaveAs() {
   if (dialog.Configuration() && !Configuration()->DoSaveAs()) return;
   if (dialog.Library()) Library()->DoSaveAs();
   UpdateCaptions();
-}
-
-void CConfigView::EnsureTransferActions() {
-  CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
-  if (transferActionsRegistered_ || !app || !app->Link() || !Configuration()) return;
-  transferActionsRegistered_ = true;
-  auto started = [this](std::shared_ptr<ConfigTransferOperation> run) { lastRun_ = run; };
-  RegisterTransferActionsWith(app->Link()->session(), Configuration()->Core(), *transferPrompts_, started);
-  sendFlow_ = std::make_unique<ConfigSendFlow>(
-      frame_, app->Link()->session(), app->Prompts(), *transferPrompts_,
-      [this](int pendingAction) { return StartTransfer(pendingAction); }, started,
-      [this] { Hint(UpdateHint::ConnectionEnded, nullptr); });
-}
-
-// The panes stay disabled from the request on, through the connection attempt, until the run ends.
-bool CConfigView::StartTransfer(int pendingAction) {
-  connectPending_ = true;
-  Hint(UpdateHint::ConnectRequested, nullptr);
-  const bool started = CZEPTOOLSApp::Instance()->Link()->session().RequestAction(pendingAction);
-  connectPending_ = false;
-  Hint(started ? UpdateHint::ConnectRequested : UpdateHint::ConnectionEnded, nullptr);
-  return started;
-}
-
-void CConfigView::OnTransferFromDevice() {
-  CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
-  ConfigDocument* config = Configuration();
-  if (!app || !app->Link() || !config) return;
-  if (ShowProgramMessage(Text("cfged.RemoveAllQuestion"), mb::kYesNo | mb::kIconQuestion) != id::kYes) return;
-  EmptyBeforeTransfer(config->Core());
-  EnsureTransferActions();
-  StartTransfer(action::kConfigFromDevice);
-}
-
-void CConfigView::OnTransferToDevice() {
-  CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
-  ConfigDocument* config = Configuration();
-  if (!app || !app->Link() || !config) return;
-  EnsureTransferActions();
-  sendFlow_->Start(config->Core());
 }
 
 void CConfigView::OnNewItem() {

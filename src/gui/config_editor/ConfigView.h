@@ -15,10 +15,6 @@
 class QAction;
 class QMimeData;
 
-namespace zep {
-class ConfigTransferOperation;
-}  // namespace zep
-
 namespace zep::gui {
 
 enum class ReportOutput;
@@ -26,8 +22,8 @@ enum class ReportOutput;
 class CConfFileTypeSelectionDlg;
 class CMainFrame;
 class ConfigDocument;
-class ConfigSendFlow;
-class GuiTransferPrompts;
+class ConfigHistoryCommands;
+class TransferCommands;
 
 class CConfigView : public ZEPTSView, public PaneHost, public ItemEditHost, public ConfigDocObserver {
   Q_OBJECT
@@ -49,6 +45,10 @@ class CConfigView : public ZEPTSView, public PaneHost, public ItemEditHost, publ
   ConfigDocument* ActiveDocument() const;
   QAction* UndoAction() const { return undo_; }
   QAction* RedoAction() const { return redo_; }
+
+  // One hint for one pane's document, or for both when `pane` is null.
+  void Hint(UpdateHint hint, CConfigurationModeTabDlg* pane);
+  void UpdateCaptions();
 
   // A drop of `data` onto `target`; also what a real drag ends in.
   bool DropItems(CConfigurationModeTabDlg& target, const QMimeData& mime, bool ctrl,
@@ -84,14 +84,8 @@ class CConfigView : public ZEPTSView, public PaneHost, public ItemEditHost, publ
   bool Busy() const;
   // The question line and the first box of the Document Selection dialog.
   void AskForDocuments(CConfFileTypeSelectionDlg& dialog, const char* questionId) const;
-  void ShowTransferResult();
-  // Sets the pending transfer action and starts the connection for it; false when it did not start.
-  bool StartTransfer(int pendingAction);
   void Bind();
-  // One hint for one pane's document, or for both when `pane` is null.
-  void Hint(UpdateHint hint, CConfigurationModeTabDlg* pane);
   void UpdateEditor();
-  void UpdateCaptions();
   void UpdateCopyButtons();
   bool CopyButtonEnabled(const CConfigurationModeTabDlg& pane) const;
 
@@ -107,8 +101,6 @@ class CConfigView : public ZEPTSView, public PaneHost, public ItemEditHost, publ
   void OnFileOpen();
   void OnFileSave();
   void OnFileSaveAs();
-  void OnTransferFromDevice();
-  void OnTransferToDevice();
   void OnNewItem();
   void OnCopy();
   void OnCut();
@@ -118,25 +110,17 @@ class CConfigView : public ZEPTSView, public PaneHost, public ItemEditHost, publ
   void OnCopyToOther(CConfigurationModeTabDlg& from);
   void OnServiceUnlock();
   void OnUndoRedo(bool undo);
-  void EnsureTransferActions();
-  // The configuration history: what a finished From ZEP To PC read.
-  void KeepTransferInHistory();
-  void OnConfigHistory();
-  void OnCompare();
 
   CMainFrame& frame_;
   // The panes live in the frame's docks, which may go before the view does.
   QPointer<CConfigurationModeTabDlg> panes_[2];
   CConfigEditTableDlg* editor_ = nullptr;
   QPointer<CConfigurationModeTabDlg> lastFocused_;
-  bool connectPending_ = false;
-  std::weak_ptr<ConfigTransferOperation> lastRun_;  // the transfer run started last
   QPointer<CConfigurationModeTabDlg> dragSource_;
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
-  std::unique_ptr<GuiTransferPrompts> transferPrompts_;
-  bool transferActionsRegistered_ = false;
-  std::unique_ptr<ConfigSendFlow> sendFlow_;
+  std::unique_ptr<TransferCommands> transfers_;
+  std::unique_ptr<ConfigHistoryCommands> history_;
   bool bound_ = false;
 };
 
