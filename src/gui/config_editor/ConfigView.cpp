@@ -4,27 +4,23 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDockWidget>
-#include <QDrag>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "gui/app/CommandIds.h"
 #include "gui/widgets/GuiText.h"
 #include "gui/app/MainFrame.h"
 #include "gui/widgets/MessageHook.h"
 #include "gui/app/PasswordDlg.h"
-#include "app/Strings.h"
 #include "gui/app/ZepToolsApp.h"
-#include "config/Archive.h"
-#include "config/TableEditing.h"
-#include "gui/config_editor/ConfFileTypeSelectionDlg.h"
 #include "archive/ConfigHistory.h"
 #include "gui/config_editor/ConfigDocuments.h"
+#include "gui/config_editor/ConfigFileCommands.h"
 #include "gui/config_editor/ConfigHistoryCommands.h"
+#include "gui/config_editor/ItemEditCommands.h"
 #include "gui/config_editor/TransferCommands.h"
 #include "gui/config_editor/TableChangeCommand.h"
 #include "gui/config_editor/ItemClipboard.h"
@@ -44,7 +40,6 @@ ConfigDocument* TemplateDocument(int index) {
   return t ? qobject_cast<ConfigDocument*>(t->Document()) : nullptr;
 }
 
-bool IsWritable(const ConfigDocument* doc) { return doc && !doc->Core().IsReadOnly(); }
 }  // namespace
 
 CConfigView::CConfigView(CMainFrame& frame, QWidget* parent) : ZEPTSView(parent), frame_(frame) {
@@ -68,6 +63,8 @@ CConfigView::CConfigView(CMainFrame& frame, QWidget* parent) : ZEPTSView(parent)
   }
   connect(undo_, &QAction::triggered, this, [this] { OnUndoRedo(true); });
   connect(redo_, &QAction::triggered, this, [this] { OnUndoRedo(false); });
+  edits_ = std::make_unique<ItemEditCommands>(*this);
+  files_ = std::make_unique<ConfigFileCommands>(*this, frame_);
   transfers_ = std::make_unique<TransferCommands>(*this, frame_);
   history_ = std::make_unique<ConfigHistoryCommands>(*this, frame_, *transfers_);
   // Undo and Redo act on the document of the pane with the focus.
@@ -188,19 +185,6 @@ bool CConfigView::Busy() const {
   CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
   if (transfers_->Sending()) return true;
   return app && app->Link() && !app->Link()->CanStartAction();
-}
-
-std::vector<const CConfigItem*> CConfigView::SelectedItems(const CConfigurationModeTabDlg& pane) const {
-  std::vector<const CConfigItem*> items;
-  if (!pane.Document()) return items;
-  const auto kind = static_cast<TableKind>(pane.CurrentTab());
-  for (int row : pane.SelectedRows())
-    if (const CConfigItem* item = pane.Document()->Core().GetItem(kind, row)) items.push_back(item);
-  return items;
-}
-
-bool CConfigView::IsBlockMovable(const CConfigurationModeTabDlg& pane, bool up) const {
-  return CanMoveBlock(pane.SelectedRows(), pane.RowCount(), up);
 }
 
 // ---- hints ----
@@ -343,59 +327,27 @@ void CConfigView::OnPaneContextMenu(CConfigurationModeTabDlg& pane, const QPoint
 
 void CConfigView::OnPaneCopyButton(CConfigurationModeTabDlg& pane) {
   lastFocused_ = &pane;
-  if (CopyButtonEnabled(pane)) OnCopyToOther(pane);
+  if (CopyButtonEnabled(pane)) edits_->OnCopyToOther(pane);
 }
 
 // ---- drag and drop ----
 
-void CConfigView::StartDrag(CConfigurationModeTabDlg& pane) {
-  const auto items = SelectedItems(pane);
-  if (items.empty()) return;
-  lastFocused_ = &pane;
-  dragSource_ = &pane;
-  auto* drag = new QDrag(pane.CurrentGrid());
-  drag->setMimeData(MakeItemMimeData(static_cast<TableKind>(pane.CurrentTab()), items));
-  drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
-  dragSource_ = nullptr;
-}
+// ---- drag and drop, changes and undo ----
+
+void CConfigView::StartDrag(CConfigurationModeTabDlg& pane) { edits_->StartDrag(pane); }
 
 bool CConfigView::CanDrop(CConfigurationModeTabDlg& target, const QMimeData* mime, bool ctrl) {
-  if (Busy() || !target.Document()) return false;
-  const auto kind = static_cast<TableKind>(target.CurrentTab());
-  if (!HasItemFormat(mime, kind)) return false;
-  return CanInsertInto(target.Document()->Core(), kind) && DropAllowed(ctrl, dragSource_ == &target);
+  return edits_->CanDrop(target, mime, ctrl);
 }
 
 bool CConfigView::Drop(CConfigurationModeTabDlg& target, const QMimeData& mime, bool ctrl) {
-  return DropItems(target, mime, ctrl, dragSource_);
+  return edits_->DropItems(target, mime, ctrl, edits_->DragSource());
 }
 
 bool CConfigView::DropItems(CConfigurationModeTabDlg& target, const QMimeData& mime, bool ctrl,
                             CConfigurationModeTabDlg* source) {
-  QPointer<CConfigurationModeTabDlg> saved = dragSource_;
-  dragSource_ = source;
-  const bool allowed = CanDrop(target, &mime, ctrl);
-  dragSource_ = saved;
-  if (!allowed) return false;
-  const auto kind = static_cast<TableKind>(target.CurrentTab());
-  std::vector<std::unique_ptr<CConfigItem>> items;
-  try {
-    items = ReadItemMimeData(mime, kind);
-  } catch (const ArchiveError&) {
-    ShowProgramMessage(Text("config.InternalError"), mb::kIconStop);
-    return false;
-  }
-  const bool move = source && DropMoves(ctrl, source != &target, IsWritable(source->Document()));
-  const std::vector<int> dragged = source ? source->SelectedRows() : std::vector<int>{};
-  InsertInto(target, std::move(items));
-  if (move && !dragged.empty()) {
-    ConfigDocument& from = *source->Document();
-    Change(from, kind, [&] { return !from.Core().RemoveItems(kind, dragged).empty(); });
-  }
-  return true;
+  return edits_->DropItems(target, mime, ctrl, source);
 }
-
-// ---- changes and undo ----
 
 bool CConfigView::Change(ConfigDocument& doc, TableKind kind, const std::function<bool()>& change) {
   CAbstractConfigDoc& core = doc.Core();
@@ -443,23 +395,6 @@ void CConfigView::OnUndoRedo(bool undo) {
   else
     doc->UndoStack().redo();
   UpdateCopyButtons();
-}
-
-bool CConfigView::InsertInto(CConfigurationModeTabDlg& pane, std::vector<std::unique_ptr<CConfigItem>> items) {
-  ConfigDocument* doc = pane.Document();
-  if (!doc) return false;
-  const auto kind = static_cast<TableKind>(pane.CurrentTab());
-  CAbstractConfigDoc& core = doc->Core();
-  bool all = true;
-  Change(*doc, kind, [&] {
-    const int before = core.ItemCount(kind);
-    all = core.InsertItems(kind, -1, std::move(items));
-    return core.ItemCount(kind) != before;
-  });
-  if (!all && core.GetMaxItemsPerTable() >= 0)
-    ShowProgramMessage(Qs(Substitute(LoadString("config.InsertLimit"), {std::to_string(core.GetMaxItemsPerTable())})),
-                       mb::kIconExclamation);
-  return all;
 }
 
 // ---- commands ----
@@ -517,7 +452,7 @@ bool CConfigView::OnUpdateCommand(int id, CommandState& state) {
       return true;
     case kMoveUp:
     case kMoveDown:
-      state.enabled = !busy && writable && IsBlockMovable(*pane, id == kMoveUp);
+      state.enabled = !busy && writable && edits_->IsBlockMovable(*pane, id == kMoveUp);
       return true;
     case kCopyToLibrary:
       state.enabled = pane == panes_[0] && pane && CopyButtonEnabled(*pane);
@@ -536,10 +471,10 @@ bool CConfigView::OnUpdateCommand(int id, CommandState& state) {
 bool CConfigView::OnCommand(int id) {
   using namespace cmd;
   switch (id) {
-    case kFileNew: OnFileNew(); break;
-    case kFileOpen: OnFileOpen(); break;
-    case kFileSave: OnFileSave(); break;
-    case kFileSaveAs: OnFileSaveAs(); break;
+    case kFileNew: files_->OnFileNew(); break;
+    case kFileOpen: files_->OnFileOpen(); break;
+    case kFileSave: files_->OnFileSave(); break;
+    case kFileSaveAs: files_->OnFileSaveAs(); break;
     case kTransferFromDevice: transfers_->FromDevice(); break;
     case kTransferToDevice: transfers_->ToDevice(); break;
     case kConfigHistory: history_->OnConfigHistory(); break;
@@ -547,12 +482,12 @@ bool CConfigView::OnCommand(int id) {
     case kBackUpBeforeSend: SetBackUpBeforeSend(!BackUpBeforeSend()); break;
     case kFilePrint: OnFilePrint(); break;
     case kFilePrintPreview: OnFilePrintPreview(); break;
-    case kFileExportPdf: OutputDocumentReport(ReportOutput::Pdf); break;
-    case kNewItem: OnNewItem(); break;
-    case kEditCut: OnCut(); break;
-    case kEditCopy: OnCopy(); break;
-    case kEditPaste: OnPaste(); break;
-    case kDeleteSelection: OnDelete(true); break;
+    case kFileExportPdf: files_->OnReport(ReportOutput::Pdf); break;
+    case kNewItem: edits_->OnNewItem(); break;
+    case kEditCut: edits_->OnCut(); break;
+    case kEditCopy: edits_->OnCopy(); break;
+    case kEditPaste: edits_->OnPaste(); break;
+    case kDeleteSelection: edits_->OnDelete(true); break;
     case kSelectAll:
       if (CConfigurationModeTabDlg* pane = ActivePane()) {
         Hint(UpdateHint::SelectAll, pane);
@@ -560,10 +495,10 @@ bool CConfigView::OnCommand(int id) {
         UpdateEditor();
       }
       break;
-    case kMoveUp: OnMove(true); break;
-    case kMoveDown: OnMove(false); break;
-    case kCopyToLibrary: OnCopyToOther(*panes_[0]); break;
-    case kCopyToConfiguration: OnCopyToOther(*panes_[1]); break;
+    case kMoveUp: edits_->OnMove(true); break;
+    case kMoveDown: edits_->OnMove(false); break;
+    case kCopyToLibrary: edits_->OnCopyToOther(*panes_[0]); break;
+    case kCopyToConfiguration: edits_->OnCopyToOther(*panes_[1]); break;
     case kServiceUnlock: OnServiceUnlock(); break;
     default: return false;
   }
@@ -571,120 +506,9 @@ bool CConfigView::OnCommand(int id) {
   return true;
 }
 
-void CConfigView::AskForDocuments(CConfFileTypeSelectionDlg& dialog, const char* questionId) const {
-  dialog.SetQuestion(Text(questionId));
-  if (CConfigurationModeTabDlg* pane = ActivePane()) dialog.FocusBox(pane == panes_[1]);
-}
+void CConfigView::OnFilePrint() { files_->OnReport(ReportOutput::Print); }
 
-void CConfigView::OnFileNew() {
-  CConfFileTypeSelectionDlg dialog(false, false, &frame_);
-  AskForDocuments(dialog, "cfged.NewQuestion");
-  if (dialog.exec() != QDialog::Accepted) return;
-  const bool chosen[2] = {dialog.Configuration(), dialog.Library()};
-  for (int i = 0; i < 2; ++i) {
-    ConfigDocument* doc = i == 0 ? Configuration() : Library();
-    if (!chosen[i] || !doc || !doc->SaveModified()) continue;
-    doc->OnNewDocument();
-  }
-}
-
-void CConfigView::OnFileOpen() {
-  const QString path = ConfigDocument::Chooser()(&frame_, false, Text("cfged.OpenFilter"), QString());
-  if (path.isEmpty()) return;
-  if (CZEPTOOLSApp* app = CZEPTOOLSApp::Instance()) app->OpenDocumentFile(path);
-}
-
-void CConfigView::OnFileSave() {
-  ConfigDocument* config = Configuration();
-  ConfigDocument* library = Library();
-  bool saveConfig = config && config->Core().IsModified() && !config->Core().IsReadOnly();
-  bool saveLibrary = library && library->Core().IsModified() && !library->Core().IsReadOnly();
-  if (saveConfig && saveLibrary) {
-    CConfFileTypeSelectionDlg dialog(true, true, &frame_);
-    AskForDocuments(dialog, "cfged.SaveQuestion");
-    if (dialog.exec() != QDialog::Accepted) return;
-    saveConfig = dialog.Configuration();
-    saveLibrary = dialog.Library();
-  }
-  if (saveConfig && !config->DoFileSave()) return;
-  if (saveLibrary) library->DoFileSave();
-  UpdateCaptions();
-}
-
-void CConfigView::OnFileSaveAs() {
-  CConfFileTypeSelectionDlg dialog(false, false, &frame_);
-  AskForDocuments(dialog, "cfged.SaveAsQuestion");
-  if (dialog.exec() != QDialog::Accepted) return;
-  if (dialog.Configuration() && !Configuration()->DoSaveAs()) return;
-  if (dialog.Library()) Library()->DoSaveAs();
-  UpdateCaptions();
-}
-
-void CConfigView::OnNewItem() {
-  CConfigurationModeTabDlg* pane = ActivePane();
-  if (!pane || !pane->Document()) return;
-  CAbstractConfigDoc& core = pane->Document()->Core();
-  Change(*pane->Document(), static_cast<TableKind>(pane->CurrentTab()), [&core] { return core.AddNewItem() != nullptr; });
-}
-
-void CConfigView::OnCopy() {
-  CConfigurationModeTabDlg* pane = ActivePane();
-  if (!pane) return;
-  const auto items = SelectedItems(*pane);
-  if (items.empty()) return;
-  QApplication::clipboard()->setMimeData(MakeItemMimeData(static_cast<TableKind>(pane->CurrentTab()), items));
-}
-
-void CConfigView::OnCut() {
-  OnCopy();
-  OnDelete(false);
-}
-
-void CConfigView::OnPaste() {
-  CConfigurationModeTabDlg* pane = ActivePane();
-  const QMimeData* mime = QApplication::clipboard()->mimeData();
-  if (!pane || !mime) return;
-  std::vector<std::unique_ptr<CConfigItem>> items;
-  try {
-    items = ReadItemMimeData(*mime, static_cast<TableKind>(pane->CurrentTab()));
-  } catch (const ArchiveError&) {
-    ShowProgramMessage(Text("config.InternalError"), mb::kIconStop);
-    return;
-  }
-  InsertInto(*pane, std::move(items));
-}
-
-void CConfigView::OnDelete(bool ask) {
-  CConfigurationModeTabDlg* pane = ActivePane();
-  if (!pane || !pane->Document()) return;
-  const std::vector<int> rows = pane->SelectedRows();
-  if (rows.empty()) return;
-  if (ask && ShowProgramMessage(Text("cfged.DeleteQuestion"), mb::kYesNo | mb::kIconQuestion) != id::kYes) return;
-  CAbstractConfigDoc& core = pane->Document()->Core();
-  const auto kind = static_cast<TableKind>(pane->CurrentTab());
-  Change(*pane->Document(), kind, [&] { return !core.RemoveItems(kind, rows).empty(); });
-}
-
-void CConfigView::OnMove(bool up) {
-  CConfigurationModeTabDlg* pane = ActivePane();
-  if (!pane || !pane->Document() || !IsBlockMovable(*pane, up)) return;
-  const std::vector<int> rows = pane->SelectedRows();
-  const auto kind = static_cast<TableKind>(pane->CurrentTab());
-  CAbstractConfigDoc& core = pane->Document()->Core();
-  Change(*pane->Document(), kind, [&] { return MoveBlock(core, kind, rows, up); });
-}
-
-void CConfigView::OnCopyToOther(CConfigurationModeTabDlg& from) {
-  CConfigurationModeTabDlg* to = OtherPane(&from);
-  if (!to || !to->Document()) return;
-  std::vector<std::unique_ptr<CConfigItem>> clones;
-  for (const CConfigItem* item : SelectedItems(from)) clones.push_back(item->Clone());
-  if (clones.empty()) return;
-  InsertInto(*to, std::move(clones));
-  // The copy is the target's change: its pane becomes the active one, so Undo takes the copy back.
-  to->CurrentGrid()->setFocus(Qt::OtherFocusReason);
-  lastFocused_ = to;
-}
+void CConfigView::OnFilePrintPreview() { files_->OnReport(ReportOutput::Preview); }
 
 void CConfigView::OnServiceUnlock() {
   CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
@@ -693,17 +517,6 @@ void CConfigView::OnServiceUnlock() {
   for (ConfigDocument* doc : {Configuration(), Library()})
     if (doc) doc->Core().SetUnlocked(true);
   UpdateEditor();
-}
-
-void CConfigView::OnFilePrint() { OutputDocumentReport(ReportOutput::Print); }
-
-void CConfigView::OnFilePrintPreview() { OutputDocumentReport(ReportOutput::Preview); }
-
-void CConfigView::OutputDocumentReport(ReportOutput output) {
-  ConfigDocument* config = Configuration();
-  ConfigDocument* library = Library();
-  if (!config || !library) return;
-  PrintConfiguration(this, config->Core(), library->Core(), ActiveDocument() == library, output);
 }
 
 }  // namespace zep::gui

@@ -17,12 +17,11 @@ class QMimeData;
 
 namespace zep::gui {
 
-enum class ReportOutput;
-
-class CConfFileTypeSelectionDlg;
 class CMainFrame;
 class ConfigDocument;
+class ConfigFileCommands;
 class ConfigHistoryCommands;
+class ItemEditCommands;
 class TransferCommands;
 
 class CConfigView : public ZEPTSView, public PaneHost, public ItemEditHost, public ConfigDocObserver {
@@ -49,6 +48,15 @@ class CConfigView : public ZEPTSView, public PaneHost, public ItemEditHost, publ
   // One hint for one pane's document, or for both when `pane` is null.
   void Hint(UpdateHint hint, CConfigurationModeTabDlg* pane);
   void UpdateCaptions();
+  // The pane with the keyboard focus, or none; the other of two panes.
+  CConfigurationModeTabDlg* ActivePane() const;
+  CConfigurationModeTabDlg* OtherPane(const CConfigurationModeTabDlg* pane) const;
+  // The pane Undo and Redo act on when no pane has the focus.
+  void SetLastFocused(CConfigurationModeTabDlg* pane) { lastFocused_ = pane; }
+  // A device run or a send is under way: nothing may change.
+  bool Busy() const;
+  // Runs `change` on table `kind` of `doc` as one undoable step.
+  bool Change(ConfigDocument& doc, TableKind kind, const std::function<bool()>& change);
 
   // A drop of `data` onto `target`; also what a real drag ends in.
   bool DropItems(CConfigurationModeTabDlg& target, const QMimeData& mime, bool ctrl,
@@ -75,39 +83,14 @@ class CConfigView : public ZEPTSView, public PaneHost, public ItemEditHost, publ
   void OnConfigDocUpdate(CAbstractConfigDoc& doc, UpdateHint hint, const CConfigItem* item) override;
 
  private:
-  // The configuration or the library (the user chooses) printed, previewed or written as PDF.
-  void OutputDocumentReport(ReportOutput output);
   CConfigurationModeTabDlg* PaneOf(const ConfigDocument* doc) const;
   CConfigurationModeTabDlg* PaneOf(const CAbstractConfigDoc& doc) const;
-  CConfigurationModeTabDlg* ActivePane() const;
-  CConfigurationModeTabDlg* OtherPane(const CConfigurationModeTabDlg* pane) const;
-  bool Busy() const;
-  // The question line and the first box of the Document Selection dialog.
-  void AskForDocuments(CConfFileTypeSelectionDlg& dialog, const char* questionId) const;
   void Bind();
   void UpdateEditor();
   void UpdateCopyButtons();
   bool CopyButtonEnabled(const CConfigurationModeTabDlg& pane) const;
 
-  // Runs `change` on table `kind` of `doc` as one undoable step.
-  bool Change(ConfigDocument& doc, TableKind kind, const std::function<bool()>& change);
   void Reselect(ConfigDocument& doc, TableKind kind, const std::vector<int>& rows);
-  std::vector<const CConfigItem*> SelectedItems(const CConfigurationModeTabDlg& pane) const;
-  // Inserts at the end of the pane's current table; shows the limit message when not all fit.
-  bool InsertInto(CConfigurationModeTabDlg& pane, std::vector<std::unique_ptr<CConfigItem>> items);
-  bool IsBlockMovable(const CConfigurationModeTabDlg& pane, bool up) const;
-
-  void OnFileNew();
-  void OnFileOpen();
-  void OnFileSave();
-  void OnFileSaveAs();
-  void OnNewItem();
-  void OnCopy();
-  void OnCut();
-  void OnPaste();
-  void OnDelete(bool ask);
-  void OnMove(bool up);
-  void OnCopyToOther(CConfigurationModeTabDlg& from);
   void OnServiceUnlock();
   void OnUndoRedo(bool undo);
 
@@ -116,9 +99,10 @@ class CConfigView : public ZEPTSView, public PaneHost, public ItemEditHost, publ
   QPointer<CConfigurationModeTabDlg> panes_[2];
   CConfigEditTableDlg* editor_ = nullptr;
   QPointer<CConfigurationModeTabDlg> lastFocused_;
-  QPointer<CConfigurationModeTabDlg> dragSource_;
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
+  std::unique_ptr<ItemEditCommands> edits_;
+  std::unique_ptr<ConfigFileCommands> files_;
   std::unique_ptr<TransferCommands> transfers_;
   std::unique_ptr<ConfigHistoryCommands> history_;
   bool bound_ = false;
