@@ -1,7 +1,8 @@
 #pragma once
 // The view of Device Configuration: binds the two side panes to the configuration and the library,
-// carries the item editor for the one selected item, and handles the File, Edit and Transfer
-// commands of the configuration tool bar and menus.
+// carries the item editor for the one selected item, and routes the File, Edit and Transfer
+// commands of the configuration tool bar and menus (ConfigFileCommands, ItemEditCommands,
+// TransferCommands, ConfigHistoryCommands).
 #include <QPointer>
 #include <functional>
 #include <memory>
