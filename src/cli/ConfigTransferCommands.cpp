@@ -21,6 +21,7 @@
 #include "archive/ArchiveStrings.h"
 #include "archive/ConfigHistory.h"
 #include "config/ConfigFile.h"
+#include "config/transfer/ConfigSend.h"
 #include "config/transfer/ConfigTransfer.h"
 #include "config/transfer/TransferActions.h"
 #include "link/Session.h"
@@ -155,8 +156,6 @@ SetupPolicy PolicyOf(const std::string& text) {
   return SetupPolicy::Ask;
 }
 
-int Confirm(bool yes);
-
 // Runs one transfer of `doc`; true when it ran to its end.
 bool RunTransfer(DeviceRunner& runner, int pendingAction, CAbstractConfigDoc& doc, TransferPrompts& transferPrompts) {
   std::shared_ptr<ConfigTransferOperation> run;
@@ -179,45 +178,83 @@ std::int64_t KeepInHistory(const CAbstractConfigDoc& doc, const std::string& ser
   return id;
 }
 
-// Sends a configuration: the pre-check, the warning, the backup read of the meter's present
-// configuration (unless turned off), the send, and the history entries of both.
+// The questions of a push: a yes/no question (the overwrite warning) takes --yes, else a "y" typed
+// on a terminal; without a terminal it is refused with a hint at --yes.
+class PushPrompts : public CliPrompts {
+ public:
+  explicit PushPrompts(bool yes) : CliPrompts(Answers{yes, false}), yes_(yes) {}
+  int ShowMessage(const std::string& text, unsigned typeWord) override {
+    const int answer = CliPrompts::ShowMessage(text, typeWord);
+    if ((typeWord & mb::kButtonMask) != mb::kYesNo || yes_) return answer;
+    if (!::isatty(STDIN_FILENO)) {
+      std::cerr << LoadString("transfer.CliNeedsYes") << std::endl;
+      needsYes_ = true;
+      return id::kNo;
+    }
+    std::cerr << LoadString("transfer.CliAskContinue") << std::flush;
+    std::string line;
+    std::getline(std::cin, line);
+    return line == "y" || line == "Y" || line == "yes" ? id::kYes : id::kNo;
+  }
+  bool needsYes() const { return needsYes_; }
+
+ private:
+  bool yes_;
+  bool needsYes_ = false;
+};
+
+// The meter of a push: each run is a connection of its own, run to its end before it returns.
+class CliSendMeter : public ConfigSendMeter {
+ public:
+  explicit CliSendMeter(const PushOptions& options) : options_(options) {}
+  void ReadConfiguration(CAbstractConfigDoc& doc, Done done) override {
+    MeterRunResult result;
+    result.completed = ReadMeterConfiguration(options_.device, doc, result.serialNumber);
+    done(result);
+  }
+  void WriteConfiguration(CAbstractConfigDoc& doc, Done done) override {
+    DeviceRunner runner(options_.device, CliPrompts::Answers{options_.yes, false});
+    CliTransferPrompts transferPrompts(PolicyOf(options_.setups));
+    transferPrompts.setBeforeOutput([&runner] { runner.progress().EndLine(); });
+    MeterRunResult result;
+    result.completed = RunTransfer(runner, action::kConfigToDevice, doc, transferPrompts);
+    result.serialNumber = runner.session().deviceInfo().serialNumber;
+    done(result);
+  }
+
+ private:
+  const PushOptions& options_;
+};
+
+// The steps of a push on the terminal: the backup step and where the backup is kept; the changes
+// themselves are for zep config diff.
+class CliSendPrompts : public ConfigSendPrompts {
+ public:
+  void ShowStep(const std::string& text) override { std::cerr << text << std::endl; }
+  bool ConfirmChanges(const ConfigComparison&, const std::string& backupNote) override {
+    std::cerr << backupNote << std::endl;
+    return true;
+  }
+};
+
+// Sends a configuration through the one send sequence of both front ends.
 int PushDocument(CConfigDoc& doc, const PushOptions& options) {
-  std::int64_t backupId = 0;
-  {
-    DeviceRunner checker(options.device, CliPrompts::Answers{options.yes, false});
-    CliTransferPrompts checkPrompts(PolicyOf(options.setups));
-    if (!CheckTransferable(doc, checker.prompts(), checkPrompts)) return kExitFailure;
-  }
-  if (const int confirmed = Confirm(options.yes); confirmed != kExitOk) return confirmed;
-  if (!options.noBackup && BackUpBeforeSend()) {
-    std::cerr << LoadString(zep::text::kHistoryBackupStep) << std::endl;
-    CConfigDoc backup;
-    CLibraryDoc backupLibrary;
-    LinkDocuments(backup, backupLibrary);
-    std::string serial;
-    // Nothing is written without the backup: the read's own message has been shown.
-    if (!ReadMeterConfiguration(options.device, backup, serial)) {
-      std::cerr << LoadString(zep::text::kHistoryBackupFailed) << std::endl;
+  PushPrompts prompts(options.yes);
+  CliTransferPrompts checkPrompts(PolicyOf(options.setups));
+  CliSendMeter meter(options);
+  ArchiveSendHistory history;
+  CliSendPrompts sendPrompts;
+  ConfigSend send(doc, !options.noBackup && BackUpBeforeSend(), meter, history, prompts, checkPrompts, sendPrompts);
+  send.Start();
+  switch (send.outcome()) {
+    case ConfigSend::Outcome::Sent:
+      std::cout << LoadString("transfer.CliPushed") << std::endl;
+      return kExitOk;
+    case ConfigSend::Outcome::Declined:
+      return prompts.needsYes() ? kExitUsage : kExitFailure;
+    default:
       return kExitFailure;
-    }
-    backupId = KeepInHistory(backup, serial, ConfigDirection::Backup);
-    if (backupId == 0) {
-      std::cerr << LoadString(zep::text::kHistoryBackupFailed) << std::endl;
-      return kExitFailure;
-    }
-    std::cerr << Substitute(LoadString(zep::text::kHistoryBackupKept), {std::to_string(backupId)}) << std::endl;
   }
-  DeviceRunner runner(options.device, CliPrompts::Answers{options.yes, false});
-  CliTransferPrompts transferPrompts(PolicyOf(options.setups));
-  transferPrompts.setBeforeOutput([&runner] { runner.progress().EndLine(); });
-  const bool done = RunTransfer(runner, action::kConfigToDevice, doc, transferPrompts);
-  if (!done) {
-    if (backupId != 0) std::cerr << PartialSendMessage(backupId) << std::endl;
-    return kExitFailure;
-  }
-  KeepInHistory(doc, runner.session().deviceInfo().serialNumber, ConfigDirection::Sent);
-  std::cout << LoadString("transfer.CliPushed") << std::endl;
-  return kExitOk;
 }
 
 struct RestoreOptions {
@@ -271,20 +308,6 @@ int RunPull(const PullOptions& options) {
   return kExitOk;
 }
 
-// The overwrite warning: always shown; --yes, or a "y" typed on a terminal, goes on.
-int Confirm(bool yes) {
-  std::cerr << LoadString("transfer.OverwriteWarning") << std::endl;
-  if (yes) return kExitOk;
-  if (!::isatty(STDIN_FILENO)) {
-    std::cerr << LoadString("transfer.CliNeedsYes") << std::endl;
-    return kExitUsage;
-  }
-  std::cerr << LoadString("transfer.CliAskContinue") << std::flush;
-  std::string answer;
-  std::getline(std::cin, answer);
-  return answer == "y" || answer == "Y" || answer == "yes" ? kExitOk : kExitFailure;
-}
-
 int RunPush(const PushOptions& options) {
   // Read as a .zep, a JSON text would fail with a message about its first bytes read as counts.
   if (!EndsWithNoCase(options.file, ".zep")) {
@@ -300,7 +323,6 @@ int RunPush(const PushOptions& options) {
     std::cerr << EscapeControlChars(options.file) << ": " << LoadFailureMessage(e) << std::endl;
     return kExitFailure;
   }
-  WarnUnmappableTexts(doc, "push");
   return PushDocument(doc, options);
 }
 
@@ -346,7 +368,7 @@ void Register(CLI::App& app, int& exitCode) {
 
 }  // namespace
 
-bool ReadMeterConfiguration(const DeviceOptions& device, CConfigDoc& doc, std::string& serialNumber) {
+bool ReadMeterConfiguration(const DeviceOptions& device, CAbstractConfigDoc& doc, std::string& serialNumber) {
   DeviceRunner runner(device);
   CliTransferPrompts transferPrompts(SetupPolicy::Ask);
   transferPrompts.setBeforeOutput([&runner] { runner.progress().EndLine(); });

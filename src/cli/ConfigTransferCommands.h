@@ -9,6 +9,6 @@ namespace zep::cli {
 
 // Reads the whole configuration of the meter into an empty configuration; false (with the message
 // shown) when the read did not run to its end.
-bool ReadMeterConfiguration(const DeviceOptions& device, CConfigDoc& doc, std::string& serialNumber);
+bool ReadMeterConfiguration(const DeviceOptions& device, CAbstractConfigDoc& doc, std::string& serialNumber);
 
 }  // namespace zep::cli

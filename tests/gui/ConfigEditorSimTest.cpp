@@ -228,6 +228,87 @@ class ConfigEditorSimTest : public QObject {
     }
   }
 
+  // Compare... with the meter as a side: the window goes on while the meter is read, then the
+  // comparison shows; the read is kept in the history like every read.
+  void compareWithTheMeterReadsItWithoutBlocking() {
+    test::TempSettings settings;
+    SimProcess sim({"--profile", "demo", "--baud-pacing"});
+    UseFixedPort(sim.portPath());
+    ConfigWindow w;
+    QVERIFY(w.Started());
+    test::ModalWatcher watcher;
+    watcher.Expect("zep::gui::CCompareDlg", [](QWidget* d) {
+      auto* dialog = static_cast<CCompareDlg*>(d);
+      dialog->FirstBox()->setCurrentIndex(dialog->FirstBox()->findData(CCompareDlg::kMeter));
+      dialog->SecondBox()->setCurrentIndex(0);
+      const QByteArray dir = qgetenv("ZEP_SCREENSHOT_DIR");
+      if (!dir.isEmpty()) dialog->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/compare-meter.png"));
+      dialog->CompareButton()->click();
+    });
+    QStringList lines;
+    watcher.Expect("zep::gui::CSendDiffDlg", [&lines](QWidget* d) {
+      QTreeWidget* tree = static_cast<CSendDiffDlg*>(d)->Changes();
+      for (int i = 0; i < tree->topLevelItemCount(); ++i) lines << tree->topLevelItem(i)->text(0);
+      static_cast<CSendDiffDlg*>(d)->CancelButton()->click();
+    });
+    QVERIFY(w.Frame().ExecuteCommand(cmd::kCompareConfigurations));
+    // The command has returned with the read under way.
+    QTRY_VERIFY_WITH_TIMEOUT(!w.App().Link()->IsDisconnected(), kDeviceActionTimeoutMs);
+    QCOMPARE(watcher.Seen(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(RunEnded(w) && watcher.Seen() >= 2, kDeviceActionTimeoutMs);
+    // The demo meter's items are all missing from the empty configuration window.
+    QVERIFY2(lines.join(QLatin1Char('\n')).contains(QStringLiteral("Antennas")), qPrintable(lines.join(QLatin1Char('\n'))));
+    QVERIFY(w.Config()->Core().ItemCount(TableKind::Antennas) == 0);
+    MeasurementArchive archive;
+    QVERIFY(archive.Open(ArchivePath(), MeasurementArchive::Access::Read));
+    QCOMPARE(archive.ConfigurationHistory().size(), size_t{1});
+    QCOMPARE(archive.ConfigurationHistory().front().direction, ConfigDirection::Read);
+  }
+
+  // A backup read that fails stops the send before anything is written: the failed read's own
+  // message is shown, and why nothing was sent.
+  void failedBackupReadWritesNothing() {
+    test::TempSettings settings;
+    const std::string log = settings.Dir().toStdString() + "/sim.log";
+    SimProcess sim({"--profile", "demo", "--no-answer", "CT_CBL_DS?", "--log", log});
+    UseFixedPort(sim.portPath());
+    const QString file = settings.Dir() + QStringLiteral("/sample.zep");
+    WriteSample(file.toStdString());
+
+    ConfigWindow w;
+    QVERIFY(w.Started());
+    QVERIFY(w.App().OpenDocumentFile(file));
+    test::ModalWatcher watcher;
+    AnswerMessage(watcher, id::kYes);
+    QStringList messages;
+    for (int i = 0; i < 2; ++i)
+      watcher.Expect("", [&messages](QWidget* d) {
+        if (auto* message = qobject_cast<CMessageDlg*>(d)) messages << message->Text();
+        if (!test::ClickButtonId(d, id::kOk)) static_cast<QDialog*>(d)->reject();
+      });
+    w.Focus(false);
+    QVERIFY(w.Frame().ExecuteCommand(cmd::kTransferToDevice));
+    // The backup read is a step of its own in the message pane.
+    QTRY_VERIFY_WITH_TIMEOUT(w.Frame().StatusBar()->MessagePaneText().contains(
+                                 QStringLiteral("Backing up the meter's present configuration...")),
+                             kDeviceActionTimeoutMs);
+    if (const QByteArray dir = qgetenv("ZEP_SCREENSHOT_DIR"); !dir.isEmpty())
+      w.Frame().grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/backup-step.png"));
+    QTRY_VERIFY_WITH_TIMEOUT(RunEnded(w) && watcher.Seen() >= 3, kDeviceActionTimeoutMs);
+    QVERIFY2(!watcher.SeenClasses().contains(QStringLiteral("zep::gui::CSendDiffDlg")),
+             qPrintable(watcher.SeenClasses().join(QLatin1Char(','))));
+    const QString shown = messages.join(QLatin1Char('\n'));
+    QVERIFY2(shown.contains(QStringLiteral("Unable to maintain connection.")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("could not be read for the backup, so nothing was sent")), qPrintable(shown));
+    const std::string sent = zep::test::ReadWholeFile(log);
+    QVERIFY2(sent.find("CT_CBL_DS?") != std::string::npos, sent.c_str());
+    for (const char* write : {"CT_ANT_CLR_ALL", "CT_ANT_DS ", "SU_SAVE"})
+      QVERIFY2(sent.find(write) == std::string::npos, write);
+    QTRY_VERIFY(w.Pane(false).Tabs()->isEnabled());
+    MeasurementArchive archive;
+    if (archive.Open(ArchivePath(), MeasurementArchive::Access::Read)) QVERIFY(archive.ConfigurationHistory().empty());
+  }
+
   // However a device action ends, the panes come back: diagnostics shown and closed, or a port
   // that cannot be opened.
   void panesComeBackWhenADeviceActionEnds_data() {

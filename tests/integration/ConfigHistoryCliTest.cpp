@@ -20,9 +20,18 @@ using zep::TableKind;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-TEST(ConfigHistoryCli, PushKeepsTheBackupDiffShowsNothingAfterwardsAndRestoreBringsItBack) {
+// Each test runs on an instant pseudo-terminal and on a line paced at its baud rate.
+class ConfigHistoryCli : public ::testing::TestWithParam<bool> {
+ protected:
+  std::vector<std::string> SimArgs(std::vector<std::string> args) const {
+    if (GetParam()) args.push_back("--baud-pacing");
+    return args;
+  }
+};
+
+TEST_P(ConfigHistoryCli, PushKeepsTheBackupDiffShowsNothingAfterwardsAndRestoreBringsItBack) {
   SimTempDir dir;
-  SimProcess sim({"--profile", "demo", "--log", dir.File("sim.log")});
+  SimProcess sim(SimArgs({"--profile", "demo", "--log", dir.File("sim.log")}));
   const std::string port = sim.portPath();
   const std::string before = dir.File("before.zep");
   CliResult pull = RunZep(dir, {"config", "pull", before, "--port", port});
@@ -84,11 +93,11 @@ TEST(ConfigHistoryCli, PushKeepsTheBackupDiffShowsNothingAfterwardsAndRestoreBri
 
 // A backup read that fails stops the push before anything is written; a write that fails part way
 // points at the kept backup.
-TEST(ConfigHistoryCli, FailedBackupStopsThePushAndAFailedWriteNamesTheRestore) {
+TEST_P(ConfigHistoryCli, FailedBackupStopsThePushAndAFailedWriteNamesTheRestore) {
   SimTempDir dir;
   const std::string file = dir.File("demo.zep");
   {
-    SimProcess demo({"--profile", "demo"});
+    SimProcess demo(SimArgs({"--profile", "demo"}));
     ASSERT_EQ(RunZep(dir, {"config", "pull", file, "--port", demo.portPath()}).exitCode, 0);
   }
   struct Case {
@@ -108,12 +117,15 @@ TEST(ConfigHistoryCli, FailedBackupStopsThePushAndAFailedWriteNamesTheRestore) {
     const std::string scenario = dir.File(std::string(c.name) + ".json");
     ASSERT_TRUE(zep::test::WriteWholeFile(scenario, c.faults));
     const std::string log = dir.File(std::string(c.name) + ".log");
-    SimProcess sim({"--profile", "demo", "--scenario", scenario, "--log", log});
+    SimProcess sim(SimArgs({"--profile", "demo", "--scenario", scenario, "--log", log}));
     CliResult push = RunZep(dir, {"config", "push", file, "--yes", "--setups", "ignore", "--port", sim.portPath()});
     EXPECT_EQ(push.exitCode, 1);
     EXPECT_TRUE(Has(push.err, c.message)) << push.err;
     EXPECT_EQ(Has(ReadWholeFile(log), "CT_ANT_CLR_ALL"), c.writes) << ReadWholeFile(log);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, ConfigHistoryCli, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Paced" : "Instant"); });
 
 }  // namespace

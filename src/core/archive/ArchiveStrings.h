@@ -11,10 +11,6 @@ inline constexpr char kArchiveDiskFull[] = "archive.DiskFull";
 inline constexpr char kArchiveReadOnly[] = "archive.ReadOnly";
 inline constexpr char kArchiveUnparsable[] = "archive.Unparsable";
 inline constexpr char kHistoryNoEntry[] = "archive.HistoryNoEntry";
-inline constexpr char kHistoryPartialSend[] = "archive.HistoryPartialSend";
-inline constexpr char kHistoryBackupFailed[] = "archive.HistoryBackupFailed";
-inline constexpr char kHistoryBackupStep[] = "archive.HistoryBackupStep";
-inline constexpr char kHistoryBackupKept[] = "archive.HistoryBackupKept";
 inline constexpr char kHistoryKeepFailed[] = "archive.HistoryKeepFailed";
 
 }  // namespace zep::text

@@ -154,8 +154,13 @@ std::int64_t ParseHistoryReference(std::string_view text) {
 bool BackUpBeforeSend() { return GetSettingInt(kSettingsSection, kBackUpSetting, 1) != 0; }
 bool SetBackUpBeforeSend(bool backUp) { return WriteSettingInt(kSettingsSection, kBackUpSetting, backUp ? 1 : 0); }
 
-std::string PartialSendMessage(std::int64_t backupId) {
-  return Substitute(LoadString(text::kHistoryPartialSend), {std::to_string(backupId), std::to_string(backupId)});
+std::int64_t ArchiveSendHistory::Keep(const CAbstractConfigDoc& doc, const std::string& serialNumber, Entry entry,
+                                       std::string& message) {
+  std::string reason;
+  const std::int64_t id = KeepConfigurationInHistory(
+      doc, serialNumber, entry == Entry::Backup ? ConfigDirection::Backup : ConfigDirection::Sent, reason);
+  if (id == 0) message = Substitute(LoadString(text::kHistoryKeepFailed), {reason});
+  return id;
 }
 
 }  // namespace zep

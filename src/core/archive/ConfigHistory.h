@@ -7,6 +7,7 @@
 
 #include "archive/MeasurementArchive.h"
 #include "config/ConfigDoc.h"
+#include "config/transfer/ConfigSend.h"
 
 namespace zep {
 
@@ -26,7 +27,11 @@ std::int64_t ParseHistoryReference(std::string_view text);
 bool BackUpBeforeSend();
 bool SetBackUpBeforeSend(bool backUp);
 
-// The message after a send that failed part way with a backup kept ("... zep config restore history:ID").
-std::string PartialSendMessage(std::int64_t backupId);
+// A send's backup and sent configuration kept in the history at ArchivePath().
+class ArchiveSendHistory : public ConfigSendHistory {
+ public:
+  std::int64_t Keep(const CAbstractConfigDoc& doc, const std::string& serialNumber, Entry entry,
+                    std::string& message) override;
+};
 
 }  // namespace zep

@@ -28,7 +28,7 @@ constexpr int kReadout = 1;
 constexpr int kConfigFromDevice = 3;
 constexpr int kConfigToDevice = 4;
 constexpr int kDiagnostics = 5;
-constexpr int kConfigBackup = 6;  // the meter's configuration read as the backup before a send
+constexpr int kConfigBackup = 6;  // the meter's configuration read for a send's backup or a comparison
 constexpr int kIdentify = 100;  // connect and identify only (the CLI's "info")
 }  // namespace action
 

@@ -22,6 +22,7 @@ CCompareDlg::CCompareDlg(const std::vector<KeptConfiguration>& kept, QWidget* pa
       (*box)->addItem(Qs(Substitute(LoadString("cfged.CompareKeptEntry"),
                                     {std::to_string(k.id), k.time, k.serialNumber, ConfigDirectionKey(k.direction)})),
                       static_cast<qlonglong>(k.id));
+    (*box)->addItem(Text("cfged.CompareMeter"), kMeter);
   }
   second_->setCurrentIndex(1);
   layout->addRow(Text("cfged.CompareFrom"), first_);

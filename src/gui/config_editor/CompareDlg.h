@@ -1,6 +1,6 @@
 #pragma once
 // "Compare...": picks the two sides of a comparison: the configuration window, the library window,
-// a file or a kept configuration.
+// a file, a kept configuration or the meter.
 #include <QDialog>
 #include <vector>
 
@@ -14,8 +14,8 @@ namespace zep::gui {
 class CCompareDlg : public QDialog {
   Q_OBJECT
  public:
-  // What a side is: kConfiguration, kLibrary, kFile, or a kept configuration's id (> 0).
-  static constexpr long long kConfiguration = -1, kLibrary = -2, kFile = -3;
+  // What a side is: kConfiguration, kLibrary, kFile, kMeter, or a kept configuration's id (> 0).
+  static constexpr long long kConfiguration = -1, kLibrary = -2, kFile = -3, kMeter = -4;
 
   CCompareDlg(const std::vector<KeptConfiguration>& kept, QWidget* parent = nullptr);
   long long First() const;

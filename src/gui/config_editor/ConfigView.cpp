@@ -1,53 +1,36 @@
-// Before any Qt header: the transfer model has members named "slots".
-#include "config/transfer/ConfigTransfer.h"
 #include "gui/config_editor/ConfigView.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDockWidget>
-#include <QDrag>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "gui/app/CommandIds.h"
 #include "gui/widgets/GuiText.h"
 #include "gui/app/MainFrame.h"
-#include "gui/app/MainStatusBar.h"
 #include "gui/widgets/MessageHook.h"
 #include "gui/app/PasswordDlg.h"
-#include "app/Strings.h"
 #include "gui/app/ZepToolsApp.h"
-#include "archive/ArchiveStrings.h"
 #include "archive/ConfigHistory.h"
-#include "config/Archive.h"
-#include "config/ConfigDiff.h"
-#include "gui/config_editor/CompareDlg.h"
-#include "gui/config_editor/ConfigHistoryDlg.h"
-#include "app/ValueFormat.h"
-#include "gui/config_editor/SendDiffDlg.h"
-#include "config/ConfigFile.h"
-#include "config/TableEditing.h"
-#include "config/UnmappableTexts.h"
-#include "gui/config_editor/ConfFileTypeSelectionDlg.h"
 #include "gui/config_editor/ConfigDocuments.h"
+#include "gui/config_editor/ConfigFileCommands.h"
+#include "gui/config_editor/ConfigHistoryCommands.h"
+#include "gui/config_editor/ItemEditCommands.h"
+#include "gui/config_editor/TransferCommands.h"
 #include "gui/config_editor/TableChangeCommand.h"
 #include "gui/config_editor/ItemClipboard.h"
-#include "gui/config_editor/TransferDialogs.h"
 #include "gui/link/DeviceLink.h"
-#include "link/Session.h"
 #include "gui/report/ReportPrint.h"
 
 namespace zep::gui {
 
 namespace {
 constexpr int kConfigurationToolbar = 129;
-constexpr int kResultShownMs = 8000;
 constexpr int kConfigurationTemplate = 0;
 constexpr int kLibraryTemplate = 1;
 
@@ -57,7 +40,6 @@ ConfigDocument* TemplateDocument(int index) {
   return t ? qobject_cast<ConfigDocument*>(t->Document()) : nullptr;
 }
 
-bool IsWritable(const ConfigDocument* doc) { return doc && !doc->Core().IsReadOnly(); }
 }  // namespace
 
 CConfigView::CConfigView(CMainFrame& frame, QWidget* parent) : ZEPTSView(parent), frame_(frame) {
@@ -81,12 +63,17 @@ CConfigView::CConfigView(CMainFrame& frame, QWidget* parent) : ZEPTSView(parent)
   }
   connect(undo_, &QAction::triggered, this, [this] { OnUndoRedo(true); });
   connect(redo_, &QAction::triggered, this, [this] { OnUndoRedo(false); });
-  transferPrompts_ = std::make_unique<GuiTransferPrompts>(&frame_);
+  edits_ = std::make_unique<ItemEditCommands>(*this);
+  files_ = std::make_unique<ConfigFileCommands>(*this, frame_);
+  transfers_ = std::make_unique<TransferCommands>(*this, frame_);
+  history_ = std::make_unique<ConfigHistoryCommands>(*this, frame_, *transfers_);
   // Undo and Redo act on the document of the pane with the focus.
   connect(qApp, &QApplication::focusChanged, this, &CConfigView::UpdateCopyButtons);
 }
 
 CConfigView::~CConfigView() {
+  history_.reset();
+  transfers_.reset();
   for (ConfigDocument* doc : {Configuration(), Library()})
     if (doc) {
       doc->Core().RemoveObserver(this);
@@ -193,22 +180,11 @@ ConfigDocument* CConfigView::ActiveDocument() const {
   return pane ? pane->Document() : nullptr;
 }
 
+// A send is busy from its backup read to its end, also between its connections.
 bool CConfigView::Busy() const {
   CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
+  if (transfers_->Sending()) return true;
   return app && app->Link() && !app->Link()->CanStartAction();
-}
-
-std::vector<const CConfigItem*> CConfigView::SelectedItems(const CConfigurationModeTabDlg& pane) const {
-  std::vector<const CConfigItem*> items;
-  if (!pane.Document()) return items;
-  const auto kind = static_cast<TableKind>(pane.CurrentTab());
-  for (int row : pane.SelectedRows())
-    if (const CConfigItem* item = pane.Document()->Core().GetItem(kind, row)) items.push_back(item);
-  return items;
-}
-
-bool CConfigView::IsBlockMovable(const CConfigurationModeTabDlg& pane, bool up) const {
-  return CanMoveBlock(pane.SelectedRows(), pane.RowCount(), up);
 }
 
 // ---- hints ----
@@ -222,182 +198,7 @@ void CConfigView::OnUpdate(ZEPTSView* sender, UpdateHint hint, const HintSubject
     if (!pane) return;
   }
   Hint(hint, pane);
-  if (hint == UpdateHint::ConnectionEnded) {
-    KeepTransferInHistory();
-    ShowTransferResult();
-  }
-}
-
-void CConfigView::KeepTransferInHistory() {
-  CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
-  if (!app || !app->Link() || !Configuration()) return;
-  const std::string serial = app->Link()->session().deviceInfo().serialNumber;
-  using Outcome = ConfigTransferOperation::Outcome;
-  if (const auto backup = backupRun_.lock()) {
-    backupRun_.reset();
-    const bool send = sendAfterBackup_;
-    sendAfterBackup_ = false;
-    // Nothing is written without the backup; the failed read has said why.
-    if (backup->outcome() != Outcome::Completed) {
-      if (send) ShowProgramMessage(Text(zep::text::kHistoryBackupFailed), mb::kOk | mb::kIconStop);
-      return;
-    }
-    std::string message;
-    backupId_ = KeepConfigurationInHistory(*backup_, serial, ConfigDirection::Backup, message);
-    if (backupId_ == 0) {
-      ShowProgramMessage(Qs(Substitute(LoadString(zep::text::kHistoryKeepFailed), {message}) + "\n" +
-                            LoadString(zep::text::kHistoryBackupFailed)),
-                         mb::kOk | mb::kIconStop);
-      return;
-    }
-    if (send) QTimer::singleShot(0, this, [this] { ConfirmSendAfterBackup(); });
-    return;
-  }
-  const auto run = lastRun_.lock();
-  if (!run) return;
-  std::string message;
-  if (run->direction() == ConfigTransferOperation::Direction::FromDevice) {
-    if (run->outcome() == Outcome::Completed)
-      KeepConfigurationInHistory(Configuration()->Core(), serial, ConfigDirection::Read, message);
-    return;
-  }
-  const long long backupId = backupId_;
-  backupId_ = 0;
-  if (run->outcome() == Outcome::Completed)
-    KeepConfigurationInHistory(Configuration()->Core(), serial, ConfigDirection::Sent, message);
-  else if (backupId != 0)
-    ShowProgramMessage(Qs(PartialSendMessage(backupId)), mb::kOk | mb::kIconExclamation);
-}
-
-void CConfigView::OnCompare() {
-  ConfigDocument* config = Configuration();
-  ConfigDocument* library = Library();
-  if (!config || !library) return;
-  std::vector<KeptConfiguration> entries;
-  {
-    MeasurementArchive archive;
-    if (archive.Open(ArchivePath(), MeasurementArchive::Access::Read)) entries = archive.ConfigurationHistory();
-  }
-  CCompareDlg dialog(entries, &frame_);
-  if (dialog.exec() != QDialog::Accepted) return;
-  // Each side: a window's document, or one loaded here (a file, a kept configuration).
-  CLibraryDoc loaded[2];
-  const CAbstractConfigDoc* sides[2] = {nullptr, nullptr};
-  QString names[2];
-  const long long choices[2] = {dialog.First(), dialog.Second()};
-  for (int i = 0; i < 2; ++i) {
-    const long long choice = choices[i];
-    if (choice == CCompareDlg::kConfiguration) {
-      sides[i] = &config->Core();
-      names[i] = Text("cfged.CompareCurrent");
-    } else if (choice == CCompareDlg::kLibrary) {
-      sides[i] = &library->Core();
-      names[i] = Text("cfged.CompareLibraryName");
-    } else if (choice == CCompareDlg::kFile) {
-      const QString path = ConfigDocument::Chooser()(&frame_, false, Text("cfged.OpenFilter"), QString());
-      if (path.isEmpty()) return;
-      try {
-        LoadConfigFile(loaded[i], Ss(path));
-      } catch (const ArchiveError& error) {
-        ShowProgramMessage(Qs(LoadFailureMessage(error)), mb::kIconStop);
-        return;
-      }
-      sides[i] = &loaded[i];
-      names[i] = Qs(Substitute(LoadString("cfged.CompareFileName"), {ShortFileName(Ss(path))}));
-    } else {
-      std::string message;
-      if (!LoadKeptConfiguration(choice, loaded[i], message)) {
-        ShowProgramMessage(Qs(message), mb::kOk | mb::kIconStop);
-        return;
-      }
-      sides[i] = &loaded[i];
-      names[i] = Qs(Substitute(LoadString("cfged.CompareKept"), {std::to_string(choice)}));
-    }
-  }
-  CSendDiffDlg compare(CompareConfigurations(*sides[0], *sides[1]), QString(), &frame_, false,
-                       Qs(Substitute(LoadString("cfged.CompareIntro"), {Ss(names[0]), Ss(names[1])})));
-  compare.exec();
-}
-
-void CConfigView::OnConfigHistory() {
-  ConfigDocument* config = Configuration();
-  if (!config) return;
-  std::vector<KeptConfiguration> entries;
-  {
-    MeasurementArchive archive;
-    if (archive.Open(ArchivePath(), MeasurementArchive::Access::Read)) entries = archive.ConfigurationHistory();
-  }
-  CConfigHistoryDlg dialog(std::move(entries), &frame_);
-  const int choice = dialog.exec();
-  const std::vector<std::int64_t> ids = dialog.Selected();
-  if (ids.empty() || choice == CConfigHistoryDlg::kClose) return;
-  std::string message;
-  CConfigDoc kept;
-  if (!LoadKeptConfiguration(ids.back(), kept, message)) {
-    ShowProgramMessage(Qs(message), mb::kOk | mb::kIconStop);
-    return;
-  }
-  const QString keptName = Qs(Substitute(LoadString("cfged.CompareKept"), {std::to_string(ids.back())}));
-  if (choice == CConfigHistoryDlg::kCompare) {
-    // Two entries: older to newer; one: the kept one to the configuration window.
-    CConfigDoc newer;
-    if (ids.size() == 2 && !LoadKeptConfiguration(ids.front(), newer, message)) {
-      ShowProgramMessage(Qs(message), mb::kOk | mb::kIconStop);
-      return;
-    }
-    const CAbstractConfigDoc& to = ids.size() == 2 ? static_cast<const CAbstractConfigDoc&>(newer) : config->Core();
-    const QString toName = ids.size() == 2 ? Qs(Substitute(LoadString("cfged.CompareKept"), {std::to_string(ids.front())}))
-                                           : Text("cfged.CompareCurrent");
-    CSendDiffDlg compare(CompareConfigurations(kept, to), QString(), &frame_, false,
-                         Qs(Substitute(LoadString("cfged.CompareIntro"), {Ss(keptName), Ss(toName)})));
-    compare.exec();
-    return;
-  }
-  // Open and Restore replace the configuration window's contents.
-  if (!config->SaveModified()) return;
-  CAbstractConfigDoc& core = config->Core();
-  core.DeleteContents();
-  ReadConfigBytes(core, WriteConfigBytes(kept));
-  core.SetPathName({});
-  config->UndoStack().clear();
-  if (choice == CConfigHistoryDlg::kOpen) {
-    core.SetReadOnly(true);
-    core.SetModifiedFlag(false);
-  } else {
-    core.SetModifiedFlag(true);
-  }
-  core.UpdateAllViews(UpdateHint::DocumentOpened);
-  UpdateCaptions();
-  // Restore goes the way of every send: its own backup, the comparison, then the write.
-  if (choice == CConfigHistoryDlg::kRestore) OnTransferToDevice();
-}
-
-// After the backup read: what the send will change, and the last word before anything is written.
-void CConfigView::ConfirmSendAfterBackup() {
-  ConfigDocument* config = Configuration();
-  if (!config || !backup_ || !CZEPTOOLSApp::Instance() || !CZEPTOOLSApp::Instance()->Link()) return;
-  const ConfigComparison comparison = CompareConfigurations(*backup_, config->Core());
-  CSendDiffDlg dialog(comparison, Qs(Substitute(LoadString(zep::text::kHistoryBackupKept), {std::to_string(backupId_)})),
-                      &frame_);
-  if (dialog.exec() != QDialog::Accepted) {
-    backupId_ = 0;
-    return;
-  }
-  StartTransfer(action::kConfigToDevice);
-}
-
-// Nothing else confirms a finished transfer: the message pane says so for a while. Shown once the
-// connection has ended, after the link's own idle texts.
-void CConfigView::ShowTransferResult() {
-  const std::shared_ptr<ConfigTransferOperation> run = lastRun_.lock();
-  lastRun_.reset();
-  const char* textId = CompletedTransferTextId(run.get());
-  if (!textId) return;
-  QPointer<CMainFrame> frame(&frame_);
-  QTimer::singleShot(0, this, [frame, textId] {
-    CMainFrame* f = frame.data();
-    if (MainStatusBar* bar = f ? f->StatusBar() : nullptr) bar->ShowResult(Text(textId), kResultShownMs);
-  });
+  if (hint == UpdateHint::ConnectionEnded) transfers_->OnConnectionEnded();
 }
 
 void CConfigView::OnConfigDocUpdate(CAbstractConfigDoc& doc, UpdateHint hint, const CConfigItem* item) {
@@ -423,7 +224,7 @@ void CConfigView::Hint(UpdateHint hint, CConfigurationModeTabDlg* pane) {
       // Also sent when an attempt failed or a shown result was closed: the link says whether a
       // run is still going.
       case UpdateHint::ConnectRequested:
-        p->SetBusy(connectPending_ || Busy());
+        p->SetBusy(transfers_->ConnectPending() || Busy());
         break;
       case UpdateHint::ConnectionEnded:
       case UpdateHint::OperationEnded:
@@ -526,59 +327,27 @@ void CConfigView::OnPaneContextMenu(CConfigurationModeTabDlg& pane, const QPoint
 
 void CConfigView::OnPaneCopyButton(CConfigurationModeTabDlg& pane) {
   lastFocused_ = &pane;
-  if (CopyButtonEnabled(pane)) OnCopyToOther(pane);
+  if (CopyButtonEnabled(pane)) edits_->OnCopyToOther(pane);
 }
 
 // ---- drag and drop ----
 
-void CConfigView::StartDrag(CConfigurationModeTabDlg& pane) {
-  const auto items = SelectedItems(pane);
-  if (items.empty()) return;
-  lastFocused_ = &pane;
-  dragSource_ = &pane;
-  auto* drag = new QDrag(pane.CurrentGrid());
-  drag->setMimeData(MakeItemMimeData(static_cast<TableKind>(pane.CurrentTab()), items));
-  drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
-  dragSource_ = nullptr;
-}
+// ---- drag and drop, changes and undo ----
+
+void CConfigView::StartDrag(CConfigurationModeTabDlg& pane) { edits_->StartDrag(pane); }
 
 bool CConfigView::CanDrop(CConfigurationModeTabDlg& target, const QMimeData* mime, bool ctrl) {
-  if (Busy() || !target.Document()) return false;
-  const auto kind = static_cast<TableKind>(target.CurrentTab());
-  if (!HasItemFormat(mime, kind)) return false;
-  return CanInsertInto(target.Document()->Core(), kind) && DropAllowed(ctrl, dragSource_ == &target);
+  return edits_->CanDrop(target, mime, ctrl);
 }
 
 bool CConfigView::Drop(CConfigurationModeTabDlg& target, const QMimeData& mime, bool ctrl) {
-  return DropItems(target, mime, ctrl, dragSource_);
+  return edits_->DropItems(target, mime, ctrl, edits_->DragSource());
 }
 
 bool CConfigView::DropItems(CConfigurationModeTabDlg& target, const QMimeData& mime, bool ctrl,
                             CConfigurationModeTabDlg* source) {
-  QPointer<CConfigurationModeTabDlg> saved = dragSource_;
-  dragSource_ = source;
-  const bool allowed = CanDrop(target, &mime, ctrl);
-  dragSource_ = saved;
-  if (!allowed) return false;
-  const auto kind = static_cast<TableKind>(target.CurrentTab());
-  std::vector<std::unique_ptr<CConfigItem>> items;
-  try {
-    items = ReadItemMimeData(mime, kind);
-  } catch (const ArchiveError&) {
-    ShowProgramMessage(Text("config.InternalError"), mb::kIconStop);
-    return false;
-  }
-  const bool move = source && DropMoves(ctrl, source != &target, IsWritable(source->Document()));
-  const std::vector<int> dragged = source ? source->SelectedRows() : std::vector<int>{};
-  InsertInto(target, std::move(items));
-  if (move && !dragged.empty()) {
-    ConfigDocument& from = *source->Document();
-    Change(from, kind, [&] { return !from.Core().RemoveItems(kind, dragged).empty(); });
-  }
-  return true;
+  return edits_->DropItems(target, mime, ctrl, source);
 }
-
-// ---- changes and undo ----
 
 bool CConfigView::Change(ConfigDocument& doc, TableKind kind, const std::function<bool()>& change) {
   CAbstractConfigDoc& core = doc.Core();
@@ -626,23 +395,6 @@ void CConfigView::OnUndoRedo(bool undo) {
   else
     doc->UndoStack().redo();
   UpdateCopyButtons();
-}
-
-bool CConfigView::InsertInto(CConfigurationModeTabDlg& pane, std::vector<std::unique_ptr<CConfigItem>> items) {
-  ConfigDocument* doc = pane.Document();
-  if (!doc) return false;
-  const auto kind = static_cast<TableKind>(pane.CurrentTab());
-  CAbstractConfigDoc& core = doc->Core();
-  bool all = true;
-  Change(*doc, kind, [&] {
-    const int before = core.ItemCount(kind);
-    all = core.InsertItems(kind, -1, std::move(items));
-    return core.ItemCount(kind) != before;
-  });
-  if (!all && core.GetMaxItemsPerTable() >= 0)
-    ShowProgramMessage(Qs(Substitute(LoadString("config.InsertLimit"), {std::to_string(core.GetMaxItemsPerTable())})),
-                       mb::kIconExclamation);
-  return all;
 }
 
 // ---- commands ----
@@ -700,7 +452,7 @@ bool CConfigView::OnUpdateCommand(int id, CommandState& state) {
       return true;
     case kMoveUp:
     case kMoveDown:
-      state.enabled = !busy && writable && IsBlockMovable(*pane, id == kMoveUp);
+      state.enabled = !busy && writable && edits_->IsBlockMovable(*pane, id == kMoveUp);
       return true;
     case kCopyToLibrary:
       state.enabled = pane == panes_[0] && pane && CopyButtonEnabled(*pane);
@@ -719,23 +471,23 @@ bool CConfigView::OnUpdateCommand(int id, CommandState& state) {
 bool CConfigView::OnCommand(int id) {
   using namespace cmd;
   switch (id) {
-    case kFileNew: OnFileNew(); break;
-    case kFileOpen: OnFileOpen(); break;
-    case kFileSave: OnFileSave(); break;
-    case kFileSaveAs: OnFileSaveAs(); break;
-    case kTransferFromDevice: OnTransferFromDevice(); break;
-    case kTransferToDevice: OnTransferToDevice(); break;
-    case kConfigHistory: OnConfigHistory(); break;
-    case kCompareConfigurations: OnCompare(); break;
+    case kFileNew: files_->OnFileNew(); break;
+    case kFileOpen: files_->OnFileOpen(); break;
+    case kFileSave: files_->OnFileSave(); break;
+    case kFileSaveAs: files_->OnFileSaveAs(); break;
+    case kTransferFromDevice: transfers_->FromDevice(); break;
+    case kTransferToDevice: transfers_->ToDevice(); break;
+    case kConfigHistory: history_->OnConfigHistory(); break;
+    case kCompareConfigurations: history_->OnCompare(); break;
     case kBackUpBeforeSend: SetBackUpBeforeSend(!BackUpBeforeSend()); break;
     case kFilePrint: OnFilePrint(); break;
     case kFilePrintPreview: OnFilePrintPreview(); break;
-    case kFileExportPdf: OutputDocumentReport(ReportOutput::Pdf); break;
-    case kNewItem: OnNewItem(); break;
-    case kEditCut: OnCut(); break;
-    case kEditCopy: OnCopy(); break;
-    case kEditPaste: OnPaste(); break;
-    case kDeleteSelection: OnDelete(true); break;
+    case kFileExportPdf: files_->OnReport(ReportOutput::Pdf); break;
+    case kNewItem: edits_->OnNewItem(); break;
+    case kEditCut: edits_->OnCut(); break;
+    case kEditCopy: edits_->OnCopy(); break;
+    case kEditPaste: edits_->OnPaste(); break;
+    case kDeleteSelection: edits_->OnDelete(true); break;
     case kSelectAll:
       if (CConfigurationModeTabDlg* pane = ActivePane()) {
         Hint(UpdateHint::SelectAll, pane);
@@ -743,10 +495,10 @@ bool CConfigView::OnCommand(int id) {
         UpdateEditor();
       }
       break;
-    case kMoveUp: OnMove(true); break;
-    case kMoveDown: OnMove(false); break;
-    case kCopyToLibrary: OnCopyToOther(*panes_[0]); break;
-    case kCopyToConfiguration: OnCopyToOther(*panes_[1]); break;
+    case kMoveUp: edits_->OnMove(true); break;
+    case kMoveDown: edits_->OnMove(false); break;
+    case kCopyToLibrary: edits_->OnCopyToOther(*panes_[0]); break;
+    case kCopyToConfiguration: edits_->OnCopyToOther(*panes_[1]); break;
     case kServiceUnlock: OnServiceUnlock(); break;
     default: return false;
   }
@@ -754,176 +506,9 @@ bool CConfigView::OnCommand(int id) {
   return true;
 }
 
-void CConfigView::AskForDocuments(CConfFileTypeSelectionDlg& dialog, const char* questionId) const {
-  dialog.SetQuestion(Text(questionId));
-  if (CConfigurationModeTabDlg* pane = ActivePane()) dialog.FocusBox(pane == panes_[1]);
-}
+void CConfigView::OnFilePrint() { files_->OnReport(ReportOutput::Print); }
 
-void CConfigView::OnFileNew() {
-  CConfFileTypeSelectionDlg dialog(false, false, &frame_);
-  AskForDocuments(dialog, "cfged.NewQuestion");
-  if (dialog.exec() != QDialog::Accepted) return;
-  const bool chosen[2] = {dialog.Configuration(), dialog.Library()};
-  for (int i = 0; i < 2; ++i) {
-    ConfigDocument* doc = i == 0 ? Configuration() : Library();
-    if (!chosen[i] || !doc || !doc->SaveModified()) continue;
-    doc->OnNewDocument();
-  }
-}
-
-void CConfigView::OnFileOpen() {
-  const QString path = ConfigDocument::Chooser()(&frame_, false, Text("cfged.OpenFilter"), QString());
-  if (path.isEmpty()) return;
-  if (CZEPTOOLSApp* app = CZEPTOOLSApp::Instance()) app->OpenDocumentFile(path);
-}
-
-void CConfigView::OnFileSave() {
-  ConfigDocument* config = Configuration();
-  ConfigDocument* library = Library();
-  bool saveConfig = config && config->Core().IsModified() && !config->Core().IsReadOnly();
-  bool saveLibrary = library && library->Core().IsModified() && !library->Core().IsReadOnly();
-  if (saveConfig && saveLibrary) {
-    CConfFileTypeSelectionDlg dialog(true, true, &frame_);
-    AskForDocuments(dialog, "cfged.SaveQuestion");
-    if (dialog.exec() != QDialog::Accepted) return;
-    saveConfig = dialog.Configuration();
-    saveLibrary = dialog.Library();
-  }
-  if (saveConfig && !config->DoFileSave()) return;
-  if (saveLibrary) library->DoFileSave();
-  UpdateCaptions();
-}
-
-void CConfigView::OnFileSaveAs() {
-  CConfFileTypeSelectionDlg dialog(false, false, &frame_);
-  AskForDocuments(dialog, "cfged.SaveAsQuestion");
-  if (dialog.exec() != QDialog::Accepted) return;
-  if (dialog.Configuration() && !Configuration()->DoSaveAs()) return;
-  if (dialog.Library()) Library()->DoSaveAs();
-  UpdateCaptions();
-}
-
-void CConfigView::EnsureTransferActions() {
-  CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
-  if (transferActionsRegistered_ || !app || !app->Link() || !Configuration()) return;
-  transferActionsRegistered_ = true;
-  RegisterTransferActionsWith(app->Link()->session(), Configuration()->Core(), *transferPrompts_,
-                              [this](std::shared_ptr<ConfigTransferOperation> run) { lastRun_ = run; });
-  Session& session = app->Link()->session();
-  session.RegisterAction(action::kConfigBackup, [this, &session] {
-    auto run = ReadConfigurationFromDevice(*backup_, session.link(), session.prompts(), *transferPrompts_);
-    if (!run) session.Disconnect();
-    backupRun_ = run;
-  });
-}
-
-// The panes stay disabled from the request on, through the connection attempt, until the run ends.
-void CConfigView::StartTransfer(int pendingAction) {
-  connectPending_ = true;
-  Hint(UpdateHint::ConnectRequested, nullptr);
-  const bool started = CZEPTOOLSApp::Instance()->Link()->session().RequestAction(pendingAction);
-  connectPending_ = false;
-  Hint(started ? UpdateHint::ConnectRequested : UpdateHint::ConnectionEnded, nullptr);
-}
-
-void CConfigView::OnTransferFromDevice() {
-  CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
-  ConfigDocument* config = Configuration();
-  if (!app || !app->Link() || !config) return;
-  if (ShowProgramMessage(Text("cfged.RemoveAllQuestion"), mb::kYesNo | mb::kIconQuestion) != id::kYes) return;
-  EmptyBeforeTransfer(config->Core());
-  EnsureTransferActions();
-  StartTransfer(action::kConfigFromDevice);
-}
-
-void CConfigView::OnTransferToDevice() {
-  CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
-  ConfigDocument* config = Configuration();
-  if (!app || !app->Link() || !config) return;
-  if (!CheckTransferableWith(config->Core(), app->Prompts(), *transferPrompts_)) return;
-  // The meter holds Windows-1252 too: say which texts arrive with "?" in them.
-  if (const std::string warning = UnmappableTextsWarning(config->Core()); !warning.empty())
-    ShowProgramMessage(Qs(warning), mb::kOk | mb::kIconExclamation);
-  if (ShowProgramMessage(Text("transfer.OverwriteWarning"), mb::kYesNo | mb::kIconExclamation) != id::kYes) return;
-  EnsureTransferActions();
-  backupId_ = 0;
-  if (!BackUpBeforeSend()) {
-    StartTransfer(action::kConfigToDevice);
-    return;
-  }
-  // The meter's present configuration first: the send itself follows the comparison.
-  backup_ = std::make_unique<CConfigDoc>();
-  backupLibrary_ = std::make_unique<CLibraryDoc>();
-  LinkDocuments(*backup_, *backupLibrary_);
-  sendAfterBackup_ = true;
-  StartTransfer(action::kConfigBackup);
-}
-
-void CConfigView::OnNewItem() {
-  CConfigurationModeTabDlg* pane = ActivePane();
-  if (!pane || !pane->Document()) return;
-  CAbstractConfigDoc& core = pane->Document()->Core();
-  Change(*pane->Document(), static_cast<TableKind>(pane->CurrentTab()), [&core] { return core.AddNewItem() != nullptr; });
-}
-
-void CConfigView::OnCopy() {
-  CConfigurationModeTabDlg* pane = ActivePane();
-  if (!pane) return;
-  const auto items = SelectedItems(*pane);
-  if (items.empty()) return;
-  QApplication::clipboard()->setMimeData(MakeItemMimeData(static_cast<TableKind>(pane->CurrentTab()), items));
-}
-
-void CConfigView::OnCut() {
-  OnCopy();
-  OnDelete(false);
-}
-
-void CConfigView::OnPaste() {
-  CConfigurationModeTabDlg* pane = ActivePane();
-  const QMimeData* mime = QApplication::clipboard()->mimeData();
-  if (!pane || !mime) return;
-  std::vector<std::unique_ptr<CConfigItem>> items;
-  try {
-    items = ReadItemMimeData(*mime, static_cast<TableKind>(pane->CurrentTab()));
-  } catch (const ArchiveError&) {
-    ShowProgramMessage(Text("config.InternalError"), mb::kIconStop);
-    return;
-  }
-  InsertInto(*pane, std::move(items));
-}
-
-void CConfigView::OnDelete(bool ask) {
-  CConfigurationModeTabDlg* pane = ActivePane();
-  if (!pane || !pane->Document()) return;
-  const std::vector<int> rows = pane->SelectedRows();
-  if (rows.empty()) return;
-  if (ask && ShowProgramMessage(Text("cfged.DeleteQuestion"), mb::kYesNo | mb::kIconQuestion) != id::kYes) return;
-  CAbstractConfigDoc& core = pane->Document()->Core();
-  const auto kind = static_cast<TableKind>(pane->CurrentTab());
-  Change(*pane->Document(), kind, [&] { return !core.RemoveItems(kind, rows).empty(); });
-}
-
-void CConfigView::OnMove(bool up) {
-  CConfigurationModeTabDlg* pane = ActivePane();
-  if (!pane || !pane->Document() || !IsBlockMovable(*pane, up)) return;
-  const std::vector<int> rows = pane->SelectedRows();
-  const auto kind = static_cast<TableKind>(pane->CurrentTab());
-  CAbstractConfigDoc& core = pane->Document()->Core();
-  Change(*pane->Document(), kind, [&] { return MoveBlock(core, kind, rows, up); });
-}
-
-void CConfigView::OnCopyToOther(CConfigurationModeTabDlg& from) {
-  CConfigurationModeTabDlg* to = OtherPane(&from);
-  if (!to || !to->Document()) return;
-  std::vector<std::unique_ptr<CConfigItem>> clones;
-  for (const CConfigItem* item : SelectedItems(from)) clones.push_back(item->Clone());
-  if (clones.empty()) return;
-  InsertInto(*to, std::move(clones));
-  // The copy is the target's change: its pane becomes the active one, so Undo takes the copy back.
-  to->CurrentGrid()->setFocus(Qt::OtherFocusReason);
-  lastFocused_ = to;
-}
+void CConfigView::OnFilePrintPreview() { files_->OnReport(ReportOutput::Preview); }
 
 void CConfigView::OnServiceUnlock() {
   CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
@@ -932,17 +517,6 @@ void CConfigView::OnServiceUnlock() {
   for (ConfigDocument* doc : {Configuration(), Library()})
     if (doc) doc->Core().SetUnlocked(true);
   UpdateEditor();
-}
-
-void CConfigView::OnFilePrint() { OutputDocumentReport(ReportOutput::Print); }
-
-void CConfigView::OnFilePrintPreview() { OutputDocumentReport(ReportOutput::Preview); }
-
-void CConfigView::OutputDocumentReport(ReportOutput output) {
-  ConfigDocument* config = Configuration();
-  ConfigDocument* library = Library();
-  if (!config || !library) return;
-  PrintConfiguration(this, config->Core(), library->Core(), ActiveDocument() == library, output);
 }
 
 }  // namespace zep::gui

@@ -1,7 +1,8 @@
 #pragma once
 // The view of Device Configuration: binds the two side panes to the configuration and the library,
-// carries the item editor for the one selected item, and handles the File, Edit and Transfer
-// commands of the configuration tool bar and menus.
+// carries the item editor for the one selected item, and routes the File, Edit and Transfer
+// commands of the configuration tool bar and menus (ConfigFileCommands, ItemEditCommands,
+// TransferCommands, ConfigHistoryCommands).
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -15,18 +16,14 @@
 class QAction;
 class QMimeData;
 
-namespace zep {
-class ConfigTransferOperation;
-}  // namespace zep
-
 namespace zep::gui {
 
-enum class ReportOutput;
-
-class CConfFileTypeSelectionDlg;
 class CMainFrame;
 class ConfigDocument;
-class GuiTransferPrompts;
+class ConfigFileCommands;
+class ConfigHistoryCommands;
+class ItemEditCommands;
+class TransferCommands;
 
 class CConfigView : public ZEPTSView, public PaneHost, public ItemEditHost, public ConfigDocObserver {
   Q_OBJECT
@@ -48,6 +45,19 @@ class CConfigView : public ZEPTSView, public PaneHost, public ItemEditHost, publ
   ConfigDocument* ActiveDocument() const;
   QAction* UndoAction() const { return undo_; }
   QAction* RedoAction() const { return redo_; }
+
+  // One hint for one pane's document, or for both when `pane` is null.
+  void Hint(UpdateHint hint, CConfigurationModeTabDlg* pane);
+  void UpdateCaptions();
+  // The pane with the keyboard focus, or none; the other of two panes.
+  CConfigurationModeTabDlg* ActivePane() const;
+  CConfigurationModeTabDlg* OtherPane(const CConfigurationModeTabDlg* pane) const;
+  // The pane Undo and Redo act on when no pane has the focus.
+  void SetLastFocused(CConfigurationModeTabDlg* pane) { lastFocused_ = pane; }
+  // A device run or a send is under way: nothing may change.
+  bool Busy() const;
+  // Runs `change` on table `kind` of `doc` as one undoable step.
+  bool Change(ConfigDocument& doc, TableKind kind, const std::function<bool()>& change);
 
   // A drop of `data` onto `target`; also what a real drag ends in.
   bool DropItems(CConfigurationModeTabDlg& target, const QMimeData& mime, bool ctrl,
@@ -74,73 +84,28 @@ class CConfigView : public ZEPTSView, public PaneHost, public ItemEditHost, publ
   void OnConfigDocUpdate(CAbstractConfigDoc& doc, UpdateHint hint, const CConfigItem* item) override;
 
  private:
-  // The configuration or the library (the user chooses) printed, previewed or written as PDF.
-  void OutputDocumentReport(ReportOutput output);
   CConfigurationModeTabDlg* PaneOf(const ConfigDocument* doc) const;
   CConfigurationModeTabDlg* PaneOf(const CAbstractConfigDoc& doc) const;
-  CConfigurationModeTabDlg* ActivePane() const;
-  CConfigurationModeTabDlg* OtherPane(const CConfigurationModeTabDlg* pane) const;
-  bool Busy() const;
-  // The question line and the first box of the Document Selection dialog.
-  void AskForDocuments(CConfFileTypeSelectionDlg& dialog, const char* questionId) const;
-  void ShowTransferResult();
-  // Sets the pending transfer action and starts the connection for it.
-  void StartTransfer(int pendingAction);
   void Bind();
-  // One hint for one pane's document, or for both when `pane` is null.
-  void Hint(UpdateHint hint, CConfigurationModeTabDlg* pane);
   void UpdateEditor();
-  void UpdateCaptions();
   void UpdateCopyButtons();
   bool CopyButtonEnabled(const CConfigurationModeTabDlg& pane) const;
 
-  // Runs `change` on table `kind` of `doc` as one undoable step.
-  bool Change(ConfigDocument& doc, TableKind kind, const std::function<bool()>& change);
   void Reselect(ConfigDocument& doc, TableKind kind, const std::vector<int>& rows);
-  std::vector<const CConfigItem*> SelectedItems(const CConfigurationModeTabDlg& pane) const;
-  // Inserts at the end of the pane's current table; shows the limit message when not all fit.
-  bool InsertInto(CConfigurationModeTabDlg& pane, std::vector<std::unique_ptr<CConfigItem>> items);
-  bool IsBlockMovable(const CConfigurationModeTabDlg& pane, bool up) const;
-
-  void OnFileNew();
-  void OnFileOpen();
-  void OnFileSave();
-  void OnFileSaveAs();
-  void OnTransferFromDevice();
-  void OnTransferToDevice();
-  void OnNewItem();
-  void OnCopy();
-  void OnCut();
-  void OnPaste();
-  void OnDelete(bool ask);
-  void OnMove(bool up);
-  void OnCopyToOther(CConfigurationModeTabDlg& from);
   void OnServiceUnlock();
   void OnUndoRedo(bool undo);
-  void EnsureTransferActions();
-  // The configuration history: what a finished run read or sent, the backup before a send.
-  void KeepTransferInHistory();
-  void ConfirmSendAfterBackup();
-  void OnConfigHistory();
-  void OnCompare();
 
   CMainFrame& frame_;
   // The panes live in the frame's docks, which may go before the view does.
   QPointer<CConfigurationModeTabDlg> panes_[2];
   CConfigEditTableDlg* editor_ = nullptr;
   QPointer<CConfigurationModeTabDlg> lastFocused_;
-  bool connectPending_ = false;
-  std::weak_ptr<ConfigTransferOperation> lastRun_;  // the transfer run started last  // a transfer's connection attempt is under way
-  QPointer<CConfigurationModeTabDlg> dragSource_;
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
-  std::unique_ptr<GuiTransferPrompts> transferPrompts_;
-  bool transferActionsRegistered_ = false;
-  std::unique_ptr<CConfigDoc> backup_;  // the meter's configuration read before a send
-  std::unique_ptr<CLibraryDoc> backupLibrary_;
-  std::weak_ptr<ConfigTransferOperation> backupRun_;
-  bool sendAfterBackup_ = false;
-  long long backupId_ = 0;
+  std::unique_ptr<ItemEditCommands> edits_;
+  std::unique_ptr<ConfigFileCommands> files_;
+  std::unique_ptr<TransferCommands> transfers_;
+  std::unique_ptr<ConfigHistoryCommands> history_;
   bool bound_ = false;
 };
 

@@ -113,10 +113,6 @@ SetupAction GuiTransferPrompts::ChooseSetupRepair(SetupCheckDialogModel& model) 
   return dialog.Action();
 }
 
-bool CheckTransferableWith(const CAbstractConfigDoc& doc, Prompts& prompts, TransferPrompts& transferPrompts) {
-  return CheckTransferable(doc, prompts, transferPrompts);
-}
-
 void RegisterTransferActionsWith(Session& session, CAbstractConfigDoc& doc, TransferPrompts& transferPrompts,
                                  std::function<void(std::shared_ptr<ConfigTransferOperation>)> started) {
   RegisterConfigTransferActions(session, doc, transferPrompts, std::move(started));

@@ -14,7 +14,6 @@ class QPushButton;
 namespace zep {
 class CAbstractConfigDoc;
 class ConfigTransferOperation;
-class Prompts;
 class Session;
 }  // namespace zep
 
@@ -45,7 +44,6 @@ class SetupErrorDlg : public QDialog {
 
 // The transfer calls of the core, kept in this file because the setup check's names clash with
 // Qt's keywords once a Qt header was read.
-bool CheckTransferableWith(const CAbstractConfigDoc& doc, Prompts& prompts, TransferPrompts& transferPrompts);
 void RegisterTransferActionsWith(Session& session, CAbstractConfigDoc& doc, TransferPrompts& transferPrompts,
                                  std::function<void(std::shared_ptr<ConfigTransferOperation>)> started = {});
 // The string id of the message that confirms a run that went through to its end; null for a run
