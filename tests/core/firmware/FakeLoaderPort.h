@@ -4,7 +4,6 @@
 // and then prints its programming text.
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -23,8 +22,6 @@ class FakeLoaderPort : public FakeSerialPort {
   std::deque<std::string> answers;
   // Printed after EOT was acknowledged.
   std::string programmingText;
-  // Called when the port is closed (the transfer may free the object soon after).
-  std::function<void()> onClose;
 
   std::vector<std::vector<std::uint8_t>> Packets() {
     std::lock_guard lock(loaderMutex_);
@@ -54,10 +51,6 @@ class FakeLoaderPort : public FakeSerialPort {
   }
 
  protected:
-  void DeviceClose() override {
-    if (DeviceIsOpen() && onClose) onClose();
-    FakeSerialPort::DeviceClose();
-  }
   long DeviceWrite(const void* bytes, std::size_t count, int timeoutMs) override {
     const long written = FakeSerialPort::DeviceWrite(bytes, count, timeoutMs);
     if (written <= 0) return written;

@@ -9,12 +9,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "app/Dispatcher.h"
 #include "app/Prompts.h"
 #include "core/firmware/FakeLoaderPort.h"
+#include "core/link/SimLoaderPort.h"
 #include "link/CommParameters.h"
 #include "support/RecordingPrompts.h"
 
@@ -23,6 +25,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::FakeLoaderPort;
+using test::SimLoaderPort;
 using N = FirmwareNotification;
 using test::RecordingPrompts;
 
@@ -53,14 +56,16 @@ class FirmwareTransferTest : public ::testing::Test {
     return path;
   }
 
-  FakeLoaderPort* AddPort(const std::string& path) {
-    auto port = std::make_unique<FakeLoaderPort>();
+  // The simulator's loader where it plays the case, a scripted one (FakeLoaderPort) otherwise.
+  template <class Port = SimLoaderPort>
+  Port* AddPort(const std::string& path) {
+    auto port = std::make_unique<Port>();
     port->SetBlockingReads(true);
-    port->programmingText = kProgrammingText;
+    if constexpr (std::is_same_v<Port, FakeLoaderPort>) port->programmingText = kProgrammingText;
     CommParameters params;
     params.portName = path;
     EXPECT_EQ(port->Open(params), 0);
-    FakeLoaderPort* raw = port.get();
+    Port* raw = port.get();
     std::atomic<int>& count = closed[path];
     port->onClose = [&count] { ++count; };
     ports.push_back(std::move(port));
@@ -100,21 +105,22 @@ class FirmwareTransferTest : public ::testing::Test {
 };
 
 TEST_F(FirmwareTransferTest, WholeUpdate) {
-  FakeLoaderPort* loader = AddPort("/dev/fake0");
+  SimLoaderPort* loader = AddPort("/dev/fake0");
   Run(File("fw.bin", 3000));
   EXPECT_TRUE(prompts.messages.empty());
   EXPECT_EQ(loader->lastCode(), 'd');
   EXPECT_EQ(Codes(), (std::vector<N>{N::kCountdown, N::kDeviceFound, N::kTransferProgress, N::kEstimate,
                                      N::kTransferProgress, N::kTransferDone, N::kProgramProgress, N::kSuccess}));
   EXPECT_EQ(Values(N::kTransferProgress), (std::vector<std::int32_t>{0, 34, 68, 100}));
-  EXPECT_EQ(Values(N::kProgramProgress), (std::vector<std::int32_t>{0, 10, 10, 30, 50, 90, 100}));
-  EXPECT_EQ(loader->Image().size(), 3072u);
+  // The loader programs one flash block: erased, then written, each the whole of its step.
+  EXPECT_EQ(Values(N::kProgramProgress), (std::vector<std::int32_t>{0, 10, 10, 90, 100}));
+  EXPECT_EQ(loader->Image(), std::string(3000, 'z'));
   EXPECT_EQ(loader->cancelRun(), 0u);
 }
 
 TEST_F(FirmwareTransferTest, BootLoaderFileInChecksumMode) {
-  FakeLoaderPort* loader = AddPort("/dev/fake0");
-  loader->crcMode = false;
+  SimLoaderPort* loader = AddPort("/dev/fake0");
+  loader->options.checksumMode = true;
   Run(File("loader.bld", 1100));
   EXPECT_EQ(loader->lastCode(), 'b');
   ASSERT_EQ(loader->Packets().size(), 2u);
@@ -124,9 +130,9 @@ TEST_F(FirmwareTransferTest, BootLoaderFileInChecksumMode) {
 }
 
 TEST_F(FirmwareTransferTest, TheAnsweringPortIsKeptTheOthersClosed) {
-  FakeLoaderPort* silent = AddPort("/dev/fake0");
-  silent->switchedOn = false;
-  FakeLoaderPort* loader = AddPort("/dev/fake1");
+  SimLoaderPort* silent = AddPort("/dev/fake0");
+  silent->faults.bootNoAnswer = true;
+  SimLoaderPort* loader = AddPort("/dev/fake1");
   Run(File("fw.bin", 100));
   EXPECT_EQ(seen.back().first, N::kSuccess);
   EXPECT_EQ(loader->Packets().size(), 1u);
@@ -138,8 +144,8 @@ TEST_F(FirmwareTransferTest, TheAnsweringPortIsKeptTheOthersClosed) {
 }
 
 TEST_F(FirmwareTransferTest, NoLoaderAnswerAfterTheCountdown) {
-  FakeLoaderPort* port = AddPort("/dev/fake0");
-  port->switchedOn = false;
+  SimLoaderPort* port = AddPort("/dev/fake0");
+  port->faults.bootNoAnswer = true;
   Run(File("fw.bin", 100));
   EXPECT_EQ(Values(N::kCountdown), (std::vector<std::int32_t>{1, 0}));
   EXPECT_EQ(seen.back().first, N::kNoDevice);
@@ -165,7 +171,7 @@ class FirmwareTransferFailure : public FirmwareTransferTest, public ::testing::W
 
 TEST_P(FirmwareTransferFailure, MessageNotificationAndCancelBurst) {
   const auto& c = GetParam();
-  FakeLoaderPort* loader = AddPort("/dev/fake0");
+  FakeLoaderPort* loader = AddPort<FakeLoaderPort>("/dev/fake0");
   loader->answers = c.answers;
   loader->programmingText = c.programmingText;
   Run(File("fw.bin", 2000));
@@ -177,16 +183,26 @@ TEST_P(FirmwareTransferFailure, MessageNotificationAndCancelBurst) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FirmwareTransferFailure,
-    ::testing::Values(FailureCase{"Cancelled", {"\x06", "\x18"}, kProgrammingText, "Unable to send binary data."},
-                      FailureCase{"TenNaks", std::deque<std::string>(10, "\x15"), kProgrammingText,
+    ::testing::Values(FailureCase{"TenNaks", std::deque<std::string>(10, "\x15"), kProgrammingText,
                                   "Unable to send binary data."},
                       FailureCase{"SilentBlock", std::deque<std::string>(10, ""), kProgrammingText, "Unable to receive response from device."},
                       FailureCase{"LoaderStopsTalking", {}, "Verify checksums\r\nChecksums ver",
                                   "Unable to receive response from device."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(FirmwareTransferTest, LoaderCancelsTheSecondBlock) {
+  SimLoaderPort* loader = AddPort("/dev/fake0");
+  loader->faults.bootCancelAtBlock = 2;
+  Run(File("fw.bin", 2000));
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0], "Unable to send binary data.");
+  EXPECT_EQ(seen.back().first, N::kFailure);
+  EXPECT_EQ(loader->Packets().size(), 2u);
+  EXPECT_EQ(loader->cancelRun(), FirmwareTransfer::kCancelBurstBytes);
+}
 
 TEST_F(FirmwareTransferTest, UnreadableFile) {
-  FakeLoaderPort* loader = AddPort("/dev/fake0");
+  SimLoaderPort* loader = AddPort("/dev/fake0");
   Run(dir_ + "/missing.bin");
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0], "Unable to read binary file \"missing.bin\".");
@@ -196,8 +212,8 @@ TEST_F(FirmwareTransferTest, UnreadableFile) {
 }
 
 TEST_F(FirmwareTransferTest, StopWhileWaitingEndsQuietlyWithTheCancelBurst) {
-  FakeLoaderPort* port = AddPort("/dev/fake0");
-  port->switchedOn = false;
+  SimLoaderPort* port = AddPort("/dev/fake0");
+  port->faults.bootNoAnswer = true;
   transfer.SetLoaderWaitSeconds(FirmwareTransfer::kLoaderWaitSeconds);
   ASSERT_TRUE(transfer.Start(File("fw.bin", 100), std::move(ports)));
   ASSERT_TRUE(dispatcher.RunUntil([&] { return port->codeBytes() > 0; }, 60s));

@@ -5,25 +5,32 @@
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "core/firmware/FakeLoaderPort.h"
+#include "core/link/SimLoaderPort.h"
 #include "link/CommParameters.h"
 
 namespace zep {
 namespace {
 
 using test::FakeLoaderPort;
+using test::SimLoaderPort;
 using Outcome = XmodemSender::Outcome;
 
-class XmodemSenderTest : public ::testing::Test {
+// Against the simulator's loader where it plays the case; against a scripted one for handshakes.
+template <class Port>
+class XmodemFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Start(); }
+  void Start() {
     port.SetBlockingReads(true);
     CommParameters params;
     params.portName = "/dev/fake";
+    if constexpr (std::is_same_v<Port, FakeLoaderPort>) port.crcMode = crc;
+    else port.options.checksumMode = !crc;
     ASSERT_EQ(port.Open(params), 0);
     // The loader has already asked for the image.
-    port.crcMode = crc;
     const std::uint8_t code = 'd';
     port.PurgeAndWrite(&code, 1);
   }
@@ -50,15 +57,18 @@ class XmodemSenderTest : public ::testing::Test {
 
   bool crc = true;
   std::atomic<bool> abort{false};
-  FakeLoaderPort port;
+  Port port;
 };
+
+using XmodemSenderTest = XmodemFixture<FakeLoaderPort>;
+using XmodemSenderSimTest = XmodemFixture<SimLoaderPort>;
 
 struct ImageCase {
   std::size_t bytes;
   std::vector<std::size_t> packetSizes;  // in CRC mode
 };
 
-class XmodemImages : public XmodemSenderTest, public ::testing::WithParamInterface<ImageCase> {};
+class XmodemImages : public XmodemSenderSimTest, public ::testing::WithParamInterface<ImageCase> {};
 
 TEST_P(XmodemImages, BlocksPaddingAndEot) {
   const auto& c = GetParam();
@@ -68,9 +78,14 @@ TEST_P(XmodemImages, BlocksPaddingAndEot) {
   const auto packets = port.Packets();
   ASSERT_EQ(packets.size(), c.packetSizes.size());
   for (std::size_t i = 0; i < packets.size(); ++i) EXPECT_EQ(packets[i].size(), c.packetSizes[i]) << "packet " << i;
+  // The data fields as sent: the image, the last block filled with padding.
+  std::string sent;
+  for (const auto& packet : packets) sent.append(packet.begin() + 3, packet.end() - 2);
   std::string padded = image;
-  padded.resize(port.Image().size(), static_cast<char>(xmodem::kPadByte));
-  EXPECT_EQ(port.Image(), padded);
+  padded.resize(sent.size(), static_cast<char>(xmodem::kPadByte));
+  EXPECT_EQ(sent, padded);
+  // The loader drops the padding again.
+  EXPECT_EQ(port.Image(), image);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, XmodemImages,
@@ -78,17 +93,19 @@ INSTANTIATE_TEST_SUITE_P(Sizes, XmodemImages,
                                            ImageCase{1100, {1029, 133}},         // 76 bytes in a small block
                                            ImageCase{129, {1029}}, ImageCase{128, {133}}, ImageCase{0, {}}));
 
-TEST_F(XmodemSenderTest, ChecksumModePackets) {
+TEST_F(XmodemSenderSimTest, ChecksumModePackets) {
+  port.Close();
   crc = false;
-  port.crcMode = false;
+  Start();
   ASSERT_EQ(Send(Image(1100)), Outcome::kAcked);
   const auto packets = port.Packets();
   ASSERT_EQ(packets.size(), 2u);
   EXPECT_EQ(packets[0].size(), 1028u);
   EXPECT_EQ(packets[1].size(), 132u);
+  EXPECT_EQ(port.Image(), Image(1100));
 }
 
-TEST_F(XmodemSenderTest, BlockNumbersWrapAfter255) {
+TEST_F(XmodemSenderSimTest, BlockNumbersWrapAfter255) {
   ASSERT_EQ(Send(Image(257 * 1024)), Outcome::kAcked);
   const auto packets = port.Packets();
   ASSERT_EQ(packets.size(), 257u);
@@ -97,6 +114,7 @@ TEST_F(XmodemSenderTest, BlockNumbersWrapAfter255) {
   EXPECT_EQ(packets[255][1], 0);
   EXPECT_EQ(packets[255][2], 0xFF);
   EXPECT_EQ(packets[256][1], 1);
+  EXPECT_EQ(port.Image(), Image(257 * 1024));  // the loader took every block in sequence
 }
 
 struct HandshakeCase {
@@ -131,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The byte that ends the answer decides: noise then NAK asks for the packet again.
                       HandshakeCase{"NoiseThenNak", {"xy" + kNak}, Outcome::kAcked, 2},
                       HandshakeCase{"NoiseThenCan", {"?" + kCan}, Outcome::kRefused, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(XmodemSenderTest, PortFailures) {
   port.FailWrites(true);

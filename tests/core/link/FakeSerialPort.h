@@ -24,6 +24,10 @@ class FakeSerialPort : public SerialPort {
 
   ~FakeSerialPort() override = default;
 
+  // Called when the open port is closed, before it lets go of anything (the code under test may
+  // free the object soon after).
+  std::function<void()> onClose;
+
   void SetDevice(Device device) {
     std::lock_guard lock(mutex_);
     device_ = std::move(device);
@@ -150,6 +154,7 @@ class FakeSerialPort : public SerialPort {
     return kOpenOk;
   }
   void DeviceClose() override {
+    if (DeviceIsOpen() && onClose) onClose();
     std::lock_guard lock(mutex_);
     if (open_) ++closes_;
     open_ = false;

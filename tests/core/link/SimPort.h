@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/link/BufferedLine.h"
 #include "core/link/FakeSerialPort.h"
 #include "sim/model/Clock.h"
 #include "sim/model/CommandLog.h"
-#include "sim/model/Line.h"
 #include "sim/model/RemoteDevice.h"
 #include "sim/model/Scenario.h"
 
@@ -76,24 +76,6 @@ class SimPort : public FakeSerialPort {
   }
 
  private:
-  // The device's end of the line: its replies wait here until the port hands them out.
-  class Output : public sim::Line {
-   public:
-    void Send(std::string_view bytes) override { bytes_ += bytes; }
-    int baud() const override { return baud_; }
-    void SetBaud(int baud) override { baud_ = baud; }
-    int ClientBaud() const override { return 0; }
-    std::string Take() {
-      std::string out;
-      out.swap(bytes_);
-      return out;
-    }
-
-   private:
-    std::string bytes_;
-    int baud_ = 115200;
-  };
-
   void AddFault(sim::CommandFault fault) {
     fault.keyword = sim::NormaliseKeyword(fault.keyword);
     scenario.faults.commandFaults.push_back(std::move(fault));
@@ -112,7 +94,7 @@ class SimPort : public FakeSerialPort {
 
   std::mutex modelMutex_;
   sim::CommandLog commandLog_;  // never opened: the tests read Log()
-  Output output_;
+  BufferedLine output_;
   std::unique_ptr<sim::RemoteDevice> device_;
   std::vector<std::string> log_;
 };
