@@ -66,8 +66,7 @@ class AppStartTest : public QObject {
  private slots:
   void invalidDefaultModeShowsTheStartupDialog() {
     test::TempSettings settings;
-    WriteSettingInt(kGeneral, "Default Mode", 7);
-    WriteSettingInt(kGeneral, "Default Mode Selected", 1);
+    test::StartInMode(7);
     test::ModalWatcher watcher;
     bool configurationSelected = false;
     QStringList menusBeforeMode;
@@ -96,8 +95,7 @@ class AppStartTest : public QObject {
 
   void storedDefaultModeSkipsTheDialog() {
     test::TempSettings settings;
-    WriteSettingInt(kGeneral, "Default Mode", 1);
-    WriteSettingInt(kGeneral, "Default Mode Selected", 1);
+    test::StartInMode(1);
     test::ModalWatcher watcher;
     CZEPTOOLSApp app;
     QVERIFY(app.InitInstance({}));
@@ -143,8 +141,7 @@ class AppStartTest : public QObject {
 
   void wrongPasswordEndsTheStart() {
     test::TempSettings settings;
-    WriteSettingInt(kGeneral, "Default Mode", 2);
-    WriteSettingInt(kGeneral, "Default Mode Selected", 1);
+    test::StartInMode(2);
     QVERIFY(StoreModePassword(2, u"pw"));
     test::ModalWatcher watcher;
     watcher.Expect("zep::gui::CPasswordDlg", [](QWidget* w) {
@@ -186,8 +183,7 @@ class AppStartTest : public QObject {
 
   void deletedLastConfigurationIsForgotten() {
     test::TempSettings settings;
-    WriteSettingInt(kGeneral, "Default Mode", 1);
-    WriteSettingInt(kGeneral, "Default Mode Selected", 1);
+    test::StartInMode(1);
     WriteSettingText(kGeneral, "Last Opened Configuration File", Ss(settings.Dir() + QStringLiteral("/gone.zep")));
     const QString library = settings.Dir() + QStringLiteral("/kept.zel");
     test::WriteFile(library, EmptyDocumentFile(true));
@@ -204,8 +200,7 @@ class AppStartTest : public QObject {
 
   void fileOfTheOtherModeIsRefused() {
     test::TempSettings settings;
-    WriteSettingInt(kGeneral, "Default Mode", 2);
-    WriteSettingInt(kGeneral, "Default Mode Selected", 1);
+    test::StartInMode(2);
     const QString library = settings.Dir() + QStringLiteral("/drop.zel");
     test::WriteFile(library, "library");
     CZEPTOOLSApp app;
@@ -246,8 +241,7 @@ class AppStartTest : public QObject {
 
   void showStartupScreenTogglesTheDefault() {
     test::TempSettings settings;
-    WriteSettingInt(kGeneral, "Default Mode", 2);
-    WriteSettingInt(kGeneral, "Default Mode Selected", 1);
+    test::StartInMode(2);
     CZEPTOOLSApp app;
     QVERIFY(app.InitInstance({}));
     CMainFrame& frame = *app.Frame();

@@ -73,8 +73,7 @@ class ArchiveSimTest : public QObject {
     test::TempSettings settings;
     SimProcess sim({"--profile", "demo"});
     test::UseFixedPort(sim.portPath());
-    WriteSettingInt("General Settings", "Default Mode", kModeReadOutData);
-    WriteSettingInt("General Settings", "Default Mode Selected", 1);
+    test::StartInMode(kModeReadOutData);
 
     CZEPTOOLSApp app;
     QVERIFY(app.InitInstance({}));
@@ -185,8 +184,7 @@ class ArchiveSimTest : public QObject {
   // not the meter connected last.
   void measurementReportOfArchivedDatasets() {
     test::TempSettings settings;
-    WriteSettingInt("General Settings", "Default Mode", kModeReadOutData);
-    WriteSettingInt("General Settings", "Default Mode Selected", 1);
+    test::StartInMode(kModeReadOutData);
     CZEPTOOLSApp app;
     QVERIFY(app.InitInstance({}));
     auto* doc = qobject_cast<CDatalogDoc*>(app.Template(2)->Document());

@@ -778,10 +778,7 @@ class ConfigEditorTest : public QObject {
 
     auto save = [&w](const char* name) {
       QApplication::processEvents();
-      bool saved = true;
-      const QPixmap picture = test::Screenshot(w.Frame(), QStringLiteral("config-") + QLatin1String(name), &saved);
-      QVERIFY(!picture.isNull());
-      QVERIFY(saved);
+      test::SaveScreenshot(w.Frame(), QStringLiteral("config-") + QLatin1String(name));
     };
     w.Select(false, {1});
     save("antenna-factor");

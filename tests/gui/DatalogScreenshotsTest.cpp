@@ -17,13 +17,6 @@ using namespace zep::gui;
 
 namespace {
 
-void Save(QWidget& widget, const QString& name) {
-  bool saved = true;
-  const QPixmap picture = test::Screenshot(widget, name, &saved);
-  QVERIFY(!picture.isNull());
-  QVERIFY(saved);
-}
-
 std::string Spectrum(int n) {
   std::string v = "4,OK,OV,100000," + std::to_string(n);
   for (int i = 0; i < n; ++i) {
@@ -77,9 +70,9 @@ class DatalogScreenshotsTest : public QObject {
         tabs->setCurrentIndex(tab);
         QApplication::processEvents();
         if (row == 0 || row >= 4) {
-          Save(*w.top, QStringLiteral("datalog-%1-%2").arg(name, tabs->tabText(tab).toLower()));
+          test::SaveScreenshot(*w.top, QStringLiteral("datalog-%1-%2").arg(name, tabs->tabText(tab).toLower()));
         } else if (tab == 1) {
-          Save(*w.top, QStringLiteral("datalog-%1-plot").arg(name));
+          test::SaveScreenshot(*w.top, QStringLiteral("datalog-%1-plot").arg(name));
         }
       }
     }
@@ -112,7 +105,7 @@ class DatalogScreenshotsTest : public QObject {
       w.list->Grid()->selectRow(1);
       w.pages->Tabs()->setCurrentIndex(1);
       QApplication::processEvents();
-      Save(*w.top, QStringLiteral("datalog-tab-plot-%1x%2").arg(size.width()).arg(size.height()));
+      test::SaveScreenshot(*w.top, QStringLiteral("datalog-tab-plot-%1x%2").arg(size.width()).arg(size.height()));
     }
   }
 
@@ -129,7 +122,7 @@ class DatalogScreenshotsTest : public QObject {
     CDatasetDlg dialog(model);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    Save(dialog, QStringLiteral("datalog-select-datasets"));
+    test::SaveScreenshot(dialog, QStringLiteral("datalog-select-datasets"));
   }
 };
 

@@ -45,8 +45,7 @@ class DatalogSimTest : public QObject {
     test::TempSettings settings;
     SimProcess sim({"--profile", "demo"});
     UseFixedPort(sim.portPath());
-    WriteSettingInt("General Settings", "Default Mode", kModeReadOutData);
-    WriteSettingInt("General Settings", "Default Mode Selected", 1);
+    test::StartInMode(kModeReadOutData);
 
     CZEPTOOLSApp app;
     QVERIFY(app.InitInstance({}));

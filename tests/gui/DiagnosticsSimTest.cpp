@@ -35,8 +35,7 @@ class DiagnosticsSimTest : public QObject {
     test::TempSettings settings;
     SimProcess sim({"--profile", "demo"});
     UseFixedPort(sim.portPath());
-    WriteSettingInt("General Settings", "Default Mode", 2);
-    WriteSettingInt("General Settings", "Default Mode Selected", 1);
+    test::StartInMode(2);
     const QString saved = settings.Dir() + QStringLiteral("/diagnostics.txt");
 
     CZEPTOOLSApp app;

@@ -12,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QtTest>
 #include <functional>
 #include <vector>
@@ -24,6 +23,7 @@
 
 #include "GuiTestSupport.h"
 #include "SimProcess.h"
+#include "support/BusyCores.h"
 #include "gui/app/CommandIds.h"
 #include "gui/app/MainFrame.h"
 #include "gui/widgets/MessageDlg.h"
@@ -183,20 +183,7 @@ class FirmwareWizardSimTest : public QObject {
     const QString file = settings.Dir() + QStringLiteral("/paced.bin");
     const QByteArray bytes = MakeImage(16 * 1024);
     test::WriteFile(file, bytes);
-    std::vector<pid_t> busy;
-    const long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
-    for (long i = 0; i < (cores > 0 ? cores : 2) * 2; ++i) {
-      const pid_t pid = ::fork();
-      if (pid == 0) {
-        volatile unsigned long spin = 0;
-        for (;;) spin = spin + 1;
-      }
-      if (pid > 0) busy.push_back(pid);
-    }
-    auto stopBusy = qScopeGuard([&busy] {
-      for (const pid_t pid : busy) ::kill(pid, SIGKILL);
-      for (const pid_t pid : busy) ::waitpid(pid, nullptr, 0);
-    });
+    test::BusyCores busy;
     for (int run = 1; run <= 5; ++run) {
       const QString image = settings.Dir() + QStringLiteral("/received%1").arg(run);
       SimProcess sim({"--bootloader", "--baud-pacing", "--power-on-after", "0.4", "--save-image",
@@ -305,8 +292,7 @@ class FirmwareWizardSimTest : public QObject {
     std::optional<SimProcess> loader;
     loader.emplace(std::vector<std::string>{"--bootloader", "--program-line-ms", "1", "--link", port});
     UseFixedPort(port);
-    WriteSettingInt("General Settings", "Default Mode", 2);
-    WriteSettingInt("General Settings", "Default Mode Selected", 1);
+    test::StartInMode(2);
     const QString file = settings.Dir() + QStringLiteral("/fw.bin");
     test::WriteFile(file, MakeImage(2000));
 

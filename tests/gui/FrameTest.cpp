@@ -22,8 +22,7 @@ namespace {
 constexpr const char* kGeneral = "General Settings";
 
 void StartIn(int mode) {
-  WriteSettingInt(kGeneral, "Default Mode", mode);
-  WriteSettingInt(kGeneral, "Default Mode Selected", 1);
+  test::StartInMode(mode);
 }
 
 void Shutdown(CZEPTOOLSApp& app) {

@@ -7,10 +7,12 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QFile>
 #include <stdlib.h>
 
 #include "gui/shell/Features.h"
+#include "app/Settings.h"
 #include "link/CommParameters.h"
 
 namespace zep::test {
@@ -79,6 +81,11 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
   if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
 }
 
+void StartInMode(int mode) {
+  WriteSettingInt("General Settings", "Default Mode", mode);
+  WriteSettingInt("General Settings", "Default Mode Selected", 1);
+}
+
 void UseFixedPort(const std::string& path) {
   CommParameters p;
   LoadCommParameters(p);
@@ -94,6 +101,13 @@ QPixmap Screenshot(QWidget& widget, const QString& name, bool* saved) {
   const bool ok = dir.isEmpty() || picture.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
   if (saved) *saved = ok;
   return picture;
+}
+
+void SaveScreenshot(QWidget& widget, const QString& name) {
+  bool saved = true;
+  const QPixmap picture = Screenshot(widget, name, &saved);
+  QVERIFY(picture.width() > 50 && picture.height() > 30);
+  QVERIFY(saved);
 }
 
 QStringList UnnamedControls(QWidget& root, bool reachableOnly) {

@@ -54,12 +54,17 @@ bool ClickButtonText(QWidget* dialog, const QString& text);
 // Writes a file with the given bytes.
 void WriteFile(const QString& path, const QByteArray& bytes);
 
+// The next start opens in `mode` at once, without the start-up dialog.
+void StartInMode(int mode);
+
 // Stores `path` as the port to use, with no search and no settings dialog first.
 void UseFixedPort(const std::string& path);
 
 // What `widget` shows. With ZEP_SCREENSHOT_DIR set, it is also saved there as `name`.png, for a look
 // by eye; `saved` is false when that failed.
 QPixmap Screenshot(QWidget& widget, const QString& name, bool* saved = nullptr);
+// The same as a check: the picture shows something and, where asked for, was saved.
+void SaveScreenshot(QWidget& widget, const QString& name);
 
 // The controls under `root` a screen reader cannot name: without an accessible name, or with a
 // mnemonic "&" left in it. `reachableOnly`: only the visible ones that take the focus.

@@ -67,8 +67,7 @@ class HelpWindowTest : public QObject {
     QFETCH(int, mode);
     QFETCH(QString, chapter);
     test::TempSettings settings;
-    WriteSettingInt(kGeneral, "Default Mode", mode);
-    WriteSettingInt(kGeneral, "Default Mode Selected", 1);
+    test::StartInMode(mode);
     CZEPTOOLSApp app;
     QVERIFY(app.InitInstance({}));
     CMainFrame* frame = app.Frame();

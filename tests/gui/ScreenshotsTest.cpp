@@ -17,18 +17,6 @@
 using namespace zep;
 using namespace zep::gui;
 
-namespace {
-
-void Save(QWidget& widget, const QString& name) {
-  bool saved = true;
-  const QPixmap picture = test::Screenshot(widget, name, &saved);
-  QVERIFY(!picture.isNull());
-  QVERIFY(picture.width() > 50 && picture.height() > 30);
-  QVERIFY(saved);
-}
-
-}  // namespace
-
 class ScreenshotsTest : public QObject {
   Q_OBJECT
  private slots:
@@ -36,7 +24,7 @@ class ScreenshotsTest : public QObject {
     CModeDlg dialog(1);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    Save(dialog, QStringLiteral("startup-dialog"));
+    test::SaveScreenshot(dialog, QStringLiteral("startup-dialog"));
   }
 
   void messageDialogs() {
@@ -44,11 +32,11 @@ class ScreenshotsTest : public QObject {
                       QStringLiteral("ZEP-Tools"), 0x10);
     error.show();
     QVERIFY(QTest::qWaitForWindowExposed(&error));
-    Save(error, QStringLiteral("message-error"));
+    test::SaveScreenshot(error, QStringLiteral("message-error"));
     CMessageDlg question(QStringLiteral("Save changes?"), QStringLiteral("ZEP-Tools"), 0x23);
     question.show();
     QVERIFY(QTest::qWaitForWindowExposed(&question));
-    Save(question, QStringLiteral("message-question"));
+    test::SaveScreenshot(question, QStringLiteral("message-question"));
   }
 
   void diagnosticsWindow() {
@@ -63,7 +51,7 @@ class ScreenshotsTest : public QObject {
     CDeviceDiagnosticsDlg dialog(list, name);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    Save(dialog, QStringLiteral("diagnostics-window"));
+    test::SaveScreenshot(dialog, QStringLiteral("diagnostics-window"));
   }
 
   void communicationSettings() {
@@ -71,14 +59,14 @@ class ScreenshotsTest : public QObject {
     CCommDlg dialog(nullptr, {"/dev/ttyACM0", "/dev/ttyS0"});
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    Save(dialog, QStringLiteral("communication-settings"));
+    test::SaveScreenshot(dialog, QStringLiteral("communication-settings"));
   }
 
   void aboutBox() {
     AboutDlg dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    Save(dialog, QStringLiteral("about-box"));
+    test::SaveScreenshot(dialog, QStringLiteral("about-box"));
   }
 
   void emptyModes_data() {
@@ -89,15 +77,14 @@ class ScreenshotsTest : public QObject {
   void emptyModes() {
     QFETCH(int, mode);
     test::TempSettings settings;
-    WriteSettingInt("General Settings", "Default Mode", mode);
-    WriteSettingInt("General Settings", "Default Mode Selected", 1);
+    test::StartInMode(mode);
     CZEPTOOLSApp app;
     QVERIFY(app.InitInstance({}));
     CMainFrame* frame = app.Frame();
     frame->resize(1000, 640);
     QVERIFY(QTest::qWaitForWindowExposed(frame));
     QTest::qWait(50);
-    Save(*frame, mode == 1 ? QStringLiteral("mode1-device-configuration") : QStringLiteral("mode2-read-out-data"));
+    test::SaveScreenshot(*frame, mode == 1 ? QStringLiteral("mode1-device-configuration") : QStringLiteral("mode2-read-out-data"));
     frame->close();
     app.ExitInstance();
   }

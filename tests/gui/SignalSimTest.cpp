@@ -36,8 +36,7 @@ class SignalSimTest : public QObject {
     // One byte every 20 ms: a spectrum's reply takes minutes.
     SimProcess sim({"--profile", "demo", "--slow-bytes", "20", "--log", log});
     test::UseFixedPort(sim.portPath());
-    WriteSettingInt("General Settings", "Default Mode", kModeReadOutData);
-    WriteSettingInt("General Settings", "Default Mode Selected", 1);
+    test::StartInMode(kModeReadOutData);
 
     CZEPTOOLSApp app;
     TerminationSignals termination([&app](int) { app.EndOnSignal(); });

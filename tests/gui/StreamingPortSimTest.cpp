@@ -23,8 +23,7 @@ using namespace zep::gui;
 namespace {
 
 void ReadOutMode() {
-  WriteSettingInt("General Settings", "Default Mode", kModeReadOutData);
-  WriteSettingInt("General Settings", "Default Mode Selected", 1);
+  test::StartInMode(kModeReadOutData);
 }
 
 }  // namespace

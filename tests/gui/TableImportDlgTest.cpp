@@ -207,9 +207,7 @@ class TableImportDlgTest : public QObject {
     dialog.StartEdit()->setText(QStringLiteral("2"));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    bool saved = true;
-    test::Screenshot(dialog, QStringLiteral("table-import"), &saved);
-    QVERIFY(saved);
+    test::SaveScreenshot(dialog, QStringLiteral("table-import"));
   }
 
  private:

@@ -18,6 +18,7 @@
 #include "SimProcess.h"
 #include "LinkTestUtil.h"
 #include "SimTestUtil.h"
+#include "support/BusyCores.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ TEST_P(FirmwareCliModes, LargeAndSmallBlockThenProgramming) {
 INSTANTIATE_TEST_SUITE_P(Modes, FirmwareCliModes,
                          ::testing::Values(ModeCase{"Crc16", false, "answer C"},
                                            ModeCase{"Checksum", true, "answer NAK (checksum mode)"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A loader that reads the line at its baud rate sees queued bytes late, as on a real line: the
 // code bytes sent while the unit was still off must not delay the first block.
@@ -106,38 +107,12 @@ TEST_F(FirmwareCli, FiveUploadsInARowThroughAPacedLine) {
   }
 }
 
-// Processes that keep every core busy for as long as the object lives, at the same priority as
-// the program under test.
-class BusyCores {
- public:
-  BusyCores() {
-    const long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
-    for (long i = 0; i < (cores > 0 ? cores : 2) * 2; ++i) {
-      const pid_t pid = ::fork();
-      if (pid == 0) {
-        volatile unsigned long spin = 0;
-        for (;;) spin = spin + 1;
-      }
-      if (pid > 0) pids_.push_back(pid);
-    }
-  }
-  ~BusyCores() {
-    for (const pid_t pid : pids_) ::kill(pid, SIGKILL);
-    for (const pid_t pid : pids_) ::waitpid(pid, nullptr, 0);
-  }
-  BusyCores(const BusyCores&) = delete;
-  BusyCores& operator=(const BusyCores&) = delete;
-
- private:
-  std::vector<pid_t> pids_;
-};
-
 // The same on a machine whose cores are all taken by other work: block answers come late and the
 // program itself is not always running, which must not break an update.
 TEST_F(FirmwareCli, FiveUploadsInARowOnABusyMachine) {
   const std::string image = MakeImage(16 * 1024);
   const std::string file = WriteFile("fw.bin", image);
-  BusyCores busy;
+  zep::test::BusyCores busy;
   for (int run = 1; run <= 5; ++run) {
     SimProcess sim(LoaderArgs({"--baud-pacing", "--power-on-after", "0.4"}));
     const auto result = RunZep(dir, {"firmware", file, "--port", sim.portPath(), "--yes"});

@@ -23,45 +23,73 @@ struct ZepRun {
   std::string err;
 };
 
-// Runs zep with its own settings folder and stdin/stdout/stderr not terminals; killed after `limit`.
-inline ZepRun RunZep(const SimTempDir& dir, const std::vector<std::string>& args, const std::string& extraPorts = "",
-                     std::chrono::seconds limit = std::chrono::seconds(180)) {
+// How zep is started: its extra ports, what its standard input holds, where its standard output
+// goes (-1: the file zep.out in the test's folder).
+struct ZepStart {
+  std::string extraPorts;
+  std::string input;
+  int outFd = -1;
+  bool defaultSigpipe = false;  // as from a shell, which leaves SIGPIPE at its default
+};
+
+// Starts zep with its own settings folder and archive; standard error goes to zep.err.
+inline pid_t StartZep(const SimTempDir& dir, const std::vector<std::string>& args, const ZepStart& how = {}) {
   const std::string outPath = dir.File("zep.out");
   const std::string errPath = dir.File("zep.err");
+  int in[2];
+  if (::pipe(in) != 0) return -1;
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::setenv("ZEPTOOLS_CONFIG_HOME", dir.File("config").c_str(), 1);
     ::setenv("ZEPTOOLS_MACHINE_CONFIG", dir.File("machine.conf").c_str(), 1);
     ::setenv("XDG_DATA_HOME", dir.File("data").c_str(), 1);  // the measurement archive
-    ::setenv("ZEPTOOLS_EXTRA_PORTS", extraPorts.c_str(), 1);
-    const int in = ::open("/dev/null", O_RDONLY);
-    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::setenv("ZEPTOOLS_EXTRA_PORTS", how.extraPorts.c_str(), 1);
+    if (how.defaultSigpipe) ::signal(SIGPIPE, SIG_DFL);
+    const int out = how.outFd >= 0 ? how.outFd : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || out < 0 || err < 0) ::_exit(127);
-    ::dup2(in, 0);
+    if (out < 0 || err < 0) ::_exit(127);
+    ::dup2(in[0], 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
+    ::close(in[1]);
     std::vector<char*> argv{const_cast<char*>(ZEP_CLI_PATH)};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
-  ZepRun result;
+  ::close(in[0]);
+  if (!how.input.empty()) (void)!::write(in[1], how.input.data(), how.input.size());
+  ::close(in[1]);
+  return pid;
+}
+
+constexpr int kZepTimedOut = -1000;
+
+// Exit status, -signal when a signal ended it; kZepTimedOut when it had not ended within `limit`
+// (it is killed then).
+inline int WaitZep(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   int status = 0;
   while (::waitpid(pid, &status, WNOHANG) != pid) {
     if (std::chrono::steady_clock::now() > deadline) {
       ::kill(pid, SIGKILL);
       ::waitpid(pid, &status, 0);
-      ADD_FAILURE() << "zep did not end in time";
-      break;
+      return kZepTimedOut;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.out = ReadWholeFile(outPath);
-  result.err = ReadWholeFile(errPath);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+// Runs zep to its end, its standard input empty; killed after `limit`.
+inline ZepRun RunZep(const SimTempDir& dir, const std::vector<std::string>& args, const std::string& extraPorts = "",
+                     std::chrono::seconds limit = std::chrono::seconds(180)) {
+  ZepRun result;
+  result.exitCode = WaitZep(StartZep(dir, args, {.extraPorts = extraPorts}), limit);
+  if (result.exitCode == kZepTimedOut) ADD_FAILURE() << "zep did not end in time";
+  result.out = ReadWholeFile(dir.File("zep.out"));
+  result.err = ReadWholeFile(dir.File("zep.err"));
   return result;
 }
 

@@ -23,43 +23,9 @@ namespace {
 
 using linktest::Contains;
 using linktest::RunZep;
+using linktest::StartZep;
+using linktest::WaitZep;
 using Clock = std::chrono::steady_clock;
-
-pid_t StartZep(const SimTempDir& dir, const std::vector<std::string>& args, const std::string& extraPorts = "") {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::setenv("ZEPTOOLS_CONFIG_HOME", dir.File("config").c_str(), 1);
-    ::setenv("ZEPTOOLS_MACHINE_CONFIG", dir.File("machine.conf").c_str(), 1);
-    ::setenv("ZEPTOOLS_EXTRA_PORTS", extraPorts.c_str(), 1);
-    const int in = ::open("/dev/null", O_RDONLY);
-    const int out = ::open(dir.File("zep.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = ::open(dir.File("zep.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
-    std::vector<char*> argv{const_cast<char*>(ZEP_CLI_PATH)};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  return pid;
-}
-
-// Exit status; -1000 when it had not ended within `limit` (it is killed then).
-int WaitZep(pid_t pid, std::chrono::milliseconds limit) {
-  const auto deadline = Clock::now() + limit;
-  int status = 0;
-  while (::waitpid(pid, &status, WNOHANG) != pid) {
-    if (Clock::now() > deadline) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      return -1000;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-}
 
 TEST(StreamingPort, InfoOnAPortThatNeverEndsAReplyFailsWithAMessage) {
   NoisePort noise;
