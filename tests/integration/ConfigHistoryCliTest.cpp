@@ -126,6 +126,6 @@ TEST_P(ConfigHistoryCli, FailedBackupStopsThePushAndAFailedWriteNamesTheRestore)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ConfigHistoryCli, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "Paced" : "Instant"); });
+                         [](const auto& test) { return std::string(test.param ? "Paced" : "Instant"); });
 
 }  // namespace

@@ -133,7 +133,7 @@ TEST_P(FirmwareRx, ReceivedImageIsTheFilePlusPadding) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FirmwareRx, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Crc16" : "Checksum"; });
+                         [](const auto& test) { return test.param ? "Crc16" : "Checksum"; });
 
 }  // namespace
 }  // namespace zep

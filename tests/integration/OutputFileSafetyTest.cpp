@@ -63,7 +63,7 @@ TEST_P(ExportFileSafety, TargetThatIsNotARegularFileIsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, ExportFileSafety,
                          ::testing::Values(ExportCase{"Csv", "--csv"}, ExportCase{"Xlsx", "--xlsx"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The other commands that save a file: each leaves a FIFO at the target alone and fails.
 TEST(OutputFileSafety, SavesRefuseATargetThatIsNotARegularFile) {

@@ -98,7 +98,7 @@ TEST_F(ReportOutput, LinksAndSpecialFilesAreNeverWrittenThrough) {
 // Names are bytes: the longest name the file system takes, and one that is not UTF-8, are written
 // under exactly that name.
 TEST_F(ReportOutput, LongAndNonUtf8NamesAreKept) {
-  for (const std::string name : {std::string(250, 'r'), std::string("bad\xff\xfe.pdf")}) {
+  for (const std::string& name : {std::string(250, 'r'), std::string("bad\xff\xfe.pdf")}) {
     const ZepRun r = Report(dir.File(name));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(IsRegular(dir.File(name))) << r.err;

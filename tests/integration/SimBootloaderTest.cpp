@@ -131,8 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Mode{true, 'd', 1100, 1024},          // one 1024 block, one 128 block
                       Mode{false, 'b', 3 * 1024, 1024},     // whole 1024 blocks, checksums
                       Mode{true, 'd', 300 * 128 + 5, 128}),  // block numbers wrap after 255
-    [](const auto& info) {
-      return std::string(info.param.crc ? "crc" : "checksum") + std::to_string(info.param.size);
+    [](const auto& test) {
+      return std::string(test.param.crc ? "crc" : "checksum") + std::to_string(test.param.size);
     });
 
 TEST(SimBootloader, DamagedBlockIsAnsweredNakAndResent) {

@@ -124,7 +124,7 @@ TEST_P(SimDatasetGeneration, EveryRecordFitsItsLayout) {
       header = Fields(c.Query("DL_INFO? " + index).value_or(""));
       ASSERT_EQ(header.size(), 6u) << i;
       ASSERT_TRUE(Integer(header[0], subs));
-      if (header[1] == "LIST") EXPECT_EQ(subs, 1);
+      if (header[1] == "LIST") { EXPECT_EQ(subs, 1); }
     }
     ++types[header[1]];
     for (long j = 1; j <= subs; ++j) {
@@ -149,7 +149,7 @@ TEST_P(SimDatasetGeneration, EveryRecordFitsItsLayout) {
 INSTANTIATE_TEST_SUITE_P(AllGenerations, SimDatasetGeneration,
                          ::testing::Values(Generation{"fw-1.4", 1}, Generation{"fw-1.5.3", 2},
                                            Generation{"demo", 3}),
-                         [](const auto& info) { return "generation" + std::to_string(info.param.generation); });
+                         [](const auto& test) { return "generation" + std::to_string(test.param.generation); });
 
 TEST(SimDataset, UmtsHistoryOfFirmware153IsPowerDensity) {
   // Dataset 8 is a UMTS table with extrapolation (factor 4) on.

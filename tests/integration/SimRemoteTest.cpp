@@ -131,7 +131,7 @@ TEST(SimRemote, SurvivesManyOpenCloseCycles) {
     SimClient c(sim.portPath());
     ASSERT_TRUE(c.isOpen()) << "cycle " << i;
     ASSERT_EQ(c.Query("REMOTE?"), i == 0 ? "OFF" : "ON") << "cycle " << i;
-    if (i == 0) ASSERT_TRUE(RemoteOn(c));
+    if (i == 0) { ASSERT_TRUE(RemoteOn(c)); }
   }
   EXPECT_TRUE(sim.Running());
 }

@@ -48,7 +48,7 @@ TEST(DateText, ParseDatePattern) {
   for (const auto& c : cases) {
     std::string out = "unchanged";
     EXPECT_EQ(ParseDatePattern(c.text, c.pattern, out), c.ok) << c.text << " " << c.pattern;
-    if (c.ok) EXPECT_EQ(out, c.out) << c.text;
+    if (c.ok) { EXPECT_EQ(out, c.out) << c.text; }
   }
 }
 
@@ -63,7 +63,7 @@ TEST(DateText, ParseLocaleTime) {
   for (const auto& c : cases) {
     std::string out;
     EXPECT_EQ(ParseLocaleTime(c.text, out), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(out, c.out) << c.text;
+    if (c.ok) { EXPECT_EQ(out, c.out) << c.text; }
   }
 }
 

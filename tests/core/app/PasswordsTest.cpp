@@ -54,7 +54,7 @@ TEST(Passwords, ScramblingIsAnInvolutionThatNeverProducesTheMarkerFromAPasswordU
   for (unsigned u = 0; u <= 0xFFFF; ++u) {
     const auto unit = static_cast<char16_t>(u);
     ASSERT_EQ(LegacyScrambleUnit(LegacyScrambleUnit(unit)), unit) << u;
-    if (LegacyScrambleUnit(unit) == u'$') ASSERT_EQ(u, 0u);  // 0 is never part of a password
+    if (LegacyScrambleUnit(unit) == u'$') { ASSERT_EQ(u, 0u); }  // 0 is never part of a password
   }
 }
 

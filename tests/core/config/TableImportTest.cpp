@@ -42,7 +42,7 @@ TEST(TableImportTest, UnitSuffixes) {
   for (const auto& c : cases) {
     auto v = ParseImportNumber(c.token, c.unit);
     ASSERT_EQ(v.has_value(), c.ok) << c.token;
-    if (v) EXPECT_DOUBLE_EQ(*v, c.value) << c.token;
+    if (v) { EXPECT_DOUBLE_EQ(*v, c.value) << c.token; }
   }
 }
 

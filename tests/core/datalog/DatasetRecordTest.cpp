@@ -83,8 +83,9 @@ TEST(DatasetRecord, ReadsEveryTypeInEveryGeneration) {
     EXPECT_EQ(d->Setting(title::kComment)->Text(), "header comment");
     // Every setting of the newest layout is there, whatever the generation.
     for (const auto& row : DatasetSettingTable())
-      if ((row.typeMask & d->GetType()) && row.endGeneration == 0)
+      if ((row.typeMask & d->GetType()) && row.endGeneration == 0) {
         EXPECT_TRUE(d->Setting(row.info->titleId)) << c.type << c.gen << " title " << row.info->titleId;
+      }
     // A clone is an equal, separate object.
     auto clone = d->Clone();
     EXPECT_TRUE(clone->Equals(*d));

@@ -32,7 +32,7 @@ TEST(RecordFields, RealNumbers) {
   for (const auto& c : cases) {
     double v = -1;
     EXPECT_EQ(ParseRealField(c.text, v), c.ok) << c.text;
-    if (c.ok) EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+    if (c.ok) { EXPECT_DOUBLE_EQ(v, c.value) << c.text; }
   }
 }
 
@@ -47,7 +47,7 @@ TEST(RecordFields, Integers) {
   for (const auto& c : cases) {
     int v = -1;
     EXPECT_EQ(ParseIntField(c.text, v), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+    if (c.ok) { EXPECT_EQ(v, c.value) << c.text; }
   }
 }
 

@@ -49,7 +49,7 @@ class CommandLinkTest : public ::testing::Test {
     };
     n.busyText = [this](const std::string& text) { events.push_back("busy " + text); };
     n.idle = [this] { events.push_back("idle"); };
-    n.progress = [this](int p) { events.push_back("progress " + std::to_string(p)); };
+    n.progress = [this](int percent) { events.push_back("progress " + std::to_string(percent)); };
     n.operationStarted = [this] { events.push_back("started"); };
     n.operationEnded = [this] { events.push_back("ended"); };
     n.flushed = [this] { events.push_back("flushed"); };

@@ -92,7 +92,7 @@ TEST_P(ReadUntilTest, Reads) {
   port.Feed(c.input);
   std::string out = "old";
   EXPECT_EQ(port.ReadUntil(out, 100, c.delimiters, c.keep), c.result);
-  if (c.result == kResultOk) EXPECT_EQ(out, c.out);
+  if (c.result == kResultOk) { EXPECT_EQ(out, c.out); }
 }
 
 INSTANTIATE_TEST_SUITE_P(
