@@ -59,17 +59,11 @@ CDatasetNode* AddDataset(CDeviceNode* device, const std::string& type, int subs,
   return node;
 }
 
-// Runs the export wizard and hands it to `script` once it is open; whatever the script leaves open
-// is closed, so that a failed check cannot hang the test.
+// Runs the export wizard and hands it to `script` once it is open.
 int RunWizard(CDatasetTree& store, const std::function<void(CGenericWizardDlg&)>& script) {
   QtDispatcher dispatcher;
   GuiPrompts prompts;
-  QTimer::singleShot(0, [&] {
-    auto* wizard = qobject_cast<CGenericWizardDlg*>(QApplication::activeModalWidget());
-    if (!wizard) return;
-    script(*wizard);
-    if (wizard->isVisible()) wizard->reject();
-  });
+  test::WhenModal<CGenericWizardDlg>(script);
   return RunExportWizard(nullptr, store, dispatcher, prompts);
 }
 

@@ -64,12 +64,7 @@ QByteArray ReadAll(const QString& path) {
 int RunWizard(int loaderWaitSeconds, const std::function<void(CGenericWizardDlg&)>& script) {
   QtDispatcher dispatcher;
   GuiPrompts prompts;
-  QTimer::singleShot(0, [&] {
-    auto* wizard = qobject_cast<CGenericWizardDlg*>(QApplication::activeModalWidget());
-    if (!wizard) return;
-    script(*wizard);
-    if (wizard->isVisible()) wizard->reject();
-  });
+  test::WhenModal<CGenericWizardDlg>(script);
   return RunFirmwareWizard(nullptr, dispatcher, prompts, {loaderWaitSeconds});
 }
 
@@ -93,6 +88,21 @@ void ToTransfer(CGenericWizardDlg& w, const QString& file) {
   QCOMPARE(test::UnnamedControls(w), QStringList());
   w.NextButton()->click();
   QCOMPARE(w.CurrentPage()->TemplateId(), 179);
+}
+
+// A whole update of `file` through the wizard, Finish included. A failure message is answered,
+// so that it shows in `message` instead of blocking the test.
+int UpdateToTheEnd(const QString& file, QString& message) {
+  test::ModalWatcher watcher;
+  watcher.Expect("zep::gui::CMessageDlg", [&](QWidget* m) {
+    message = static_cast<CMessageDlg*>(m)->Text();
+    test::ClickButtonId(m, id::kOk);
+  });
+  return RunWizard(30, [&](CGenericWizardDlg& w) {
+    ToTransfer(w, file);
+    QTRY_VERIFY_WITH_TIMEOUT(w.CurrentPage()->TemplateId() == 180 || !message.isEmpty(), kTransferTimeoutMs);
+    if (w.CurrentPage()->TemplateId() == 180) w.NextButton()->click();
+  });
 }
 
 }  // namespace
@@ -159,18 +169,8 @@ class FirmwareWizardSimTest : public QObject {
     const QString file = settings.Dir() + QStringLiteral("/paced.bin");
     const QByteArray bytes = MakeImage(8 * 1024 + 100);
     test::WriteFile(file, bytes);
-    // A failure message is answered, so that it shows in the result instead of blocking the test.
-    test::ModalWatcher watcher;
     QString message;
-    watcher.Expect("zep::gui::CMessageDlg", [&](QWidget* m) {
-      message = static_cast<CMessageDlg*>(m)->Text();
-      test::ClickButtonId(m, id::kOk);
-    });
-    const int result = RunWizard(30, [&](CGenericWizardDlg& w) {
-      ToTransfer(w, file);
-      QTRY_VERIFY_WITH_TIMEOUT(w.CurrentPage()->TemplateId() == 180 || !message.isEmpty(), kTransferTimeoutMs);
-      if (w.CurrentPage()->TemplateId() == 180) w.NextButton()->click();
-    });
+    const int result = UpdateToTheEnd(file, message);
     QCOMPARE(message, QString());
     QCOMPARE(result, int(QDialog::Accepted));
     QTRY_COMPARE_WITH_TIMEOUT(ReadAll(image), bytes, 5000);
@@ -189,17 +189,8 @@ class FirmwareWizardSimTest : public QObject {
       SimProcess sim({"--bootloader", "--baud-pacing", "--power-on-after", "0.4", "--save-image",
                       image.toStdString(), "--program-line-ms", "1"});
       UseFixedPort(sim.portPath());
-      test::ModalWatcher watcher;
       QString message;
-      watcher.Expect("zep::gui::CMessageDlg", [&](QWidget* m) {
-        message = static_cast<CMessageDlg*>(m)->Text();
-        test::ClickButtonId(m, id::kOk);
-      });
-      const int result = RunWizard(30, [&](CGenericWizardDlg& w) {
-        ToTransfer(w, file);
-        QTRY_VERIFY_WITH_TIMEOUT(w.CurrentPage()->TemplateId() == 180 || !message.isEmpty(), kTransferTimeoutMs);
-        if (w.CurrentPage()->TemplateId() == 180) w.NextButton()->click();
-      });
+      const int result = UpdateToTheEnd(file, message);
       QVERIFY2(message.isEmpty(), qPrintable(QStringLiteral("run %1: %2").arg(run).arg(message)));
       QCOMPARE(result, int(QDialog::Accepted));
       QTRY_COMPARE_WITH_TIMEOUT(ReadAll(image), bytes, 5000);

@@ -54,6 +54,18 @@ bool ClickButtonText(QWidget* dialog, const QString& text);
 // Writes a file with the given bytes.
 void WriteFile(const QString& path, const QByteArray& bytes);
 
+// Hands the modal dialog that opens next to `script`, once it is open; whatever the script leaves
+// open is closed, so that a failed check cannot hang the test. Call it just before the dialog runs.
+template <class Dialog>
+void WhenModal(std::function<void(Dialog&)> script) {
+  QTimer::singleShot(0, [script = std::move(script)] {
+    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    script(*dialog);
+    if (dialog->isVisible()) dialog->reject();
+  });
+}
+
 // The next start opens in `mode` at once, without the start-up dialog.
 void StartInMode(int mode);
 
