@@ -67,8 +67,12 @@ inline pid_t StartZep(const SimTempDir& dir, const std::vector<std::string>& arg
 constexpr int kZepTimedOut = -1000;
 
 // Exit status, -signal when a signal ended it; kZepTimedOut when it had not ended within `limit`
-// (it is killed then).
+// (it is killed then) or had not started.
 inline int WaitZep(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+  if (pid <= 0) {
+    ADD_FAILURE() << "zep could not be started";
+    return kZepTimedOut;
+  }
   const auto deadline = std::chrono::steady_clock::now() + limit;
   int status = 0;
   while (::waitpid(pid, &status, WNOHANG) != pid) {
@@ -86,8 +90,9 @@ inline int WaitZep(pid_t pid, std::chrono::milliseconds limit = std::chrono::sec
 inline ZepRun RunZep(const SimTempDir& dir, const std::vector<std::string>& args, const std::string& extraPorts = "",
                      std::chrono::seconds limit = std::chrono::seconds(180)) {
   ZepRun result;
-  result.exitCode = WaitZep(StartZep(dir, args, {.extraPorts = extraPorts}), limit);
-  if (result.exitCode == kZepTimedOut) ADD_FAILURE() << "zep did not end in time";
+  const pid_t pid = StartZep(dir, args, {.extraPorts = extraPorts});
+  result.exitCode = WaitZep(pid, limit);
+  if (pid > 0 && result.exitCode == kZepTimedOut) ADD_FAILURE() << "zep did not end in time";
   result.out = ReadWholeFile(dir.File("zep.out"));
   result.err = ReadWholeFile(dir.File("zep.err"));
   return result;
