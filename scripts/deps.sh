@@ -13,6 +13,8 @@ ZEP_PACKAGES+=(nlohmann-json3-dev)
 ZEP_PACKAGES+=(python3 librsvg2-bin dpkg-dev file fakeroot lintian appstream desktop-file-utils)
 # The measurement archive (SQLite).
 ZEP_PACKAGES+=(libsqlite3-dev)
+# The team archive (PostgreSQL): the client library, and the server that the tests start privately.
+ZEP_PACKAGES+=(libpq-dev postgresql)
 
 zep_install_deps() {
   local missing=()

@@ -1,0 +1,11 @@
+#pragma once
+// Names of the team archive's entries in the string table (resources/strings/team_archive.tsv).
+namespace zep::text {
+
+inline constexpr char kPgPassword[] = "archive.PgPassword";
+inline constexpr char kPgBadLocation[] = "archive.PgBadLocation";
+inline constexpr char kPgUnreachable[] = "archive.PgUnreachable";
+inline constexpr char kPgReadOnlyUser[] = "archive.PgReadOnlyUser";
+inline constexpr char kPgFailed[] = "archive.PgFailed";
+
+}  // namespace zep::text
