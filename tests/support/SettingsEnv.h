@@ -1,32 +1,23 @@
 #pragma once
-// A private settings folder per test: the user file and the machine file live in a fresh temporary
-// directory that is removed afterwards.
+// A test fixture with settings of its own (support/IsolatedSettings.h), and small file helpers.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
-#include "app/Settings.h"
+#include "support/IsolatedSettings.h"
 
 namespace zep::test {
 
 class SettingsEnv : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zep-settings-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    setenv("ZEPTOOLS_CONFIG_HOME", (dir_ / "user").c_str(), 1);
-    setenv("ZEPTOOLS_MACHINE_CONFIG", (dir_ / "machine.conf").c_str(), 1);
+    settings_.emplace();
+    dir_ = settings_->Dir();
   }
-  void TearDown() override {
-    unsetenv("ZEPTOOLS_CONFIG_HOME");
-    unsetenv("ZEPTOOLS_MACHINE_CONFIG");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  void TearDown() override { settings_.reset(); }
   static void WriteFile(const std::string& path, const std::string& content) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << content;
@@ -36,6 +27,7 @@ class SettingsEnv : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
+  std::optional<IsolatedSettings> settings_;
   std::filesystem::path dir_;
 };
 
