@@ -11,14 +11,15 @@
 #include <memory>
 #include <string>
 
+#include "BenchQuick.h"
 #include "archive/MeasurementArchive.h"
 #include "datalog/DatasetTree.h"
 #include "sim/model/DatasetRecord.h"
 
 namespace {
 
-constexpr int kDatasets = 100000;
-constexpr int kOpened = 1000;
+const int kDatasets = zep::bench::Size(100000, 300);
+const int kOpened = zep::bench::Size(1000, 30);
 constexpr double kListGoalMs = 100;
 constexpr double kOpenGoalMs = 2000;
 constexpr double kSizeGoal = 1.3;
@@ -100,7 +101,7 @@ void BM_ArchiveFilteredList(benchmark::State& state) {
   state.counters["worst_ms"] = worstMs;
   state.counters["goal_ratio"] = kListGoalMs / worstMs;  // at least 1
 }
-BENCHMARK(BM_ArchiveFilteredList)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ArchiveFilteredList)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(zep::bench::Iterations(5));
 
 void BM_ArchiveOpenDatasets(benchmark::State& state) {
   Fixture& f = Archive();
@@ -121,7 +122,7 @@ void BM_ArchiveOpenDatasets(benchmark::State& state) {
   state.counters["worst_ms"] = worstMs;
   state.counters["goal_ratio"] = kOpenGoalMs / worstMs;  // at least 1
 }
-BENCHMARK(BM_ArchiveOpenDatasets)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ArchiveOpenDatasets)->Unit(benchmark::kMillisecond)->Iterations(zep::bench::Iterations(3));
 
 void BM_ArchiveFileSize(benchmark::State& state) {
   Fixture& f = Archive();

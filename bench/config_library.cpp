@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "BenchQuick.h"
 #include "config/CableItem.h"
 #include "config/CellNameTableItem.h"
 #include "config/ConfigFile.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int kItems = 10000;
+const int kItems = zep::bench::Size(10000, 100);
 
 std::string BenchPath(const char* name) {
   return (std::filesystem::temp_directory_path() / (std::string("zep_bench_") + std::to_string(::getpid()) + name)).string();

@@ -1,5 +1,6 @@
 // CSV export of a large spectrum against writing the same numbers with to_chars into a buffer
 // (goal: within 2x).
+#include "BenchQuick.h"
 #include "datalog/DatasetData.h"
 #include "datalog/ExportFormat.h"
 #include "datalog/ExportRecord.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr int kValues = 500000;
+const int kValues = zep::bench::Size(500000, 2000);
 
 const zep::CSpecData& Data() {
   static const zep::CSpecData data = [] {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchQuick.h"
 #include "gui/datalog/DatasetListModel.h"
 #include "datalog/DatasetTree.h"
 #include "gui/dataset_view/ContentPages.h"
@@ -24,8 +25,8 @@
 
 namespace {
 
-constexpr int kDatasets = 10000;
-constexpr int kPoints = 1000000;
+const int kDatasets = zep::bench::Size(10000, 200);
+const int kPoints = zep::bench::Size(1000000, 5000);
 
 QApplication& App() {
   static int argc = 1;

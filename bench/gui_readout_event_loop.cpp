@@ -23,6 +23,7 @@
 #include "gui/app/ZepToolsApp.h"
 #include "gui/datalog/DatalogViews.h"
 #include "gui/datalog/DatasetDlg.h"
+#include "gui/shell/Startup.h"
 #include "link/CommParameters.h"
 #include "gui/link/DeviceLink.h"
 #include "link/Session.h"
@@ -76,7 +77,7 @@ void BM_EventLoopDuringReadout(benchmark::State& state) {
   zep::WriteSettingInt("General Settings", "Default Mode Selected", 1);
 
   zep::gui::CZEPTOOLSApp app;
-  if (!app.InitInstance({})) return state.SkipWithError("the program did not start");
+  if (!zep::gui::StartProgram(app, {})) return state.SkipWithError("the program did not start");
   auto* doc = qobject_cast<zep::gui::CDatalogDoc*>(app.Template(2)->Document());
   QObject::connect(doc, &zep::gui::CDatalogDoc::selectionDialogShown, [](QWidget* w) {
     auto* dialog = static_cast<zep::gui::CDatasetDlg*>(w);

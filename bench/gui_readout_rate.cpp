@@ -18,6 +18,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "BenchQuick.h"
 #include "app/AppMode.h"
 #include "app/Settings.h"
 #include "gui/app/CommandIds.h"
@@ -25,6 +26,7 @@
 #include "gui/app/ZepToolsApp.h"
 #include "gui/datalog/DatalogViews.h"
 #include "gui/datalog/DatasetDlg.h"
+#include "gui/shell/Startup.h"
 #include "gui/link/DeviceLink.h"
 #include "link/CommParameters.h"
 #include "link/Session.h"
@@ -38,7 +40,7 @@ double g_cliRate = 0;
 int DatasetCount() {
   const char* env = std::getenv("ZEP_BENCH_DATASETS");
   const int n = env ? std::atoi(env) : 0;
-  return n > 0 ? n : 10000;
+  return n > 0 ? n : zep::bench::Size(10000, 30);
 }
 
 QString BesideBuild(const char* env, const char* relative) {
@@ -112,7 +114,7 @@ void BM_WindowReadout(benchmark::State& state) {
   zep::WriteSettingInt("General Settings", "Default Mode Selected", 1);
 
   zep::gui::CZEPTOOLSApp app;
-  if (!app.InitInstance({})) return state.SkipWithError("the program did not start");
+  if (!zep::gui::StartProgram(app, {})) return state.SkipWithError("the program did not start");
   app.Frame()->resize(1024, 700);
   app.Frame()->show();
   auto* doc = qobject_cast<zep::gui::CDatalogDoc*>(app.Template(2)->Document());

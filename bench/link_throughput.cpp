@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchQuick.h"
 #include "link/Command.h"
 #include "link/PosixSerialPort.h"
 
@@ -27,7 +28,7 @@ extern char** environ;
 namespace {
 
 constexpr int kLineBitsPerByte = 10;  // start bit, 8 data bits, stop bit
-constexpr int kSpectrumPoints = 2000;
+const int kSpectrumPoints = zep::bench::Size(2000, 200);
 
 std::string SimPath() {
   if (const char* path = std::getenv("ZEP_SIM_PATH")) return path;
@@ -124,7 +125,7 @@ void BM_LongReplyUtilisation(benchmark::State& state) {
   state.counters["reply_bytes"] = bytes / static_cast<double>(state.iterations());
   state.counters["link_utilisation"] = seconds > 0 ? bytes / seconds / lineBytesPerSecond : 0;
 }
-BENCHMARK(BM_LongReplyUtilisation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_LongReplyUtilisation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(zep::bench::Iterations(3));
 
 }  // namespace
 

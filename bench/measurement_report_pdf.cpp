@@ -10,7 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "../tests/core/datalog/RecordText.h"
+#include "BenchQuick.h"
+#include "../tests/support/RecordText.h"
 #include "datalog/DatasetData.h"
 #include "datalog/DatasetTree.h"
 #include "gui/report/render/ReportPainter.h"
@@ -77,8 +78,8 @@ const zep::CDatasetTree& HundredSpectra() {
   static const auto store = [] {
     auto tree = std::make_unique<zep::CDatasetTree>();
     zep::CDeviceNode* d = tree->AddDevice(std::make_unique<zep::CDevice>("A-0815"));
-    const std::string values = Spectrum(10000);
-    for (int i = 0; i < 100; ++i) Add(d, "SPEC", 1, values);
+    const std::string values = Spectrum(zep::bench::Size(10000, 500));
+    for (int i = 0; i < zep::bench::Size(100, 3); ++i) Add(d, "SPEC", 1, values);
     return tree;
   }();
   return *store;
@@ -120,8 +121,8 @@ void BM_MeasurementReport100Spectra(benchmark::State& state) {
         [&](zep::ReportWriter& out) { zep::WriteMeasurementReport(store, kDevice, options, out); });
 }
 
-BENCHMARK(BM_SummaryOf100Spectra)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_MeasurementReportDemo)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SummaryOf100Spectra)->Unit(benchmark::kMillisecond)->Iterations(zep::bench::Iterations(2));
+BENCHMARK(BM_MeasurementReportDemo)->Unit(benchmark::kMillisecond)->Iterations(zep::bench::Iterations(2));
 BENCHMARK(BM_MeasurementReport100Spectra)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -2,6 +2,7 @@
 // data phase's bytes against what the baud rate allows in the same time (goal: at least 90 %). And
 // the cost of keeping a read-out in the measurement archive.
 // The simulator is found beside the build (../src/sim/zep-sim) or through ZEP_SIM_PATH.
+#include "BenchQuick.h"
 #include "app/Dispatcher.h"
 #include "archive/ArchiveRecorder.h"
 #include "app/Prompts.h"
@@ -28,7 +29,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kPoints = 20000;
+const int kPoints = zep::bench::Size(20000, 1000);
 
 
 std::string SimPath() {
@@ -150,8 +151,8 @@ BENCHMARK(BM_ReadoutLinkUtilisation)->Arg(115200)->Arg(230400)->Unit(benchmark::
 
 // Archiving during a paced read-out: the same datasets read with and without the measurement archive
 // (alternating, in one run); archive_ratio is the rate with it against the rate without (goal >= 0.99).
-constexpr int kArchiveDatasets = 24;
-constexpr int kArchivePairs = 4;
+const int kArchiveDatasets = zep::bench::Size(24, 3);
+const int kArchivePairs = zep::bench::Size(4, 1);
 
 double TimedReadout(const std::string& port, const std::string& archivePath) {
   zep::PosixSerialPort serial;
@@ -185,7 +186,7 @@ double TimedReadout(const std::string& port, const std::string& archivePath) {
     session.Stop();
   }
   if (!archivePath.empty() && (!recorder || recorder->Kept() != kArchiveDatasets)) return -1;
-  if (store.DeviceCount() != 1 || store.DeviceAt(0)->DatasetCount() != kArchiveDatasets) return -1;
+  if (store.DeviceCount() != 1 || store.DeviceAt(0)->DatasetCount() != static_cast<std::size_t>(kArchiveDatasets)) return -1;
   return std::chrono::duration<double>(dataEnd - prompts.dataStart).count();
 }
 

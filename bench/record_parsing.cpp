@@ -1,4 +1,5 @@
 // Dataset record parsing against a bare split-and-from_chars loop over the same text (goal: within 1.5x).
+#include "BenchQuick.h"
 #include "datalog/DatasetData.h"
 
 #include <benchmark/benchmark.h>
@@ -19,7 +20,7 @@ std::string SpecRecord(int n) {
 }
 
 const std::string& Text() {
-  static const std::string text = SpecRecord(200000);
+  static const std::string text = SpecRecord(zep::bench::Size(200000, 2000));
   return text;
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchQuick.h"
 #include "datalog/DatasetTree.h"
 #include "report/ReadoutReport.h"
 #include "report/ReportScript.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int kDatasets = 10000;
+const int kDatasets = zep::bench::Size(10000, 100);
 
 const zep::CDatasetTree& Store() {
   static const auto store = [] {
@@ -91,8 +92,8 @@ void BM_BareTextsPdf(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_BareTextsPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_ReadoutReportPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_BareTextsPdf)->Unit(benchmark::kMillisecond)->Iterations(zep::bench::Iterations(2));
+BENCHMARK(BM_ReadoutReportPdf)->Unit(benchmark::kMillisecond)->Iterations(zep::bench::Iterations(2));
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // XLSX export of one million values (goal: under 5 s and 300 MB peak memory). Reports the peak
 // resident size of the process as a counter.
+#include "BenchQuick.h"
 #include "datalog/DatasetExport.h"
 #include "datalog/DatasetTree.h"
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int kValues = 1000000;
+const int kValues = zep::bench::Size(1000000, 5000);
 
 class QuietHost : public zep::ExportHost {
  public:

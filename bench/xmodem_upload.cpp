@@ -23,7 +23,8 @@
 #include <thread>
 #include <vector>
 
-#include "../tests/integration/FirmwareLineRelay.h"
+#include "BenchQuick.h"
+#include "../tests/support/FirmwareLineRelay.h"
 #include "firmware/XmodemPacket.h"
 #include "firmware/XmodemSender.h"
 #include "link/CommParameters.h"
@@ -33,7 +34,7 @@
 namespace {
 
 constexpr int kLineBaud = 115200;
-constexpr std::size_t kImageBytes = 32 * 1024;
+const std::size_t kImageBytes = static_cast<std::size_t>(zep::bench::Size(32, 2)) * 1024;
 
 std::string SimPath() {
   if (const char* env = std::getenv("ZEP_SIM")) return env;
@@ -231,7 +232,7 @@ void BM_XmodemUploadPacedLine(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_XmodemUploadPacedLine)->UseManualTime()->Iterations(2)->Unit(benchmark::kSecond);
+BENCHMARK(BM_XmodemUploadPacedLine)->UseManualTime()->Iterations(zep::bench::Iterations(2))->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -1,16 +1,14 @@
 #include <QApplication>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "app/Strings.h"
 #include "gui/app/TerminationSignals.h"
 #include "gui/app/ZepToolsApp.h"
 #include "gui/help/HelpStrings.h"
-#include "gui/shell/Features.h"
+#include "gui/shell/Startup.h"
 #include "gui/widgets/Icons.h"
-#include "link/WireTrace.h"
 
 int main(int argc, char** argv) {
   // Answered before Qt starts, so that they work without a display (the manual page is made from them).
@@ -31,16 +29,12 @@ int main(int argc, char** argv) {
   QApplication::setDesktopFileName(QStringLiteral("zeptools"));
   QApplication::setWindowIcon(zep::gui::NamedIcon(QStringLiteral("zeptools")));
 
-  // A support trace of the serial line from the first byte on (see Communication Settings).
-  if (const char* trace = std::getenv("ZEPTOOLS_TRACE"); trace && *trace) zep::WireTrace::Start(trace);
-
-  zep::gui::InstallFeatures();
   zep::gui::CZEPTOOLSApp app;
   zep::gui::TerminationSignals termination([&app](int) { app.EndOnSignal(); });
   QStringList arguments = qapp.arguments();
   arguments.removeFirst();
   // A start that ends early (Cancel at the start-up dialog or the password) is not an error.
-  if (!app.InitInstance(arguments)) return 0;
+  if (!zep::gui::StartProgram(app, arguments)) return 0;
   const int result = QApplication::exec();
   app.ExitInstance();
   return result;

@@ -8,7 +8,7 @@
 #include <QtTest>
 
 #include "GuiTestSupport.h"
-#include "SimProcess.h"
+#include "support/SimProcess.h"
 #include "app/AppMode.h"
 #include "app/Settings.h"
 #include "archive/MeasurementArchive.h"

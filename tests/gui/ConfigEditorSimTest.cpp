@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "ConfigEditorSupport.h"
-#include "SimProcess.h"
+#include "support/SimProcess.h"
 #include "gui/app/MainStatusBar.h"
 #include "gui/widgets/MessageDlg.h"
 #include "gui/app/PasswordDlg.h"

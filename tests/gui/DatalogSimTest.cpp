@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "GuiTestSupport.h"
-#include "SimProcess.h"
+#include "support/SimProcess.h"
 #include "app/AppMode.h"
 #include "gui/app/CommandIds.h"
 #include "gui/app/MainFrame.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../core/datalog/RecordText.h"
+#include "support/RecordText.h"
 #include "gui/datalog/DatalogViews.h"
 #include "datalog/DatasetTree.h"
 

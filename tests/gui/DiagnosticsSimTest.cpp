@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "GuiTestSupport.h"
-#include "SimProcess.h"
+#include "support/SimProcess.h"
 #include "gui/app/CommandIds.h"
 #include "gui/app/MainFrame.h"
 #include "gui/app/MainStatusBar.h"

@@ -8,9 +8,9 @@
 #include <QtTest>
 #include <functional>
 
-#include "../core/datalog/XlsxReader.h"
+#include "support/XlsxReader.h"
 #include "GuiTestSupport.h"
-#include "SimProcess.h"
+#include "support/SimProcess.h"
 #include "gui/widgets/MessageHook.h"
 #include "app/Prompts.h"
 #include "gui/widgets/ReplaceFileDlg.h"

@@ -17,7 +17,7 @@
 #include <QtTest>
 #include <functional>
 
-#include "../core/datalog/RecordText.h"
+#include "support/RecordText.h"
 #include "GuiTestSupport.h"
 #include "gui/widgets/GuiText.h"
 #include "gui/widgets/MessageDlg.h"

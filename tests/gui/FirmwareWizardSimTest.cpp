@@ -22,7 +22,7 @@
 #include <optional>
 
 #include "GuiTestSupport.h"
-#include "SimProcess.h"
+#include "support/SimProcess.h"
 #include "support/BusyCores.h"
 #include "gui/app/CommandIds.h"
 #include "gui/app/MainFrame.h"

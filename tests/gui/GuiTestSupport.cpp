@@ -9,9 +9,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QFile>
-#include <stdlib.h>
 
-#include "gui/shell/Features.h"
+#include "gui/shell/Startup.h"
 #include "app/Settings.h"
 #include "link/CommParameters.h"
 
@@ -19,21 +18,9 @@ namespace zep::test {
 namespace {
 
 // Every GUI test runs the program as main() wires it.
-const bool kFeaturesInstalled = (gui::InstallFeatures(), true);
+const bool kPrepared = (gui::PrepareProgram(), true);
 
 }  // namespace
-
-TempSettings::TempSettings() {
-  setenv("ZEPTOOLS_CONFIG_HOME", (dir_.path() + QStringLiteral("/user")).toUtf8().constData(), 1);
-  setenv("ZEPTOOLS_MACHINE_CONFIG", MachineFile().toUtf8().constData(), 1);
-  setenv("XDG_DATA_HOME", (dir_.path() + QStringLiteral("/data")).toUtf8().constData(), 1);  // the measurement archive
-}
-
-TempSettings::~TempSettings() {
-  unsetenv("ZEPTOOLS_CONFIG_HOME");
-  unsetenv("ZEPTOOLS_MACHINE_CONFIG");
-  unsetenv("XDG_DATA_HOME");
-}
 
 ModalWatcher::ModalWatcher() {
   connect(&timer_, &QTimer::timeout, this, &ModalWatcher::Poll);

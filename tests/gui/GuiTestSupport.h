@@ -10,18 +10,18 @@
 #include <memory>
 #include <string>
 
+#include "support/IsolatedSettings.h"
+
 namespace zep::test {
 
-// Points the user and machine settings at a fresh temporary folder for the life of the object.
+// Settings of the test's own in a fresh folder for the life of the object (support/IsolatedSettings.h).
 class TempSettings {
  public:
-  TempSettings();
-  ~TempSettings();
-  QString Dir() const { return dir_.path(); }
-  QString MachineFile() const { return dir_.path() + QStringLiteral("/machine.conf"); }
+  QString Dir() const { return QString::fromStdString(settings_.Dir()); }
+  QString MachineFile() const { return QString::fromStdString(settings_.MachineFile()); }
 
  private:
-  QTemporaryDir dir_;
+  IsolatedSettings settings_;
 };
 
 // Runs `action` once on the next modal dialog of type T; records what was seen.

@@ -15,7 +15,7 @@
 #include <QtTest>
 #include <cmath>
 
-#include "../core/datalog/RecordText.h"
+#include "support/RecordText.h"
 #include "GuiTestSupport.h"
 #include "datalog/DatasetData.h"
 #include "datalog/DatasetTree.h"

@@ -137,8 +137,9 @@ class MessageDlgTest : public QObject {
     QFETCH(unsigned, type);
     test::ModalWatcher watcher;
     QCOMPARE(ShowProgramMessage(QStringLiteral("Retry?"), type), id::kCancel);
-    QTest::qWait(50);
     QCOMPARE(watcher.Seen(), 0);
+    // Nor is anything left open.
+    for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY2(!w->isVisible(), w->metaObject()->className());
   }
 
   void replaceQuestionShortensTheName() {

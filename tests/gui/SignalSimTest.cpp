@@ -10,8 +10,8 @@
 #include <QtTest>
 
 #include "GuiTestSupport.h"
-#include "SimProcess.h"
-#include "SimTestUtil.h"
+#include "support/SimProcess.h"
+#include "support/SimTestUtil.h"
 #include "app/AppMode.h"
 #include "app/Settings.h"
 #include "gui/app/CommandIds.h"
@@ -22,6 +22,8 @@
 #include "gui/datalog/DatasetDlg.h"
 #include "gui/link/DeviceLink.h"
 #include "link/Session.h"
+#include "link/WireTrace.h"
+#include "support/WaitUntil.h"
 
 using namespace zep;
 using namespace zep::gui;
@@ -35,6 +37,8 @@ class SignalSimTest : public QObject {
     const std::string log = dir.File("sim.log");
     // One byte every 20 ms: a spectrum's reply takes minutes.
     SimProcess sim({"--profile", "demo", "--slow-bytes", "20", "--log", log});
+    const std::string trace = dir.File("wire.log");
+    QVERIFY(WireTrace::Start(trace));
     test::UseFixedPort(sim.portPath());
     test::StartInMode(kModeReadOutData);
 
@@ -49,8 +53,8 @@ class SignalSimTest : public QObject {
       QTimer::singleShot(0, dialog, [dialog] { dialog->OkButton()->click(); });
     });
     QVERIFY(app.Frame()->ExecuteCommand(cmd::kLoadFromDevice));
-    QTRY_VERIFY_WITH_TIMEOUT(ReadWholeFile(log).find("> DL_DATA?") != std::string::npos, 120000);
-    QTest::qWait(500);  // inside the reply
+    // Inside the reply: its first bytes have arrived.
+    QTRY_VERIFY_WITH_TIMEOUT(test::ReadingReplyTo(ReadWholeFile(trace), "DL_DATA?"), 120000);
 
     QEventLoop loop;
     QTimer::singleShot(5000, &loop, [&loop] { loop.exit(1); });
@@ -64,6 +68,7 @@ class SignalSimTest : public QObject {
     QVERIFY(WaitForLog(log, "> REMOTE OFF"));
     const std::string text = ReadWholeFile(log);
     QVERIFY(text.find("> MEAS_RUN START", text.rfind("> DL_DATA?")) != std::string::npos);
+    WireTrace::Stop();
     app.ExitInstance();
   }
 };

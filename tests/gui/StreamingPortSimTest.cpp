@@ -6,8 +6,8 @@
 #include <QtTest>
 
 #include "GuiTestSupport.h"
-#include "NoisePort.h"
-#include "SimProcess.h"
+#include "support/NoisePort.h"
+#include "support/SimProcess.h"
 #include "app/AppMode.h"
 #include "app/Settings.h"
 #include "gui/app/CommandIds.h"
@@ -16,6 +16,9 @@
 #include "gui/link/DeviceLink.h"
 #include "link/CommParameters.h"
 #include "link/Session.h"
+#include "link/WireTrace.h"
+#include "support/TempDir.h"
+#include "support/WaitUntil.h"
 
 using namespace zep;
 using namespace zep::gui;
@@ -36,16 +39,20 @@ class StreamingPortSimTest : public QObject {
     NoisePort noise;
     test::UseFixedPort(noise.portPath());
     ReadOutMode();
+    const std::string trace = (settings.Dir() + QStringLiteral("/wire.log")).toStdString();
+    QVERIFY(WireTrace::Start(trace));
     CZEPTOOLSApp app;
     QVERIFY(app.InitInstance({}));
     QVERIFY(app.Frame()->ExecuteCommand(cmd::kDeviceDiagnostics));
     QCOMPARE(app.Link()->session().state(), ConnectionState::Connecting);
-    QTest::qWait(2500);  // the connect sequence is reading what never ends
+    // The connect sequence is reading what never ends.
+    QTRY_VERIFY_WITH_TIMEOUT(test::ReadingReplyTo(test::ReadWholeFile(trace)), 10000);
     QElapsedTimer clock;
     clock.start();
     QVERIFY(app.Frame()->ExecuteCommand(cmd::kStopTransmission));
     QVERIFY(app.Link()->IsDisconnected());
     QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    WireTrace::Stop();
     app.Frame()->close();
     app.ExitInstance();
   }

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "LinkTestUtil.h"
-#include "SimProcess.h"
-#include "SimTestUtil.h"
-#include "core/datalog/XlsxReader.h"
+#include "support/SimProcess.h"
+#include "support/SimTestUtil.h"
+#include "support/XlsxReader.h"
 
 namespace {
 

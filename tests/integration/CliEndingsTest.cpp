@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "LinkTestUtil.h"
-#include "SimProcess.h"
-#include "SimTestUtil.h"
+#include "support/SimProcess.h"
+#include "support/SimTestUtil.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "LinkTestUtil.h"
-#include "SimProcess.h"
-#include "SimTestUtil.h"
+#include "support/SimProcess.h"
+#include "support/SimTestUtil.h"
 #include "archive/MeasurementArchive.h"
 #include "config/CableItem.h"
 #include "config/ConfigFile.h"

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "ConfigTransferSim.h"
-#include "SimProcess.h"
+#include "support/SimProcess.h"
 #include "LinkTestUtil.h"
-#include "SimTestUtil.h"
+#include "support/SimTestUtil.h"
 #include "base/TextHelpers.h"
 #include "config/ConfigFile.h"
-#include "core/config_transfer/Records.h"
+#include "support/DeviceRecords.h"
 
 namespace {
 

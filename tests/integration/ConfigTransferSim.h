@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "SimTestUtil.h"
+#include "support/SimTestUtil.h"
 #include "app/Dispatcher.h"
 #include "app/Prompts.h"
 #include "config/ConfigDoc.h"

@@ -6,11 +6,11 @@
 #include <fstream>
 
 #include "ConfigTransferSim.h"
-#include "SimProcess.h"
-#include "SimTestUtil.h"
+#include "support/SimProcess.h"
+#include "support/SimTestUtil.h"
 #include "base/TextHelpers.h"
 #include "config/SetupItem.h"
-#include "core/config_transfer/Records.h"
+#include "support/DeviceRecords.h"
 
 namespace {
 

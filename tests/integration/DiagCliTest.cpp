@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "LinkTestUtil.h"
-#include "SimProcess.h"
+#include "support/SimProcess.h"
 #include "app/Settings.h"
+#include "support/IsolatedSettings.h"
 
 namespace {
 
@@ -32,10 +33,8 @@ std::vector<std::string> CrLfLines(const std::string& text) {
 
 // A per-byte timeout for the runs of this test folder's zep.
 void StoreTimeout(const SimTempDir& dir, int timeoutMs) {
-  std::string config = dir.File("config");
-  ::setenv("ZEPTOOLS_CONFIG_HOME", config.c_str(), 1);
+  const zep::test::IsolatedSettings settings(dir.path());
   ASSERT_TRUE(zep::WriteSettingInt("Communication Parameters", "Timeout", timeoutMs));
-  ::unsetenv("ZEPTOOLS_CONFIG_HOME");
 }
 
 TEST(DiagCli, ReadsShowsAndSavesTheDiagnostics) {

@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "SimProcess.h"
+#include "support/SimProcess.h"
 #include "LinkTestUtil.h"
-#include "SimTestUtil.h"
+#include "support/SimTestUtil.h"
 #include "support/BusyCores.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "FirmwareLineRelay.h"
+#include "support/FirmwareLineRelay.h"
 #include "firmware/XmodemPacket.h"
 #include "firmware/XmodemSender.h"
 #include "link/CommParameters.h"

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "LinkTestUtil.h"
-#include "SimProcess.h"
+#include "support/SimProcess.h"
 #include "app/Settings.h"
+#include "support/IsolatedSettings.h"
 
 namespace {
 
@@ -111,10 +112,11 @@ TEST(LinkCli, AutomaticSearchFindsTheDeviceAmongDecoys) {
   EXPECT_TRUE(Contains(run.out, "FOUND-1")) << run.out;
   EXPECT_TRUE(Contains(run.out, device.portPath())) << run.out;
   // The found port is stored, and the settings dialog flag of the desktop program is left alone.
-  ::setenv("ZEPTOOLS_CONFIG_HOME", dir.File("config").c_str(), 1);
-  EXPECT_EQ(zep::GetSettingText("Communication Parameters", "Port Name"), device.portPath());
-  EXPECT_EQ(zep::GetSettingText("Communication Parameters", "Always Show Dialog"), "true");
-  ::unsetenv("ZEPTOOLS_CONFIG_HOME");
+  {
+    const zep::test::IsolatedSettings settings(dir.path());
+    EXPECT_EQ(zep::GetSettingText("Communication Parameters", "Port Name"), device.portPath());
+    EXPECT_EQ(zep::GetSettingText("Communication Parameters", "Always Show Dialog"), "true");
+  }
   // The next run tries the stored port first and finds it at once.
   auto again = RunZep(dir, {"info"}, "");
   ASSERT_EQ(again.exitCode, 0) << again.err;

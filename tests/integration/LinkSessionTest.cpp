@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "SimProcess.h"
-#include "SimTestUtil.h"
+#include "support/SimProcess.h"
+#include "support/SimTestUtil.h"
 #include "app/Dispatcher.h"
 #include "app/Prompts.h"
 #include "link/PosixSerialPort.h"

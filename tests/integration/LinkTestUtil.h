@@ -13,7 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "SimTestUtil.h"
+#include "support/SimTestUtil.h"
+#include "support/IsolatedSettings.h"
 
 namespace linktest {
 
@@ -40,9 +41,7 @@ inline pid_t StartZep(const SimTempDir& dir, const std::vector<std::string>& arg
   if (::pipe(in) != 0) return -1;
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::setenv("ZEPTOOLS_CONFIG_HOME", dir.File("config").c_str(), 1);
-    ::setenv("ZEPTOOLS_MACHINE_CONFIG", dir.File("machine.conf").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", dir.File("data").c_str(), 1);  // the measurement archive
+    zep::test::IsolatedSettings::PointAt(dir.path());
     ::setenv("ZEPTOOLS_EXTRA_PORTS", how.extraPorts.c_str(), 1);
     if (how.defaultSigpipe) ::signal(SIGPIPE, SIG_DFL);
     const int out = how.outFd >= 0 ? how.outFd : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "LinkTestUtil.h"
-#include "SimProcess.h"
+#include "support/SimProcess.h"
 #include "app/Dispatcher.h"
 #include "app/Prompts.h"
 #include "link/Command.h"

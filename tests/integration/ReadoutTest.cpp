@@ -13,10 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include "SimProcess.h"
+#include "support/SimProcess.h"
 #include "LinkTestUtil.h"
-#include "SimTestUtil.h"
+#include "support/SimTestUtil.h"
 #include "app/Settings.h"
+#include "support/IsolatedSettings.h"
 
 namespace {
 
@@ -207,9 +208,8 @@ TEST(Readout, AutomaticSearchStoresTheFoundPort) {
   EXPECT_NE(r.out.find("Device SN-77"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(", 20 values\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(", 7 values\n"), std::string::npos) << r.out;
-  ::setenv("ZEPTOOLS_CONFIG_HOME", dir.File("config").c_str(), 1);
+  const zep::test::IsolatedSettings settings(dir.path());
   EXPECT_EQ(zep::GetSettingText("Communication Parameters", "Port Name"), sim.portPath());
-  ::unsetenv("ZEPTOOLS_CONFIG_HOME");
 }
 
 }  // namespace

@@ -13,10 +13,11 @@
 #include <vector>
 
 #include "LinkTestUtil.h"
-#include "SimProcess.h"
-#include "SimTestUtil.h"
+#include "support/SimProcess.h"
+#include "support/SimTestUtil.h"
 #include "config/ConfigDoc.h"
 #include "config/ConfigFile.h"
+#include "support/IsolatedSettings.h"
 
 namespace {
 
@@ -141,8 +142,8 @@ ZepRun ReportWithHelper(const SimTempDir& dir, const std::string& helperScript) 
   zep::CLibraryDoc library;
   zep::SaveConfigFile(library, dir.File("lib.zel"));
   const std::string cmd = "cd '" + dir.path() +
-                          "' && ZEPTOOLS_CONFIG_HOME=config timeout 120 bin/zep report --config lib.zel --pdf out.pdf"
-                          " 2>zep.err";
+                          "' && timeout 120 bin/zep report --config lib.zel --pdf out.pdf 2>zep.err";
+  const zep::test::IsolatedSettings settings(dir.path());
   const int status = std::system(cmd.c_str());
   ZepRun r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -185,7 +186,6 @@ TEST(ReportLogo, OnePictureForAllPagesAndLargeFilesRefused) {
   std::ofstream(logo) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"10\">"
                          "<rect width=\"40\" height=\"10\" fill=\"#3060c0\"/></svg>\n";
   SimProcess sim({"--dataset-count", "300", "--spectrum-points", "2"});
-  ::setenv("XDG_DATA_HOME", dir.File("data").c_str(), 1);
   ZepRun r = RunZep(dir, {"report", "--readout", "--port", sim.portPath(), "--pdf", dir.File("logo.pdf")});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::string pdf = ReadWholeFile(dir.File("logo.pdf"));
@@ -196,7 +196,6 @@ TEST(ReportLogo, OnePictureForAllPagesAndLargeFilesRefused) {
   // Over 2 MB: a message, and the report without it.
   std::ofstream(logo, std::ios::app) << "<!--" << std::string(2 * 1024 * 1024, 'x') << "-->\n";
   r = RunZep(dir, {"report", "--readout", "--port", sim.portPath(), "--pdf", dir.File("big.pdf"), "--datasets", "1"});
-  ::unsetenv("XDG_DATA_HOME");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(Contains(r.err, "larger than 2 MB")) << r.err;
   pdf = ReadWholeFile(dir.File("big.pdf"));

@@ -2,9 +2,9 @@
 // understand a client at the other rate.
 #include <gtest/gtest.h>
 
-#include "SimClient.h"
-#include "SimProcess.h"
-#include "SimTestUtil.h"
+#include "support/SimClient.h"
+#include "support/SimProcess.h"
+#include "support/SimTestUtil.h"
 
 namespace {
 

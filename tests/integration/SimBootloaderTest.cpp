@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "SimClient.h"
-#include "SimProcess.h"
-#include "SimTestUtil.h"
+#include "support/SimClient.h"
+#include "support/SimProcess.h"
+#include "support/SimTestUtil.h"
 
 namespace {
 
@@ -106,10 +106,8 @@ TEST_P(SimBootloaderTransfer, ImageArrivesIntact) {
   auto answer = StartLoader(c, m.code);
   ASSERT_TRUE(answer);
   EXPECT_EQ(*answer, m.crc ? 'C' : kNak);
-  // Codes sent again while the loader already answered are harmless.
-  usleep(1000);
+  // Codes sent again while the loader already answered are harmless: their answers are read away.
   std::string image = Image(m.size);
-  std::string discard;
   while (!c.SilentFor(250)) c.ReadBytes(1);
   SendImage(c, image, m.crc, m.maxBlock);
   auto lines = ProgrammingLines(c);

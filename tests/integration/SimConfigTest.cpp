@@ -1,9 +1,9 @@
 // Configuration tables and setups of the simulator, as the transfer commands use them.
 #include <gtest/gtest.h>
 
-#include "SimClient.h"
-#include "SimProcess.h"
-#include "SimTestUtil.h"
+#include "support/SimClient.h"
+#include "support/SimProcess.h"
+#include "support/SimTestUtil.h"
 
 namespace {
 

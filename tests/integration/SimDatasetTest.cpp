@@ -6,9 +6,9 @@
 #include <cmath>
 #include <map>
 
-#include "SimClient.h"
-#include "SimProcess.h"
-#include "SimTestUtil.h"
+#include "support/SimClient.h"
+#include "support/SimProcess.h"
+#include "support/SimTestUtil.h"
 
 namespace {
 

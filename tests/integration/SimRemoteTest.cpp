@@ -1,9 +1,9 @@
 // The simulator's remote-control interface, driven with raw bytes over its pseudo-terminal.
 #include <gtest/gtest.h>
 
-#include "SimClient.h"
-#include "SimProcess.h"
-#include "SimTestUtil.h"
+#include "support/SimClient.h"
+#include "support/SimProcess.h"
+#include "support/SimTestUtil.h"
 
 namespace {
 

@@ -10,14 +10,15 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "LinkTestUtil.h"
-#include "NoisePort.h"
-#include "SimProcess.h"
-#include "SimTestUtil.h"
+#include "support/NoisePort.h"
+#include "support/SimProcess.h"
+#include "support/SimTestUtil.h"
 #include "app/Settings.h"
+#include "support/IsolatedSettings.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -42,8 +43,10 @@ TEST(StreamingPort, InfoOnAPortThatNeverEndsAReplyFailsWithAMessage) {
 TEST(StreamingPort, InterruptEndsInfoOnAStreamingPortAtOnce) {
   NoisePort noise;
   SimTempDir dir;
-  const pid_t pid = StartZep(dir, {"info", "--port", noise.portPath()});
-  std::this_thread::sleep_for(std::chrono::seconds(3));  // connecting, a reply being read
+  const pid_t pid = StartZep(dir, {"--trace", dir.File("wire.log"), "info", "--port", noise.portPath()});
+  // Connecting, a reply being read.
+  ASSERT_TRUE(zep::test::WaitUntil([&] { return zep::test::ReadingReplyTo(ReadWholeFile(dir.File("wire.log"))); }))
+      << ReadWholeFile(dir.File("wire.log"));
   const auto signalled = Clock::now();
   ::kill(pid, SIGINT);
   EXPECT_EQ(WaitZep(pid, std::chrono::seconds(10)), 1) << ReadWholeFile(dir.File("zep.err"));
@@ -55,9 +58,10 @@ TEST(StreamingPort, SearchSkipsAStreamingPortAndFindsTheMeter) {
   NoisePort noise;
   SimTempDir dir;
   // The stored port is tried first: the streaming one.
-  ::setenv("ZEPTOOLS_CONFIG_HOME", dir.File("config").c_str(), 1);
-  zep::WriteSettingText("Communication Parameters", "Port Name", noise.portPath());
-  ::unsetenv("ZEPTOOLS_CONFIG_HOME");
+  {
+    const zep::test::IsolatedSettings settings(dir.path());
+    zep::WriteSettingText("Communication Parameters", "Port Name", noise.portPath());
+  }
   auto run = RunZep(dir, {"info"}, device.portPath() + ":" + noise.portPath(), std::chrono::seconds(60));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(Contains(run.out, "FOUND-2")) << run.out;
@@ -68,10 +72,12 @@ TEST(StreamingPort, InterruptEndsAReadoutMidReplyOnASlowLine) {
   // One byte every 30 ms: a large dataset takes minutes.
   SimProcess sim({"--log", dir.File("sim.log"), "--slow-bytes", "30", "--profile", "bench-spectrum",
                   "--spectrum-points", "3000"});
-  const pid_t pid = StartZep(dir, {"readout", "--port", sim.portPath(), "--datasets", "all", "--csv",
-                                   dir.File("out.csv")});
-  ASSERT_TRUE(WaitForLog(dir.File("sim.log"), "> DL_DATA?", 60000)) << ReadWholeFile(dir.File("sim.log"));
-  std::this_thread::sleep_for(std::chrono::seconds(1));  // well inside the reply
+  const pid_t pid = StartZep(dir, {"--trace", dir.File("wire.log"), "readout", "--port", sim.portPath(), "--datasets",
+                                   "all", "--csv", dir.File("out.csv")});
+  // Inside the reply: its first bytes have arrived.
+  ASSERT_TRUE(zep::test::WaitUntil(
+      [&] { return zep::test::ReadingReplyTo(ReadWholeFile(dir.File("wire.log")), "DL_DATA?"); }, std::chrono::seconds(60)))
+      << ReadWholeFile(dir.File("sim.log"));
   const auto signalled = Clock::now();
   ::kill(pid, SIGINT);
   EXPECT_EQ(WaitZep(pid, std::chrono::seconds(30)), 1) << ReadWholeFile(dir.File("zep.err"));

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "LinkTestUtil.h"
-#include "SimProcess.h"
-#include "SimTestUtil.h"
+#include "support/SimProcess.h"
+#include "support/SimTestUtil.h"
 #include "config/CableItem.h"
 #include "config/ConfigDoc.h"
 #include "config/ConfigFile.h"

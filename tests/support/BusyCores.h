@@ -1,5 +1,6 @@
 #pragma once
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,14 +9,18 @@
 namespace zep::test {
 
 // Processes that keep every core busy for as long as the object lives, at the same priority as
-// the program under test.
+// the program under test. They die with the thread that made them, so a test that crashes or is
+// killed leaves none spinning.
 class BusyCores {
  public:
   BusyCores() {
     const long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
+    const pid_t parent = ::getpid();
     for (long i = 0; i < (cores > 0 ? cores : 2) * 2; ++i) {
       const pid_t pid = ::fork();
       if (pid == 0) {
+        // The parent may have gone before the request took effect.
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) ::_exit(0);
         volatile unsigned long spin = 0;
         for (;;) spin = spin + 1;
       }

@@ -1,6 +1,6 @@
 #include "app/AppMode.h"
 
-#include "SettingsTestEnv.h"
+#include "support/SettingsEnv.h"
 #include "app/Settings.h"
 #include "app/Strings.h"
 

@@ -1,6 +1,6 @@
 #include "link/CommParameters.h"
 
-#include "SettingsTestEnv.h"
+#include "support/SettingsEnv.h"
 #include "app/Settings.h"
 
 namespace zep {

@@ -1,6 +1,6 @@
 #include "app/Passwords.h"
 
-#include "SettingsTestEnv.h"
+#include "support/SettingsEnv.h"
 #include "base/Encoding.h"
 #include "app/Settings.h"
 

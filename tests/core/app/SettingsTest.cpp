@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "SettingsTestEnv.h"
+#include "support/SettingsEnv.h"
 #include "app/Settings.h"
 #include "app/SettingsFile.h"
 
@@ -17,7 +17,7 @@ using Bytes = std::vector<std::uint8_t>;
 class Settings : public SettingsEnv {};
 
 TEST_F(Settings, PathsFollowTheEnvironmentAndTheRoot) {
-  EXPECT_EQ(UserSettingsPath(), (dir_ / "user" / "Velmor" / "ZEPTOOLS 2.0.conf").string());
+  EXPECT_EQ(UserSettingsPath(), (std::filesystem::path(settings_->ConfigHome()) / "Velmor" / "ZEPTOOLS 2.0.conf").string());
   EXPECT_EQ(MachineSettingsPath(), (dir_ / "machine.conf").string());
   unsetenv("ZEPTOOLS_CONFIG_HOME");
   unsetenv("ZEPTOOLS_MACHINE_CONFIG");
@@ -130,7 +130,7 @@ TEST_F(Settings, DamagedFileIsReadAsFarAsValidAndReplacedCleanly) {
 
 TEST_F(Settings, UnwritablePlaceFailsQuietly) {
   // A file where the folder should be.
-  WriteFile((dir_ / "user" / "Velmor").string(), "not a folder");
+  WriteFile(settings_->ConfigHome() + "/Velmor", "not a folder");
   EXPECT_FALSE(WriteSettingInt("General Settings", "Default Mode", 1));
   EXPECT_EQ(GetSettingInt("General Settings", "Default Mode", 9), 9);
 }

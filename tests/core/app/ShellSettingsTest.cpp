@@ -1,6 +1,6 @@
 #include "app/ShellSettings.h"
 
-#include "SettingsTestEnv.h"
+#include "support/SettingsEnv.h"
 #include "app/Settings.h"
 
 namespace zep {

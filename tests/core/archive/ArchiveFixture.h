@@ -2,7 +2,7 @@
 // Datasets as a device sends them, for the archive tests.
 #include <string>
 
-#include "core/datalog/RecordText.h"
+#include "support/RecordText.h"
 #include "datalog/DatasetTree.h"
 #include "datalog/ReceivedDataset.h"
 

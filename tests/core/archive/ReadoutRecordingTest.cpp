@@ -6,7 +6,7 @@
 
 #include "app/Dispatcher.h"
 #include "app/Prompts.h"
-#include "core/link/SimPort.h"
+#include "support/SimPort.h"
 #include "datalog/DatasetReadout.h"
 #include "datalog/DatasetTree.h"
 #include "link/CommandLink.h"

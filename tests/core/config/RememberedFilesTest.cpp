@@ -7,28 +7,15 @@
 #include "app/Settings.h"
 #include "config/ConfigFile.h"
 #include "config/RememberedFiles.h"
+#include "support/SettingsEnv.h"
 
 namespace zep {
 namespace {
 
 namespace fs = std::filesystem;
 
-class RememberedFilesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zep_remember_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-    ::setenv("ZEPTOOLS_CONFIG_HOME", dir_.c_str(), 1);
-    ::setenv("ZEPTOOLS_MACHINE_CONFIG", (dir_ / "machine.conf").c_str(), 1);
-  }
-  void TearDown() override {
-    ::unsetenv("ZEPTOOLS_CONFIG_HOME");
-    ::unsetenv("ZEPTOOLS_MACHINE_CONFIG");
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  fs::path dir_;
-};
+// Every test gets settings of its own.
+class RememberedFilesTest : public test::SettingsEnv {};
 
 TEST_F(RememberedFilesTest, ClosedDocumentIsReopenedAndADeletedFileForgotten) {
   CConfigDoc doc;

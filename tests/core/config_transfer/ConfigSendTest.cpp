@@ -12,8 +12,8 @@
 #include "config/ConfigFile.h"
 #include "config/transfer/ConfigSend.h"
 #include "core/config_transfer/DocBuilder.h"
-#include "core/config_transfer/Records.h"
-#include "core/link/SimPort.h"
+#include "support/DeviceRecords.h"
+#include "support/SimPort.h"
 #include "link/Session.h"
 #include "support/RecordingTransferPrompts.h"
 

@@ -6,7 +6,7 @@
 #include "config/SetupItem.h"
 #include "config/transfer/ConfigTransfer.h"
 #include "core/config_transfer/DocBuilder.h"
-#include "core/config_transfer/Records.h"
+#include "support/DeviceRecords.h"
 #include "core/config_transfer/TransferHarness.h"
 
 namespace zep {

@@ -4,7 +4,7 @@
 #include "config/transfer/SlotPlacement.h"
 #include "config/transfer/TransferPrompts.h"
 #include "core/config_transfer/DocBuilder.h"
-#include "core/config_transfer/Records.h"
+#include "support/DeviceRecords.h"
 
 namespace zep {
 namespace {

@@ -15,7 +15,7 @@
 #include "config/ConfigDoc.h"
 #include "config/transfer/ConfigTransfer.h"
 #include "config/transfer/SetupCheck.h"
-#include "core/link/SimPort.h"
+#include "support/SimPort.h"
 #include "support/RecordingTransferPrompts.h"
 #include "link/CommandLink.h"
 

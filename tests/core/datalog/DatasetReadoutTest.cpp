@@ -1,6 +1,6 @@
 #include "app/Dispatcher.h"
 #include "app/Prompts.h"
-#include "core/link/SimPort.h"
+#include "support/SimPort.h"
 #include "datalog/DatasetReadout.h"
 #include "datalog/DatasetTree.h"
 #include "link/CommandLink.h"

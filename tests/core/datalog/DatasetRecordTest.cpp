@@ -1,6 +1,6 @@
 #include "datalog/DatasetData.h"
 #include "app/Units.h"
-#include "RecordText.h"
+#include "support/RecordText.h"
 
 #include <gtest/gtest.h>
 

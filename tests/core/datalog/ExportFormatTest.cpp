@@ -5,24 +5,18 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "support/SettingsEnv.h"
+
 namespace zep {
 namespace {
 
-namespace fs = std::filesystem;
-
 // Every test gets a settings file of its own.
-class ExportFormatStore : public ::testing::Test {
+class ExportFormatStore : public test::SettingsEnv {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zep_exportformat_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    setenv("ZEPTOOLS_CONFIG_HOME", dir_.c_str(), 1);
-    setenv("ZEPTOOLS_MACHINE_CONFIG", (dir_ / "machine.conf").c_str(), 1);
+    SettingsEnv::SetUp();
     setenv("LC_ALL", "C", 1);
   }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
 };
 
 TEST_F(ExportFormatStore, NothingStoredFollowsTheLocale) {

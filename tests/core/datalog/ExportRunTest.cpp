@@ -2,7 +2,7 @@
 #include "app/Prompts.h"
 #include "datalog/DatasetExport.h"
 #include "StoreFixture.h"
-#include "XlsxReader.h"
+#include "support/XlsxReader.h"
 #include "support/RecordingPrompts.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 // A dataset store filled from record texts, for the export tests.
 #include "datalog/DatasetTree.h"
-#include "RecordText.h"
+#include "support/RecordText.h"
 
 #include <gtest/gtest.h>
 

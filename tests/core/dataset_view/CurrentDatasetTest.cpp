@@ -2,7 +2,7 @@
 #include "datalog/DatasetTree.h"
 #include "dataset_view/CurrentDataset.h"
 #include "datalog/DisplaySettings.h"
-#include "core/datalog/RecordText.h"
+#include "support/RecordText.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "app/Dispatcher.h"
 #include "app/ValueFormat.h"
 #include "support/RecordingPrompts.h"
-#include "core/link/SimPort.h"
+#include "support/SimPort.h"
 #include "diagnostics/Diagnostics.h"
 #include "diagnostics/DiagnosticsOperation.h"
 

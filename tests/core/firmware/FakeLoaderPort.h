@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/link/FakeSerialPort.h"
+#include "support/FakeSerialPort.h"
 #include "firmware/XmodemPacket.h"
 
 namespace zep::test {

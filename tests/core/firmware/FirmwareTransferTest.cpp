@@ -16,7 +16,7 @@
 #include "app/Dispatcher.h"
 #include "app/Prompts.h"
 #include "core/firmware/FakeLoaderPort.h"
-#include "core/link/SimLoaderPort.h"
+#include "support/SimLoaderPort.h"
 #include "link/CommParameters.h"
 #include "support/RecordingPrompts.h"
 

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <set>
 
-#include "core/link/FakeSerialPort.h"
+#include "support/FakeSerialPort.h"
 
 namespace zep {
 namespace {

@@ -8,7 +8,7 @@
 #include <type_traits>
 
 #include "core/firmware/FakeLoaderPort.h"
-#include "core/link/SimLoaderPort.h"
+#include "support/SimLoaderPort.h"
 #include "link/CommParameters.h"
 
 namespace zep {

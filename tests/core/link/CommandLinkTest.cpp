@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Dispatcher.h"
-#include "core/link/FakeSerialPort.h"
+#include "support/FakeSerialPort.h"
 #include "link/CommandLink.h"
+#include "support/WaitUntil.h"
 
 namespace zep {
 namespace {
@@ -128,11 +131,13 @@ TEST_F(CommandLinkTest, FlushWhileACommandRunsDropsTheQueueAndEndsTheOperation) 
   link.Enqueue(CommandRequest::Session("MODE?"));
   op->Enqueue("DL_NUMBER?");
   // The running "REMOTE?" is answered from another thread while Flush waits for the worker.
-  std::thread answer([this] {
-    std::this_thread::sleep_for(50ms);
+  std::atomic<bool> flushed{false};
+  std::thread answer([&] {
+    test::WaitUntil([&] { return port.cancelled() || flushed.load(); });
     port.Feed("ON;");
   });
   link.Flush();
+  flushed = true;
   answer.join();
   EXPECT_EQ(op->finished, 1);
   EXPECT_FALSE(link.IsOperationRunning());

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/link/FakeSerialPort.h"
+#include "support/FakeSerialPort.h"
 #include "link/Command.h"
 
 namespace zep {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/link/FakeSerialPort.h"
+#include "support/FakeSerialPort.h"
 #include "link/SerialPort.h"
 
 namespace zep {

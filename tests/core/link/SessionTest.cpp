@@ -6,7 +6,7 @@
 
 #include "app/Dispatcher.h"
 #include "support/RecordingPrompts.h"
-#include "core/link/SimPort.h"
+#include "support/SimPort.h"
 #include "link/Session.h"
 
 namespace zep {

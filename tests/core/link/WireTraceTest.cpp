@@ -10,7 +10,7 @@
 #include <regex>
 #include <string>
 
-#include "core/link/FakeSerialPort.h"
+#include "support/FakeSerialPort.h"
 #include "link/WireTrace.h"
 #include "support/TempDir.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "ReportTestSupport.h"
-#include "core/datalog/RecordText.h"
+#include "support/RecordText.h"
 #include "datalog/DatasetData.h"
 #include "datalog/DatasetTree.h"
 

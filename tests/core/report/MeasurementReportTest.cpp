@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "ReportTestSupport.h"
-#include "core/datalog/RecordText.h"
+#include "support/RecordText.h"
 #include "datalog/DatasetData.h"
 #include "datalog/DatasetTree.h"
 #include "report/ReportScript.h"

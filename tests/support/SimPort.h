@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/link/BufferedLine.h"
-#include "core/link/FakeSerialPort.h"
+#include "support/BufferedLine.h"
+#include "support/FakeSerialPort.h"
 #include "sim/model/Clock.h"
 #include "sim/model/CommandLog.h"
 #include "sim/model/RemoteDevice.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/link/BufferedLine.h"
-#include "core/link/FakeSerialPort.h"
+#include "support/BufferedLine.h"
+#include "support/FakeSerialPort.h"
 #include "firmware/XmodemPacket.h"
 #include "sim/model/Bootloader.h"
 #include "sim/model/Clock.h"

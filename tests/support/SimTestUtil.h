@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "SimClient.h"
+#include "support/SimClient.h"
 #include "app/Prompts.h"
 #include "support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "SimClient.h"
+#include "support/SimClient.h"
 
 #include <fcntl.h>
 #include <poll.h>
