@@ -13,6 +13,7 @@
 #include "app/Settings.h"
 #include "archive/MeasurementArchive.h"
 #include "gui/app/CommandIds.h"
+#include "gui/datalog/DatalogCommands.h"
 #include "gui/app/MainFrame.h"
 #include "gui/app/ZepToolsApp.h"
 #include "gui/datalog/ArchiveCommands.h"

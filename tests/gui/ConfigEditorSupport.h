@@ -8,6 +8,8 @@
 
 #include "GuiTestSupport.h"
 #include "gui/app/CommandIds.h"
+#include "gui/config_editor/ConfigCommands.h"
+#include "gui/diagnostics/DiagnosticsCommands.h"
 #include "gui/app/MainFrame.h"
 #include "app/Settings.h"
 #include "gui/app/ZepToolsApp.h"

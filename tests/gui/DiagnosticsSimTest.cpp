@@ -8,6 +8,7 @@
 #include "GuiTestSupport.h"
 #include "support/SimProcess.h"
 #include "gui/app/CommandIds.h"
+#include "gui/diagnostics/DiagnosticsCommands.h"
 #include "gui/app/MainFrame.h"
 #include "gui/app/MainStatusBar.h"
 #include "app/Settings.h"

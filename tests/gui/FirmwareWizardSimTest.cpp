@@ -25,6 +25,7 @@
 #include "support/SimProcess.h"
 #include "support/BusyCores.h"
 #include "gui/app/CommandIds.h"
+#include "gui/firmware/FirmwareCommands.h"
 #include "gui/app/MainFrame.h"
 #include "gui/widgets/MessageDlg.h"
 #include "gui/widgets/MessageHook.h"

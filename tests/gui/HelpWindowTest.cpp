@@ -24,6 +24,17 @@
 #include "gui/help/HelpWindow.h"
 #include "gui/widgets/GenericWizardDlg.h"
 #include "gui/widgets/WizardPage.h"
+#include "archive/MeasurementArchive.h"
+#include "gui/app/ModeDlg.h"
+#include "gui/app/PasswordDlg.h"
+#include "gui/archive/ArchiveDlg.h"
+#include "gui/config_editor/CompareDlg.h"
+#include "gui/config_editor/ConfigHistoryDlg.h"
+#include "gui/config_editor/SendDiffDlg.h"
+#include "gui/diagnostics/DeviceDiagnosticsDlg.h"
+#include "gui/link/CommDlg.h"
+#include "gui/report/ConfFileTypeSelectionRadioDlg.h"
+#include "gui/report/MeasurementReportDlg.h"
 
 using namespace zep;
 using namespace zep::gui;
@@ -48,6 +59,33 @@ void ExpectRendered(HelpWindow& help) {
   const QString text = help.Browser()->toPlainText();
   QVERIFY2(!text.contains(QStringLiteral("# ")), qPrintable(text.left(200)));
   QVERIFY(!text.trimmed().isEmpty());
+}
+
+// Keys through the window system, as a user types them: a window that a modal dialog blocks gets none.
+void TypeInto(QWindow* window, const char* text) {
+  for (const char* c = text; *c; ++c) QTest::keyClick(window, *c);
+}
+
+// The windows and dialogs that are made on their own, each with the chapter F1 must open in it.
+struct WindowCase {
+  const char* name;
+  std::function<QWidget*()> make;
+  const char* chapter;
+};
+
+std::vector<WindowCase> Windows(MeasurementArchive& archive) {
+  return {
+      {"Open From Archive", [&archive] { return new CArchiveDlg(archive); }, "archive"},
+      {"Measurement Report", [] { return new MeasurementReportDlg({}); }, "measurement-report"},
+      {"Configuration History", [] { return new CConfigHistoryDlg({}); }, "configuration-history"},
+      {"Changes on the Meter", [] { return new CSendDiffDlg(ConfigComparison{}, QString()); }, "configuration-history"},
+      {"Compare", [] { return new CCompareDlg({}); }, "configuration-history"},
+      {"Communication Settings", [] { return new CCommDlg(nullptr, {"/dev/ttyS0"}); }, "connecting"},
+      {"Device Diagnostics", [] { return new CDeviceDiagnosticsDlg({}, "ZEP.txt"); }, "diagnostics"},
+      {"Document Selection", [] { return new CConfFileTypeSelectionRadioDlg(false); }, "printing"},
+      {"Mode", [] { return new CModeDlg(1); }, "getting-started"},
+      {"Enter Password", [] { return new CPasswordDlg(CPasswordDlg::kModePassword, 1); }, "getting-started"},
+  };
 }
 
 }  // namespace
@@ -132,6 +170,93 @@ class HelpWindowTest : public QObject {
     QVERIFY(whatsThisMode);
     QCOMPARE(clickedChapter, QStringLiteral("exporting"));
     QVERIFY(whatsThisLeft);
+  }
+
+  // Each window names its chapter itself: F1 on whatever has the focus in it opens that chapter.
+  void f1InEveryWindowOpensItsChapter() {
+    test::TempSettings settings;
+    InstallHelpKeys();
+    MeasurementArchive archive;
+    for (const WindowCase& c : Windows(archive)) {
+      std::unique_ptr<QWidget> window(c.make());
+      window->show();
+      QVERIFY2(QTest::qWaitForWindowExposed(window.get()), c.name);
+      PressF1(window.get());
+      QVERIFY2(HelpWindow::Instance()->isVisible(), c.name);
+      QCOMPARE(HelpWindow::Instance()->Chapter() + QLatin1Char(' ') + QLatin1String(c.name),
+               QLatin1String(c.chapter) + QLatin1Char(' ') + QLatin1String(c.name));
+      CloseHelp();
+    }
+  }
+
+  // While a modal dialog is open, the help opened from it takes the keys typed into it, and the
+  // dialog still works; the help stays open when the dialog closes.
+  void helpTakesInputBesideAModalDialog() {
+    test::TempSettings settings;
+    InstallHelpKeys();
+    MeasurementArchive archive;
+    CArchiveDlg dialog(archive);
+    QString typedIntoSearch, typedIntoFilter, chapter;
+    bool dialogStillModal = false;
+    QTimer::singleShot(0, [&] {
+      PressF1(&dialog);
+      HelpWindow* help = HelpWindow::Instance();
+      chapter = help->Chapter();
+      if (!QTest::qWaitForWindowExposed(help)) return;
+      help->SearchField()->setFocus();
+      TypeInto(help->windowHandle(), "history");
+      typedIntoSearch = help->SearchField()->text();
+      TypeInto(dialog.windowHandle(), "roof");
+      typedIntoFilter = dialog.Filter()->text();
+      dialogStillModal = QApplication::activeModalWidget() == &dialog;
+      dialog.reject();
+    });
+    dialog.Filter()->setFocus();
+    dialog.exec();
+    QCOMPARE(chapter, QStringLiteral("archive"));
+    QCOMPARE(typedIntoSearch, QStringLiteral("history"));
+    QCOMPARE(typedIntoFilter, QStringLiteral("roof"));
+    QVERIFY(dialogStillModal);
+    // The help outlives the dialog, as a window of its own.
+    QTRY_VERIFY(HelpWindow::Instance()->parentWidget() == nullptr);
+    QVERIFY(HelpWindow::Instance()->isVisible());
+
+    // A help window already open when a modal dialog starts moves beside it.
+    HelpWindow* help = HelpWindow::ShowChapter(QStringLiteral("index"));
+    QString typed;
+    QTimer::singleShot(0, [&] {
+      QTRY_VERIFY(help->parentWidget() == &dialog);
+      help->SearchField()->clear();
+      help->SearchField()->setFocus();
+      TypeInto(help->windowHandle(), "restore");
+      typed = help->SearchField()->text();
+      dialog.reject();
+    });
+    dialog.exec();
+    QCOMPARE(typed, QStringLiteral("restore"));
+  }
+
+  // Searching the words of the new chapters finds them.
+  void searchFindsTheArchiveHistoryAndReportChapters_data() {
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("chapter");
+    QTest::newRow("archive") << QStringLiteral("Open From Archive") << QStringLiteral("archive");
+    QTest::newRow("history") << QStringLiteral("Configuration History") << QStringLiteral("configuration-history");
+    QTest::newRow("restore") << QStringLiteral("restore") << QStringLiteral("configuration-history");
+    QTest::newRow("report") << QStringLiteral("Include plots") << QStringLiteral("measurement-report");
+  }
+  void searchFindsTheArchiveHistoryAndReportChapters() {
+    QFETCH(QString, word);
+    QFETCH(QString, chapter);
+    HelpWindow* help = HelpWindow::ShowChapter(QStringLiteral("index"));
+    help->SearchField()->setText(word);
+    QTest::keyClick(help->SearchField(), Qt::Key_Return);
+    bool listed = false;
+    for (int i = 0; i < help->Contents()->count(); ++i) {
+      QListWidgetItem* item = help->Contents()->item(i);
+      if (item->data(Qt::UserRole).toString() == chapter) listed = !item->isHidden();
+    }
+    QVERIFY(listed);
   }
 
   void contentsSearchAndBackMoveThroughTheGuide() {

@@ -11,6 +11,8 @@
 #include "app/AppMode.h"
 #include "app/Settings.h"
 #include "gui/app/CommandIds.h"
+#include "gui/link/LinkCommands.h"
+#include "gui/diagnostics/DiagnosticsCommands.h"
 #include "gui/app/MainFrame.h"
 #include "gui/app/ZepToolsApp.h"
 #include "gui/link/DeviceLink.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Accelerator tables 280 (Device Configuration) and 135 (Read Out Data).
+// Accelerator tables 280 (Device Configuration) and 135 (Read Out Data), from the declared commands.
 #include <QKeySequence>
 #include <vector>
 
@@ -10,6 +10,6 @@ struct Accelerator {
   int commandId;
 };
 
-const std::vector<Accelerator>& AcceleratorTable(int tableId);
+std::vector<Accelerator> AcceleratorTable(int tableId);
 
 }  // namespace zep::gui

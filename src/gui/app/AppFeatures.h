@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "gui/app/CommandRegistry.h"
 #include "gui/app/ZEPTSDocTemplate.h"
 
 namespace zep::gui {
@@ -20,6 +21,8 @@ struct AppFeatures {
   // Puts the views of `mode` for `doc` into the frame.
   std::function<void(CMainFrame& frame, int mode, CZEPTSDoc* doc)> createViews;
   std::function<std::unique_ptr<AppLink>(CZEPTOOLSApp& app)> createLink;
+  // Every command of the menus, tool bars and keys, the shell's own among them.
+  CommandRegistry commands;
 };
 
 // Set once at start, before the application object is made.

@@ -9,6 +9,7 @@ namespace zep::gui {
 
 class CEditPasswordDlg : public QDialog {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "getting-started")
  public:
   explicit CEditPasswordDlg(int appMode, QWidget* parent = nullptr);
 

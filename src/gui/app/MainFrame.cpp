@@ -17,12 +17,14 @@
 #include "app/AppMode.h"
 #include "gui/app/Accelerators.h"
 #include "gui/app/CommandIds.h"
+#include "gui/app/CommandRegistry.h"
 #include "gui/app/ZEPTSDoc.h"
 #include "gui/app/EditPasswordDlg.h"
 #include "gui/widgets/GuiText.h"
 #include "gui/widgets/Icons.h"
 #include "gui/app/MainMenu.h"
 #include "gui/app/MainStatusBar.h"
+#include "gui/help/HelpKeys.h"
 #include "app/Settings.h"
 #include "gui/app/Themes.h"
 #include "gui/app/ZepToolsApp.h"
@@ -96,20 +98,21 @@ CMainFrame::CMainFrame(CZEPTOOLSApp& app) : app_(app) {
 CMainFrame::~CMainFrame() = default;
 
 void CMainFrame::CreateActions() {
+  const CommandRegistry& commands = InstalledCommands();
   for (int id : AllMenuCommands()) {
-    auto* action = new QAction(CommandText(id), this);
+    const Command& c = *commands.Find(id);
+    auto* action = new QAction(CommandText(c), this);
     action->setObjectName(QStringLiteral("cmd%1").arg(id));
-    action->setIcon(CommandIcon(id));
+    if (c.icon) action->setIcon(NamedIcon(QString::fromLatin1(c.icon)));
     action->setIconVisibleInMenu(false);
-    action->setStatusTip(TextBeforeNewline(id));
-    action->setToolTip(TextAfterNewline(id));
+    action->setStatusTip(CommandPrompt(c));
+    action->setToolTip(CommandShortName(c));
     action->setProperty("commandId", id);
+    if (c.help) action->setProperty(kHelpChapterKey, QString::fromLatin1(c.help));
+    action->setCheckable(c.checkable);
     connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
     actions_[id] = action;
   }
-  for (int id : {cmd::kShowStartupScreen, cmd::kViewConfiguration, cmd::kViewLibrary, cmd::kViewToolBar,
-                 cmd::kViewStatusBar, cmd::kKeepReadoutsInArchive, cmd::kBackUpBeforeSend})
-    actions_[id]->setCheckable(true);
 }
 
 void CMainFrame::CreatePanes() {
@@ -251,29 +254,44 @@ std::vector<CommandTarget*> CMainFrame::RouteTargets() const {
   return targets;
 }
 
+namespace {
+
+// Whether `id` is handled now, and its state: the command's own update rule, else the first target
+// of the route that knows it.
+bool QueryState(int id, const CommandRoute& route, CommandState& state) {
+  const Command* c = InstalledCommands().Find(id);
+  if (c && c->update) return c->update(route, state);
+  for (CommandTarget* t : route.Targets())
+    if (t->OnUpdateCommand(id, state)) return true;
+  return false;
+}
+
+}  // namespace
+
 void CMainFrame::UpdateCommandUI() {
-  const auto targets = RouteTargets();
+  const CommandRoute route(RouteTargets());
   for (auto& [id, action] : actions_) {
     CommandState state;
-    bool handled = false;
-    for (CommandTarget* t : targets)
-      if ((handled = t->OnUpdateCommand(id, state))) break;
     // A command that nobody handles is disabled.
+    const bool handled = QueryState(id, route, state);
     action->setEnabled(handled && state.enabled);
     if (action->isCheckable()) action->setChecked(handled && state.checked);
   }
 }
 
 bool CMainFrame::ExecuteCommand(int id) {
-  const auto targets = RouteTargets();
+  const CommandRoute route(RouteTargets());
   CommandState state;
-  bool handled = false;
-  for (CommandTarget* t : targets)
-    if ((handled = t->OnUpdateCommand(id, state))) break;
-  if (!handled || !state.enabled) return false;
+  if (!QueryState(id, route, state) || !state.enabled) return false;
   bool done = false;
-  for (CommandTarget* t : targets)
-    if ((done = t->OnCommand(id))) break;
+  const Command* c = InstalledCommands().Find(id);
+  if (c && c->run) {
+    c->run(route);
+    done = true;
+  } else {
+    for (CommandTarget* t : route.Targets())
+      if ((done = t->OnCommand(id))) break;
+  }
   UpdateCommandUI();
   return done;
 }

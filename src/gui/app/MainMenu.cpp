@@ -6,116 +6,118 @@
 #include <algorithm>
 #include <string>
 
-#include "app/AppMode.h"
 #include "gui/app/CommandIds.h"
+#include "gui/app/CommandRegistry.h"
 #include "gui/widgets/GuiText.h"
 
 namespace zep::gui {
 namespace {
 
-struct Entry {
-  int id;               // command id; 0 separator; -1 a submenu
-  const char* popup;    // string name of a submenu's title
-  std::vector<Entry> items;
+// One line of a menu: a command, or a submenu.
+struct Line {
+  int position;
+  int id;             // command id; 0 for a submenu
+  const char* menu;   // the submenu's title
 };
 
-Entry Item(int id) { return {id, nullptr, {}}; }
-Entry Separator() { return {0, nullptr, {}}; }
-Entry Popup(const char* title, std::vector<Entry> items) { return {-1, title, std::move(items)}; }
+bool Shown(int modes, int appMode) { return (modes & (1 << appMode)) != 0; }
 
-const std::vector<Entry>& MainMenuEntries() {
-  using namespace cmd;
-  static const std::vector<Entry> menu = {
-      Popup("gui.MenuTools", {Item(kShowStartupScreen), Separator(), Item(kEditPassword), Item(kChangeTheme), Separator(),
-                           Item(kAppExit)}),
-      Popup("gui.MenuFile", {Item(kFileNew), Item(kFileOpen), Item(kFileSave), Item(kFileSaveAs), Separator(),
-                          Popup("gui.MenuTransfer", {Item(kTransferFromDevice), Item(kTransferToDevice), Separator(),
-                                                  Item(kCompareConfigurations), Item(kConfigHistory), Item(kBackUpBeforeSend)}), Separator(),
-                          Item(kFilePrintPreview), Item(kFilePrint), Item(kFileExportPdf)}),
-      Popup("gui.MenuEdit", {Item(kNewItem), Separator(), Item(kEditCut), Item(kEditCopy), Item(kEditPaste), Separator(),
-                          Item(kDeleteSelection), Item(kSelectAll), Separator(), Item(kMoveUp), Item(kMoveDown),
-                          Separator(), Item(kCopyToLibrary), Item(kCopyToConfiguration)}),
-      Popup("gui.MenuView", {Item(kViewConfiguration), Item(kViewLibrary), Separator(), Item(kRestoreDefaultView),
-                          Separator(), Item(kViewToolBar), Item(kViewStatusBar)}),
-      Popup("gui.MenuDatasets", {Item(kLoadFromDevice), Item(kOpenFromArchive), Item(kOpenDatasetsFile),
-                              Item(kSaveDatasetsAs), Item(kExport), Separator(), Item(kImportDatasetsFile),
-                              Item(kKeepReadoutsInArchive),
-                              Separator(), Item(kFilePrintPreview), Item(kFilePrint), Item(kFileExportPdf),
-                              Item(kMeasurementReport)}),
-      Popup("gui.MenuDevice", {Item(kStopTransmission), Separator(), Item(kUpdateFirmware), Separator(),
-                            Item(kDeviceDiagnostics), Separator(), Item(kCommunicationSettings)}),
-      Popup("gui.MenuHelp", {Item(kHelpFinder), Separator(), Item(kAppAbout)}),
-  };
-  return menu;
+std::vector<Line> LinesOf(const CommandRegistry& commands, const char* title, int appMode, bool themeChoice) {
+  std::vector<Line> lines;
+  for (const Command& c : commands.All()) {
+    if (c.id == cmd::kChangeTheme && !themeChoice) continue;
+    for (const MenuPlace& place : c.menus)
+      if (std::string(place.menu) == title && Shown(place.modes, appMode)) lines.push_back({place.position, c.id, nullptr});
+  }
+  for (const Menu& m : commands.Menus())
+    if (m.parent && std::string(m.parent) == title && Shown(m.modes, appMode))
+      lines.push_back({m.position, 0, m.title});
+  std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.position < b.position; });
+  return lines;
 }
 
-// The menu as a mode sees it.
-std::vector<Entry> Pruned(int appMode, bool themeChoice) {
-  std::vector<Entry> menu = MainMenuEntries();
-  auto drop = [&menu](const char* title) {
-    menu.erase(std::remove_if(menu.begin(), menu.end(),
-                              [title](const Entry& e) { return e.popup && std::string(e.popup) == title; }),
-               menu.end());
-  };
-  if (!themeChoice) {
-    auto& tools = menu.front().items;
-    tools.erase(std::remove_if(tools.begin(), tools.end(), [](const Entry& e) { return e.id == cmd::kChangeTheme; }),
-                tools.end());
-  }
-  if (appMode == kModeNone) {
-    drop("gui.MenuDatasets");
-    drop("gui.MenuEdit");
-    drop("gui.MenuFile");
-  } else if (appMode == kModeDeviceConfiguration) {
-    drop("gui.MenuDatasets");
-  } else if (appMode == kModeReadOutData) {
-    for (Entry& e : menu)
-      if (e.popup && std::string(e.popup) == "gui.MenuView") e.items.erase(e.items.begin(), e.items.begin() + 3);
-    drop("gui.MenuEdit");
-    drop("gui.MenuFile");
-  }
-  return menu;
+std::vector<const Menu*> TopMenus(const CommandRegistry& commands, int appMode) {
+  std::vector<const Menu*> menus;
+  for (const Menu& m : commands.Menus())
+    if (!m.parent && Shown(m.modes, appMode)) menus.push_back(&m);
+  std::stable_sort(menus.begin(), menus.end(), [](const Menu* a, const Menu* b) { return a->position < b->position; });
+  return menus;
 }
 
-void Fill(QMenu& menu, const std::vector<Entry>& items, const ActionLookup& action) {
-  for (const Entry& e : items) {
-    if (e.id == 0) {
-      menu.addSeparator();
-    } else if (e.id < 0) {
-      Fill(*menu.addMenu(Text(e.popup)), e.items, action);
-    } else if (QAction* a = action(e.id)) {
-      menu.addAction(a);
-    }
+// Walks a menu's lines with a separator between groups; `item` gets each line, `separator` each gap.
+template <class ItemFn, class SeparatorFn>
+void Walk(const std::vector<Line>& lines, ItemFn item, SeparatorFn separator) {
+  int group = -1;
+  for (const Line& line : lines) {
+    if (group >= 0 && line.position / 100 != group) separator();
+    group = line.position / 100;
+    item(line);
   }
 }
 
-void Collect(const std::vector<Entry>& items, std::vector<int>& out) {
-  for (const Entry& e : items) {
-    if (e.id > 0) out.push_back(e.id);
-    Collect(e.items, out);
-  }
+void Fill(QMenu& menu, const CommandRegistry& commands, const char* title, const ActionLookup& action, int appMode,
+          bool themeChoice) {
+  Walk(
+      LinesOf(commands, title, appMode, themeChoice),
+      [&](const Line& line) {
+        if (line.menu) {
+          QMenu* sub = menu.addMenu(Text(line.menu));
+          sub->setObjectName(QString::fromLatin1(line.menu));
+          Fill(*sub, commands, line.menu, action, appMode, themeChoice);
+        } else if (QAction* a = action(line.id)) {
+          menu.addAction(a);
+        }
+      },
+      [&] { menu.addSeparator(); });
+}
+
+void Outline(const CommandRegistry& commands, const char* title, int appMode, bool themeChoice,
+             std::vector<QString>& out) {
+  Walk(
+      LinesOf(commands, title, appMode, themeChoice),
+      [&](const Line& line) {
+        if (line.menu) {
+          out.push_back(QString::fromLatin1(line.menu));
+          Outline(commands, line.menu, appMode, themeChoice, out);
+          out.push_back(QStringLiteral("end"));
+        } else {
+          out.push_back(QString::number(line.id));
+        }
+      },
+      [&] { out.push_back(QStringLiteral("-")); });
 }
 
 }  // namespace
 
 void BuildMainMenu(QMenuBar& bar, const ActionLookup& action, int appMode, bool themeChoice) {
+  const CommandRegistry& commands = InstalledCommands();
   bar.clear();
-  for (const Entry& popup : Pruned(appMode, themeChoice)) {
-    QMenu* menu = bar.addMenu(Text(popup.popup));
-    menu->setObjectName(QString::fromLatin1(popup.popup));
-    Fill(*menu, popup.items, action);
+  for (const Menu* top : TopMenus(commands, appMode)) {
+    QMenu* menu = bar.addMenu(Text(top->title));
+    menu->setObjectName(QString::fromLatin1(top->title));
+    Fill(*menu, commands, top->title, action, appMode, themeChoice);
   }
 }
 
-const std::vector<int>& ToolbarButtons(int toolbarId) {
-  using namespace cmd;
-  static const std::vector<int> config = {kFileNew, kFileOpen, kFileSave, 0, kTransferFromDevice, kTransferToDevice, 0,
-                                          kFilePrintPreview, kFilePrint, 0, kNewItem, kEditCut, kEditCopy, kEditPaste,
-                                          kMoveUp, kMoveDown, 0, kRestoreDefaultView, 0, kStopTransmission, 0,
-                                          kHelpFinder};
-  static const std::vector<int> datalog = {kRestoreDefaultView, 0, kLoadFromDevice, kOpenFromArchive, 0, kFilePrintPreview, kFilePrint, 0,
-                                           kStopTransmission, 0, kHelpFinder};
-  return toolbarId == 130 ? datalog : config;
+std::vector<QString> MenuOutline(const CommandRegistry& commands, int appMode, bool themeChoice) {
+  std::vector<QString> out;
+  for (const Menu* top : TopMenus(commands, appMode)) {
+    out.push_back(QString::fromLatin1(top->title));
+    Outline(commands, top->title, appMode, themeChoice, out);
+    out.push_back(QStringLiteral("end"));
+  }
+  return out;
+}
+
+std::vector<int> ToolbarButtons(int toolbarId) {
+  std::vector<Line> lines;
+  for (const Command& c : InstalledCommands().All())
+    for (const ToolBarPlace& place : c.toolBars)
+      if (place.toolBar == toolbarId) lines.push_back({place.position, c.id, nullptr});
+  std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.position < b.position; });
+  std::vector<int> ids;
+  Walk(lines, [&](const Line& line) { ids.push_back(line.id); }, [&] { ids.push_back(0); });
+  return ids;
 }
 
 void FillToolBar(QToolBar& bar, const ActionLookup& action, int toolbarId) {
@@ -130,15 +132,15 @@ void FillToolBar(QToolBar& bar, const ActionLookup& action, int toolbarId) {
 
 std::vector<int> AllMenuCommands() {
   std::vector<int> ids;
-  Collect(MainMenuEntries(), ids);
-  for (int toolbar : {129, 130})
-    for (int id : ToolbarButtons(toolbar))
-      if (id != 0) ids.push_back(id);
+  for (const Command& c : InstalledCommands().All())
+    if (!c.menus.empty() || !c.toolBars.empty()) ids.push_back(c.id);
   std::sort(ids.begin(), ids.end());
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
   return ids;
 }
 
-QString CommandText(int commandId) { return Text("cmd." + std::to_string(commandId)); }
+QString CommandText(int commandId) {
+  const Command* c = InstalledCommands().Find(commandId);
+  return c ? CommandText(*c) : QString();
+}
 
 }  // namespace zep::gui

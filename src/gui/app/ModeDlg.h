@@ -8,6 +8,7 @@ namespace zep::gui {
 
 class CModeDlg : public QDialog {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "getting-started")
  public:
   // `selectedMode` 2 selects Read Out Data, anything else Device Configuration.
   explicit CModeDlg(int selectedMode, QWidget* parent = nullptr);

@@ -11,6 +11,7 @@ namespace zep::gui {
 
 class CPasswordDlg : public QDialog {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "getting-started")
  public:
   enum Variant { kModePassword = 0, kServicePassword = 1 };
   CPasswordDlg(Variant variant, int appMode, QWidget* parent = nullptr);

@@ -23,6 +23,7 @@ class ArchiveListModel;
 
 class CArchiveDlg : public QDialog {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "archive")
  public:
   CArchiveDlg(MeasurementArchive& archive, QWidget* parent = nullptr);
 

@@ -13,6 +13,7 @@ namespace zep::gui {
 
 class CCompareDlg : public QDialog {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "configuration-history")
  public:
   // What a side is: kConfiguration, kLibrary, kFile, kMeter, or a kept configuration's id (> 0).
   static constexpr long long kConfiguration = -1, kLibrary = -2, kFile = -3, kMeter = -4;

@@ -11,6 +11,7 @@ namespace zep::gui {
 
 class CConfFileTypeSelectionDlg : public QDialog {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "configuration-editor")
  public:
   CConfFileTypeSelectionDlg(bool configuration, bool library, QWidget* parent = nullptr);
   bool Configuration() const;

@@ -20,6 +20,7 @@ class ImportPreviewModel;
 
 class CConfTableImportDlg : public QDialog {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "configuration-editor")
  public:
   CConfTableImportDlg(const CTableItem& item, int table, std::vector<std::string> lines, QWidget* parent = nullptr);
 

@@ -38,6 +38,7 @@ class RowListModel : public QAbstractTableModel {
 
 class CConfigEditListDlg : public QGroupBox {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "configuration-editor")
  public:
   // Runs a change of the item as one undoable step; true when something changed.
   using Change = std::function<bool(const std::function<bool()>& change)>;

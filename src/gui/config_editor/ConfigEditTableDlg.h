@@ -27,6 +27,7 @@ class ItemEditHost {
 
 class CConfigEditTableDlg : public QWidget {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "configuration-editor")
  public:
   CConfigEditTableDlg(ItemEditHost& host, QWidget* parent = nullptr);
 

@@ -13,6 +13,7 @@ namespace zep::gui {
 
 class CConfigHistoryDlg : public QDialog {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "configuration-history")
  public:
   enum Choice { kClose = 0, kCompare = 10, kOpen = 11, kRestore = 12 };
 

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "gui/app/CommandIds.h"
+#include "gui/config_editor/ConfigCommands.h"
 #include "gui/widgets/GuiText.h"
 #include "gui/app/MainFrame.h"
 #include "gui/widgets/MessageHook.h"

@@ -27,6 +27,7 @@ class TransferCommands;
 
 class CConfigView : public ZEPTSView, public PaneHost, public ItemEditHost, public ConfigDocObserver {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "configuration-editor")
  public:
   CConfigView(CMainFrame& frame, QWidget* parent = nullptr);
   ~CConfigView() override;

@@ -57,6 +57,7 @@ class ItemListView : public QTableView {
 
 class CConfigurationModeTabDlg : public QWidget {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "configuration-editor")
  public:
   CConfigurationModeTabDlg(bool library, QWidget* parent = nullptr);
   bool IsLibrary() const { return library_; }

@@ -7,6 +7,7 @@ namespace zep::gui {
 
 class CEditAntDlg : public RowEditDlg {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "configuration-editor")
  public:
   CEditAntDlg(CAntennaItem& antenna, int row, QWidget* parent = nullptr);
 

@@ -6,6 +6,7 @@ namespace zep::gui {
 
 class CEditCblDlg : public RowEditDlg {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "configuration-editor")
  public:
   CEditCblDlg(CCableItem& cable, int row, QWidget* parent = nullptr);
 

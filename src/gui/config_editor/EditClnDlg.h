@@ -6,6 +6,7 @@ namespace zep::gui {
 
 class CEditClnDlg : public RowEditDlg {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "configuration-editor")
  public:
   CEditClnDlg(CCellNameTableItem& table, int row, QWidget* parent = nullptr);
 

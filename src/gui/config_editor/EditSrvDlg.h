@@ -6,6 +6,7 @@ namespace zep::gui {
 
 class CEditSrvDlg : public RowEditDlg {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "configuration-editor")
  public:
   CEditSrvDlg(CServiceTableItem& table, int row, QWidget* parent = nullptr);
 

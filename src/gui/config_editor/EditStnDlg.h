@@ -6,6 +6,7 @@ namespace zep::gui {
 
 class CEditStnDlg : public RowEditDlg {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "configuration-editor")
  public:
   CEditStnDlg(CStandardItem& standard, int table, int row, QWidget* parent = nullptr);
 

@@ -18,6 +18,7 @@ namespace zep::gui {
 
 class RowEditDlg : public QDialog {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "configuration-editor")
  public:
   // Called after each stored row with the row's index (the item editor refreshes its list).
   using RowChanged = std::function<void(int row)>;

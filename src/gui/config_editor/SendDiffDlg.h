@@ -13,6 +13,7 @@ namespace zep::gui {
 
 class CSendDiffDlg : public QDialog {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "configuration-history")
  public:
   // Without `offerSend` the dialog only shows a comparison (Close); `intro` replaces the opening line.
   CSendDiffDlg(const ConfigComparison& comparison, const QString& backupNote, QWidget* parent = nullptr,

@@ -21,12 +21,14 @@ namespace zep::gui {
 
 class StatusErrorDlg : public QDialog {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "configuration-editor")
  public:
   StatusErrorDlg(const std::vector<StatusLine>& lines, QWidget* parent = nullptr);
 };
 
 class SetupErrorDlg : public QDialog {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "configuration-editor")
  public:
   SetupErrorDlg(SetupCheckDialogModel& model, QWidget* parent = nullptr);
   SetupAction Action() const { return action_; }

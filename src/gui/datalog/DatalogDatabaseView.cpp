@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "gui/app/CommandIds.h"
+#include "gui/datalog/DatalogCommands.h"
 #include "gui/app/MainFrame.h"
 #include "gui/datalog/DatalogDoc.h"
 #include "gui/datalog/DatasetListModel.h"

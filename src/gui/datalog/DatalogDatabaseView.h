@@ -14,6 +14,7 @@ enum class ReportOutput;
 
 class CDatalogDatabaseView : public ZEPTSView {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "reading-out")
  public:
   explicit CDatalogDatabaseView(CMainFrame* frame, QWidget* parent = nullptr);
   // The frame's constructor form.

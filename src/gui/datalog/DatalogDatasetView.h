@@ -16,6 +16,7 @@ class PlotPage;
 
 class CDatalogDatasetView : public ZEPTSView {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "reading-out")
  public:
   explicit CDatalogDatasetView(QWidget* parent = nullptr);
   // Ctrl+Tab and Ctrl+PgDn in the list switch the pages too.

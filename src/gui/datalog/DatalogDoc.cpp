@@ -6,6 +6,7 @@
 #include "app/AppMode.h"
 #include "app/AppStrings.h"
 #include "gui/app/CommandIds.h"
+#include "gui/datalog/DatalogCommands.h"
 #include "gui/widgets/GuiText.h"
 #include "gui/widgets/MessageHook.h"
 #include "app/Strings.h"

@@ -15,6 +15,7 @@ class CDatasetPage;
 
 class CDatasetDlg : public QDialog {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "reading-out")
  public:
   explicit CDatasetDlg(DatasetSelectionModel& selection, QWidget* parent = nullptr);
   ~CDatasetDlg() override;

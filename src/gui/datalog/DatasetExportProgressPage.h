@@ -20,6 +20,7 @@ namespace zep::gui {
 
 class CDatasetExportProgressPage : public CWizardPage {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "exporting")
  public:
   static constexpr int kTemplate = 285;
   CDatasetExportProgressPage(const CDatasetTree& store, Dispatcher& dispatcher, Prompts& prompts,

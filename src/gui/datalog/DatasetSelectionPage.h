@@ -19,6 +19,7 @@ class ExportSelectionGrid;
 
 class CDatasetSelectionPage : public CWizardPage {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "exporting")
  public:
   static constexpr int kTemplate = 206;
   CDatasetSelectionPage(CDatasetTree& store, QWidget* parent = nullptr);

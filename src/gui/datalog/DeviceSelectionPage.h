@@ -12,6 +12,7 @@ namespace zep::gui {
 
 class CDeviceSelectionPage : public CWizardPage {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "exporting")
  public:
   static constexpr int kTemplate = 204;
   explicit CDeviceSelectionPage(ExportSelectionContext& context, QWidget* parent = nullptr);

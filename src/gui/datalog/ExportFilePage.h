@@ -6,6 +6,7 @@ namespace zep::gui {
 
 class CExportFilePage : public CFileSelectionPage {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "exporting")
  public:
   // `onNext` runs with the accepted name after the page's own checks.
   explicit CExportFilePage(std::function<bool(const QStringList&)> onNext, QWidget* parent = nullptr);

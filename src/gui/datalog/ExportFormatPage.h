@@ -10,6 +10,7 @@ namespace zep::gui {
 
 class CExportFormatPage : public CWizardPage {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "exporting")
  public:
   static constexpr int kCsvTemplate = 283;
   static constexpr int kExcelTemplate = 284;

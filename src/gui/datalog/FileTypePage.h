@@ -12,6 +12,7 @@ namespace zep::gui {
 
 class CFileTypePage : public CWizardPage {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "exporting")
  public:
   static constexpr int kTemplate = 282;
   explicit CFileTypePage(const ExportSelectionContext& context, QWidget* parent = nullptr);

@@ -12,6 +12,7 @@ class SubDatasetTableModel;
 
 class CSubDatasetDlg : public QDialog {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "exporting")
  public:
   explicit CSubDatasetDlg(CDatasetHeader& header, QWidget* parent = nullptr);
   ExportSelectionGrid* Grid() const { return grid_; }

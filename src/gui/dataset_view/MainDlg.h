@@ -13,6 +13,7 @@ namespace zep::gui {
 
 class CMainDlg : public QWidget {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "viewing")
  public:
   // Takes the page (none: an empty host) and lays out its strips.
   explicit CMainDlg(std::unique_ptr<CEmbeddedDlg> page, QWidget* parent = nullptr);

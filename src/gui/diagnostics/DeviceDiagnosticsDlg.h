@@ -12,6 +12,7 @@ namespace zep::gui {
 
 class CDeviceDiagnosticsDlg : public QDialog {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "diagnostics")
  public:
   CDeviceDiagnosticsDlg(DiagnosticsList list, std::string suggestedName, QWidget* parent = nullptr);
 

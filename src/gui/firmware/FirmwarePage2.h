@@ -11,6 +11,7 @@ namespace zep::gui {
 
 class CFirmwarePage2 : public CFileSelectionPage {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "firmware")
  public:
   static constexpr int kTemplate = 548;
   explicit CFirmwarePage2(QWidget* parent = nullptr);

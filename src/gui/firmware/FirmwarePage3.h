@@ -22,6 +22,7 @@ class CFirmwarePage2;
 
 class CFirmwarePage3 : public CWizardPage {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "firmware")
  public:
   static constexpr int kTemplate = 179;
   CFirmwarePage3(const CFirmwarePage2& filePage, Dispatcher& dispatcher, Prompts& prompts,

@@ -7,6 +7,7 @@ namespace zep::gui {
 // A page of two texts, the second set apart below the first.
 class FirmwareTextPage : public CWizardPage {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "firmware")
  public:
   FirmwareTextPage(int templateId, const char* text, const char* note, int previous, int next,
                     QWidget* parent = nullptr);

@@ -1,7 +1,12 @@
 #include "gui/help/HelpKeys.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QToolButton>
+#include <QMetaClassInfo>
+#include <QVariant>
 #include <QPointer>
 #include <QWhatsThis>
 #include <QWidget>
@@ -12,49 +17,23 @@ namespace zep::gui {
 
 namespace {
 
-// Windows, pages and dialogs with a chapter of their own, by class (a subclass has its parent's).
-struct ChapterOfClass {
-  const char* className;
-  const char* chapter;
-};
-constexpr ChapterOfClass kChapters[] = {
-    {"zep::gui::CDeviceSelectionPage", "exporting"},
-    {"zep::gui::CDatasetSelectionPage", "exporting"},
-    {"zep::gui::CFileTypePage", "exporting"},
-    {"zep::gui::CExportFormatPage", "exporting"},
-    {"zep::gui::CExportFilePage", "exporting"},
-    {"zep::gui::CDatasetExportProgressPage", "exporting"},
-    {"zep::gui::CSubDatasetDlg", "exporting"},
-    {"zep::gui::FirmwareTextPage", "firmware"},
-    {"zep::gui::CFirmwarePage2", "firmware"},
-    {"zep::gui::CFirmwarePage3", "firmware"},
-    {"zep::gui::CDeviceDiagnosticsDlg", "diagnostics"},
-    {"zep::gui::CCommDlg", "connecting"},
-    {"zep::gui::CConfFileTypeSelectionRadioDlg", "printing"},
-    {"zep::gui::CConfigView", "configuration-editor"},
-    {"zep::gui::CConfigurationModeTabDlg", "configuration-editor"},
-    {"zep::gui::CConfigEditListDlg", "configuration-editor"},
-    {"zep::gui::CConfigEditTableDlg", "configuration-editor"},
-    {"zep::gui::CConfTableImportDlg", "configuration-editor"},
-    {"zep::gui::CConfFileTypeSelectionDlg", "configuration-editor"},
-    {"zep::gui::CEditAntDlg", "configuration-editor"},
-    {"zep::gui::CEditCblDlg", "configuration-editor"},
-    {"zep::gui::CEditClnDlg", "configuration-editor"},
-    {"zep::gui::CEditSrvDlg", "configuration-editor"},
-    {"zep::gui::CEditStnDlg", "configuration-editor"},
-    {"zep::gui::RowEditDlg", "configuration-editor"},
-    {"zep::gui::CMainDlg", "viewing"},
-    {"zep::gui::CDatasetDlg", "reading-out"},
-    {"zep::gui::CDatalogDatabaseView", "reading-out"},
-    {"zep::gui::CDatalogDatasetView", "reading-out"},
-    {"zep::gui::CModeDlg", "getting-started"},
-    {"zep::gui::CInitView", "getting-started"},
-};
-
+// A window, page or dialog names its guide chapter itself: its class declares
+// Q_CLASSINFO("helpChapter", "...") (a subclass has its parent's), or one made without a class of
+// its own carries the property "helpChapter".
 QString ChapterOfWidget(const QWidget* w) {
-  for (const ChapterOfClass& entry : kChapters)
-    if (w->inherits(entry.className)) return QString::fromLatin1(entry.chapter);
-  return {};
+  const QVariant property = w->property(kHelpChapterKey);
+  if (property.isValid()) return property.toString();
+  const QMetaObject* meta = w->metaObject();
+  const int index = meta->indexOfClassInfo(kHelpChapterKey);
+  return index < 0 ? QString() : QString::fromLatin1(meta->classInfo(index).value());
+}
+
+// A menu with an item under the mouse, or a tool bar button: the chapter of its command.
+QString ChapterOfCommand(const QWidget* w) {
+  const QAction* action = nullptr;
+  if (auto* menu = qobject_cast<const QMenu*>(w)) action = menu->activeAction();
+  if (auto* button = qobject_cast<const QToolButton*>(w)) action = button->defaultAction();
+  return action ? action->property(kHelpChapterKey).toString() : QString();
 }
 
 // F1 and Shift+F1 are taken before any shortcut, so that they also work in modal dialogs.
@@ -108,6 +87,7 @@ class HelpKeyFilter : public QObject {
 
 QString HelpChapterFor(const QWidget* widget) {
   if (!widget) return {};
+  if (const QString chapter = ChapterOfCommand(widget); !chapter.isEmpty()) return chapter;
   for (const QWidget* w = widget; w; w = w->parentWidget()) {
     const QString chapter = ChapterOfWidget(w);
     if (!chapter.isEmpty()) return chapter;

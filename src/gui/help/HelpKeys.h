@@ -7,6 +7,10 @@ class QString;
 
 namespace zep::gui {
 
+// The name of the class information (and of the property) that holds a window's chapter: the
+// guide file's name without ".md".
+inline constexpr char kHelpChapterKey[] = "helpChapter";
+
 // The guide chapter for a widget: the first window, page or dialog above it (itself included)
 // that has one; "" when none has.
 QString HelpChapterFor(const QWidget* widget);

@@ -1,13 +1,17 @@
 #include "gui/help/HelpWindow.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -51,12 +55,19 @@ QString ChapterTitle(const QString& chapter) {
 
 }  // namespace
 
+// The chapters are the ones the start page links to, in its order: a new chapter is one file and
+// one line of the start page.
 QStringList HelpWindow::Chapters() {
-  InitGuideResources();
-  return {QStringLiteral("index"),          QStringLiteral("getting-started"), QStringLiteral("connecting"),
-          QStringLiteral("configuration-editor"), QStringLiteral("reading-out"), QStringLiteral("viewing"),
-          QStringLiteral("exporting"),      QStringLiteral("printing"),        QStringLiteral("firmware"),
-          QStringLiteral("diagnostics"),    QStringLiteral("command-line"),    QStringLiteral("troubleshooting")};
+  static const QStringList chapters = [] {
+    QStringList list{QStringLiteral("index")};
+    static const QRegularExpression link(QStringLiteral(R"(\]\(([a-z0-9-]+)\.md\))"));
+    for (auto it = link.globalMatch(ChapterText(QStringLiteral("index"))); it.hasNext();) {
+      const QString chapter = it.next().captured(1);
+      if (!list.contains(chapter)) list.append(chapter);
+    }
+    return list;
+  }();
+  return chapters;
 }
 
 HelpWindow* HelpWindow::Instance() {
@@ -68,10 +79,40 @@ HelpWindow* HelpWindow::Instance() {
 HelpWindow* HelpWindow::ShowChapter(const QString& chapter) {
   HelpWindow* w = Instance();
   w->Open(chapter);
+  w->BesideModalDialog();
   w->show();
   w->raise();
   w->activateWindow();
   return w;
+}
+
+// A modal dialog blocks every window but itself and its own windows: while one is open, the help
+// is a window of that dialog, so that it takes input beside it; it goes back to being a window of
+// its own when the dialog closes.
+void HelpWindow::BesideModalDialog() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal == this) modal = nullptr;
+  if (modal == host_.data()) return;
+  const QRect place = geometry();
+  const bool shown = isVisible();
+  if (host_) disconnect(host_, nullptr, this, nullptr);
+  host_ = modal;
+  setParent(modal, Qt::Window);
+  if (modal) {
+    // Hidden, not yet gone: the dialog may be shown again (exec() anew) and may be deleted later.
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+      connect(dialog, &QDialog::finished, this, [this] { QTimer::singleShot(0, this, [this] { BesideModalDialog(); }); });
+    connect(modal, &QObject::destroyed, this, [this] { host_.clear(); });
+  }
+  if (!place.isEmpty() && shown) setGeometry(place);
+  if (shown) show();
+}
+
+bool HelpWindow::event(QEvent* event) {
+  // A modal dialog opened while the help is shown: the help moves beside it rather than wait.
+  if (event->type() == QEvent::WindowBlocked && isVisible())
+    QTimer::singleShot(0, this, [this] { BesideModalDialog(); });
+  return QWidget::event(event);
 }
 
 HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {

@@ -29,8 +29,12 @@ class HelpWindow : public QWidget {
   // The chapters in the order of the contents: file names without ".md".
   static QStringList Chapters();
 
+ protected:
+  bool event(QEvent* event) override;
+
  private:
   HelpWindow();
+  void BesideModalDialog();
   void Open(const QString& chapter);
   void Search();
   void ContentsChosen();
@@ -43,6 +47,7 @@ class HelpWindow : public QWidget {
   QToolButton* back_;
   QToolButton* forward_;
   QString lastSearch_;
+  QPointer<QWidget> host_;  // the modal dialog the help is a window of, while there is one
 };
 
 }  // namespace zep::gui

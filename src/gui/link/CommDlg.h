@@ -16,6 +16,7 @@ namespace zep::gui {
 
 class CCommDlg : public QDialog {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "connecting")
  public:
   // `ports` is the port list to offer; empty: the machine's ports.
   explicit CCommDlg(QWidget* parent = nullptr, std::vector<std::string> ports = {});

@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <map>
 
-#include "gui/app/CommandIds.h"
+#include "gui/link/LinkCommands.h"
 #include "gui/widgets/GuiText.h"
 #include "gui/app/MainStatusBar.h"
 #include "gui/widgets/MessageHook.h"
@@ -63,7 +63,6 @@ struct DeviceLink::Impl : SessionObserver {
   CZEPTOOLSApp& app;
   PosixSerialPort port;
   Session session;
-  std::map<int, std::function<void()>> deviceCommands;
 };
 
 DeviceLink::DeviceLink(CZEPTOOLSApp& app) : impl_(std::make_unique<Impl>(app)) {
@@ -84,8 +83,6 @@ bool DeviceLink::IsDisconnected() const { return impl_->session.state() == Conne
 bool DeviceLink::CanStartAction() const { return impl_->session.CanStartDeviceAction(); }
 Session& DeviceLink::session() { return impl_->session; }
 
-void DeviceLink::AddDeviceCommand(int id, std::function<void()> run) { impl_->deviceCommands[id] = std::move(run); }
-
 bool DeviceLink::OnUpdateCommand(int id, CommandState& state) {
   const ConnectionState s = impl_->session.state();
   switch (id) {
@@ -96,9 +93,7 @@ bool DeviceLink::OnUpdateCommand(int id, CommandState& state) {
       state.enabled = s != ConnectionState::Connecting && s != ConnectionState::Searching;
       return true;
     default:
-      if (!impl_->deviceCommands.count(id)) return false;
-      state.enabled = CanStartAction();
-      return true;
+      return false;
   }
 }
 
@@ -110,12 +105,8 @@ bool DeviceLink::OnCommand(int id) {
     case cmd::kCommunicationSettings:
       impl_->ShowSettingsDialog();
       return true;
-    default: {
-      auto it = impl_->deviceCommands.find(id);
-      if (it == impl_->deviceCommands.end()) return false;
-      it->second();
-      return true;
-    }
+    default:
+      return false;
   }
 }
 

@@ -24,10 +24,6 @@ class DeviceLink : public AppLink {
   bool CanStartAction() const override;
   Session& session() override;
 
-  // A Device menu command of a feature window (set up by gui/shell); it is enabled while a device
-  // action may start.
-  void AddDeviceCommand(int id, std::function<void()> run);
-
   bool OnCommand(int id) override;
   bool OnUpdateCommand(int id, CommandState& state) override;
 

@@ -8,6 +8,7 @@ namespace zep::gui {
 
 class CConfFileTypeSelectionRadioDlg : public QDialog {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "printing")
  public:
   CConfFileTypeSelectionRadioDlg(bool libraryPreset, QWidget* parent = nullptr);
   bool LibraryChosen() const;

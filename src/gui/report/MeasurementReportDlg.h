@@ -20,6 +20,7 @@ enum class ReportOutput;
 
 class MeasurementReportDlg : public QDialog {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "measurement-report")
  public:
   // `selected` are the 0-based indexes of the datasets selected in the list (may be empty).
   MeasurementReportDlg(std::vector<std::size_t> selected, QWidget* parent = nullptr);

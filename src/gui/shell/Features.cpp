@@ -5,18 +5,20 @@
 #include "app/AppMode.h"
 #include "app/Strings.h"
 #include "diagnostics/DiagnosticsOperation.h"
+#include "gui/app/AppCommands.h"
 #include "gui/app/AppFeatures.h"
-#include "gui/app/CommandIds.h"
 #include "gui/app/MainFrame.h"
 #include "gui/app/ZepToolsApp.h"
+#include "gui/config_editor/ConfigCommands.h"
 #include "gui/config_editor/ConfigDocuments.h"
 #include "gui/config_editor/ConfigView.h"
+#include "gui/datalog/DatalogCommands.h"
 #include "gui/datalog/DatalogViews.h"
 #include "gui/diagnostics/DeviceDiagnosticsDlg.h"
-#include "gui/firmware/FirmwareWizard.h"
+#include "gui/diagnostics/DiagnosticsCommands.h"
+#include "gui/firmware/FirmwareCommands.h"
 #include "gui/link/DeviceLink.h"
-#include "gui/widgets/GuiText.h"
-#include "gui/widgets/MessageHook.h"
+#include "gui/link/LinkCommands.h"
 #include "link/Session.h"
 
 namespace zep::gui {
@@ -52,22 +54,12 @@ void ShowDiagnostics(CZEPTOOLSApp& app, Session& session, const DiagnosticsList&
   dialog.exec();
 }
 
-// The loader needs the port to itself; afterwards the user may check the version that took.
-void UpdateFirmware(CZEPTOOLSApp& app, Session& session) {
-  if (session.state() != ConnectionState::Disconnected) session.Disconnect();
-  if (RunFirmwareWizard(app.Frame(), app.Dispatcher(), app.Prompts()) != QDialog::Accepted) return;
-  if (ShowProgramMessage(Text("firmware.ShowVersionQuestion"), mb::kYesNo | mb::kIconQuestion) == id::kYes)
-    session.RequestAction(action::kIdentify);
-}
-
 std::unique_ptr<AppLink> CreateLink(CZEPTOOLSApp& app) {
   auto link = std::make_unique<DeviceLink>(app);
   Session& session = link->session();
   RegisterDiagnosticsAction(session, [&app, &session](const DiagnosticsList& list, const std::string& name) {
     ShowDiagnostics(app, session, list, name);
   });
-  link->AddDeviceCommand(cmd::kDeviceDiagnostics, [&session] { session.RequestAction(action::kDiagnostics); });
-  link->AddDeviceCommand(cmd::kUpdateFirmware, [&app, &session] { UpdateFirmware(app, session); });
   return link;
 }
 
@@ -80,6 +72,13 @@ void InstallFeatures() {
                         [] { return std::make_unique<DatalogDocument>(); }};
   features.createViews = CreateViews;
   features.createLink = CreateLink;
+  // Every command, declared in the folder it belongs to.
+  DeclareAppCommands(features.commands);
+  DeclareConfigCommands(features.commands);
+  DeclareDatalogCommands(features.commands);
+  DeclareLinkCommands(features.commands);
+  DeclareFirmwareCommands(features.commands);
+  DeclareDiagnosticsCommands(features.commands);
   SetAppFeatures(std::move(features));
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Numbers of the string-table entries that only the desktop program shows.
+// Numbers and names of the string-table entries that only the desktop program shows.
 namespace zep::str {
 
 inline constexpr int kWizardFinish = 176;
@@ -12,6 +12,6 @@ inline constexpr int kSelectDate = 275;
 inline constexpr int kCalendarLabel = 1064;
 inline constexpr int kDatasetConfigurationGrid = 680;
 inline constexpr int kDatasetValuesGrid = 681;
-inline constexpr int kPrintPreview = 57609;  // "Display full pages\nPrint Preview"
+inline constexpr char kPrintPreview[] = "gui.TipFilePrintPreview";  // "Display full pages\nPrint Preview"
 
 }  // namespace zep::str

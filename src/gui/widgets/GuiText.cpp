@@ -14,6 +14,12 @@ QString TextAfterNewline(int id) {
   return pos < 0 ? text : text.mid(pos + 1);
 }
 
+QString TextAfterNewline(std::string_view name) {
+  const QString text = Text(name);
+  const auto pos = text.indexOf(QLatin1Char('\n'));
+  return pos < 0 ? text : text.mid(pos + 1);
+}
+
 QString TextBeforeNewline(int id) {
   const QString text = Text(id);
   const auto pos = text.indexOf(QLatin1Char('\n'));

@@ -20,6 +20,7 @@ QString Text(int id);
 QString Text(std::string_view name);
 // The part of a command's string after "\n" (the short name shown as tool tip or caption).
 QString TextAfterNewline(int id);
+QString TextAfterNewline(std::string_view name);
 // The part before "\n" (the status-bar prompt).
 QString TextBeforeNewline(int id);
 
