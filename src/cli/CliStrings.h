@@ -29,5 +29,18 @@ inline constexpr char kArchiveDeleteQuestion[] = "cli.ArchiveDeleteQuestion";
 inline constexpr char kArchiveDeleted[] = "cli.ArchiveDeleted";
 inline constexpr char kArchiveSound[] = "cli.ArchiveSound";
 inline constexpr char kArchiveFaults[] = "cli.ArchiveFaults";
+inline constexpr char kExposureBadThreshold[] = "cli.ExposureBadThreshold";
+inline constexpr char kExposureBadExtrapolation[] = "cli.ExposureBadExtrapolation";
+inline constexpr char kExposureDataset[] = "cli.ExposureDataset";
+inline constexpr char kExposureStandardFrom[] = "cli.ExposureStandardFrom";
+inline constexpr char kExposureServicesFrom[] = "cli.ExposureServicesFrom";
+inline constexpr char kExposureVerdict[] = "cli.ExposureVerdict";
+inline constexpr char kExposureOneSource[] = "cli.ExposureOneSource";
+inline constexpr char kStandardsColumns[] = "cli.StandardsColumns";
+inline constexpr char kStandardsBadFrequency[] = "cli.StandardsBadFrequency";
+inline constexpr char kStandardsTable[] = "cli.StandardsTable";
+inline constexpr char kStandardsDerived[] = "cli.StandardsDerived";
+inline constexpr char kStandardsLimitAt[] = "cli.StandardsLimitAt";
+inline constexpr char kStandardsReading[] = "cli.StandardsReading";
 
 }  // namespace zep::cli::text

@@ -1,8 +1,13 @@
 #include "DatasetChoice.h"
 
+#include <iostream>
+
+#include "CliCommand.h"
 #include "CliStrings.h"
 #include "app/Strings.h"
+#include "archive/MeasurementArchive.h"
 #include "base/TextHelpers.h"
+#include "datalog/DatasetTree.h"
 
 namespace zep::cli {
 namespace {
@@ -40,6 +45,56 @@ bool ParseDatasetChoice(const std::string& choice, std::size_t count, std::vecto
     for (std::size_t i = item.first; i <= item.last; ++i) rows.push_back(i - 1);
   }
   return true;
+}
+
+void AddArchiveChoice(CLI::App& command, ArchiveChoice& choice) {
+  auto* ids = command.add_option("--ids", choice.ids, "archive ids: all, or numbers and ranges (1,3-5)");
+  auto* readout = command.add_option("--readout", choice.readout, "the datasets of one read-out (its id, or last)");
+  ids->excludes(readout);
+}
+
+int LoadArchiveChoice(const ArchiveChoice& choice, CDatasetTree& store) {
+  MeasurementArchive archive;
+  const std::string path = choice.file.empty() ? ArchivePath() : choice.file;
+  if (!archive.Open(path, MeasurementArchive::Access::Read)) {
+    std::cerr << archive.Message() << std::endl;
+    return kExitFailure;
+  }
+  std::vector<std::int64_t> ids;
+  if (!choice.readout.empty()) {
+    std::int64_t r = 0;
+    if (choice.readout == "last") {
+      r = archive.LastReadout();
+    } else {
+      bool all = false;
+      std::vector<std::int64_t> one;
+      if (ParseArchiveIds(choice.readout, one, all) && one.size() == 1) r = one.front();
+    }
+    if (r > 0) ids = archive.ReadoutDatasets(r);
+    if (ids.empty()) {
+      std::cerr << Substitute(LoadString(text::kArchiveNoReadout), {choice.readout}) << std::endl;
+      return kExitFailure;
+    }
+  } else {
+    const std::string text = choice.ids.empty() ? "all" : choice.ids;
+    bool all = false;
+    if (!ParseArchiveIds(text, ids, all)) {
+      std::cerr << Substitute(LoadString(text::kArchiveBadIds), {text}) << std::endl;
+      return kExitUsage;
+    }
+    if (all) ids = archive.AllIds();
+  }
+  std::vector<std::int64_t> failed;
+  archive.LoadInto(store, ids, &failed);
+  if (!failed.empty()) {
+    std::cerr << Substitute(LoadString(text::kArchiveUnparsable), {std::to_string(failed.size())}) << std::endl;
+    return kExitFailure;
+  }
+  if (!store.HasDatasets()) {
+    std::cerr << LoadString(text::kArchiveNoDatasets) << std::endl;
+    return kExitFailure;
+  }
+  return kExitOk;
 }
 
 }  // namespace zep::cli

@@ -1,10 +1,29 @@
 #pragma once
-// The --datasets choice of zep readout: "all" or numbers and ranges ("1,3-5").
+// The --datasets choice of zep readout: "all" or numbers and ranges ("1,3-5"); and the choice of
+// archived datasets (--readout ID|last, --ids, a .zepdata file) that commands working on kept
+// datasets share.
+#include <CLI/CLI.hpp>
+
 #include <cstddef>
 #include <string>
 #include <vector>
 
+namespace zep {
+class CDatasetTree;
+}
+
 namespace zep::cli {
+
+struct ArchiveChoice {
+  std::string readout;  // a read-out id or "last"
+  std::string ids;      // "all", or numbers and ranges; the default when nothing is chosen
+  std::string file;     // a .zepdata file instead of the archive
+};
+// Adds --ids and --readout (exclusive) to a command; the file is the command's own positional.
+void AddArchiveChoice(CLI::App& command, ArchiveChoice& choice);
+// Builds the chosen datasets into `store` as a read-out would; prints why not and answers an exit
+// status (kExitUsage for a bad id list).
+int LoadArchiveChoice(const ArchiveChoice& choice, CDatasetTree& store);
 
 // Rows (0-based) of the datasets `choice` names, each 1-based number within 1..count. False with
 // the message in `error` for a malformed item or a number the device does not hold.

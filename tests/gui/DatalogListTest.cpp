@@ -103,10 +103,11 @@ class DatalogListTest : public QObject {
     QCOMPARE(current.SubIndex(), 2);
     QCOMPARE(current.Entry(), w.Store().DeviceAt(0)->DatasetAt(1));
     QVERIFY(!w.pages->Tabs()->isHidden());
-    QCOMPARE(w.pages->Tabs()->count(), 3);
+    QCOMPARE(w.pages->Tabs()->count(), 4);
     QCOMPARE(w.pages->Tabs()->tabText(0), QStringLiteral("Values"));
     QCOMPARE(w.pages->Tabs()->tabText(1), QStringLiteral("Plot"));
     QCOMPARE(w.pages->Tabs()->tabText(2), QStringLiteral("Configuration"));
+    QCOMPARE(w.pages->Tabs()->tabText(3), QStringLiteral("Exposure"));
 
     grid->selectRow(0);  // a dataset row: its first sub-dataset
     QCOMPARE(current.SubIndex(), 0);

@@ -1,6 +1,9 @@
 // Load From Device in the desktop program against the simulated meter: the "Select Datasets"
 // dialog, rows appearing while the read-out runs, the pages of a spectrum and a UMTS table, and
 // Stop Transmission in the middle of a read-out.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -20,7 +23,9 @@
 #include "gui/datalog/DatasetDlg.h"
 #include "gui/datalog/DatasetListModel.h"
 #include "gui/datalog/DatasetPage.h"
+#include "gui/dataset_view/ExposurePage.h"
 #include "gui/dataset_view/MainDlg.h"
+#include "gui/dataset_view/PlotPage.h"
 #include "link/CommParameters.h"
 #include "gui/link/DeviceLink.h"
 #include "link/Session.h"
@@ -102,6 +107,28 @@ class DatalogSimTest : public QObject {
     QCOMPARE(Cell(pages->GeneralHost()->Page()->Grid()->model(), 0, 1), QStringLiteral("SPEC"));
 
     test::Screenshot(*app.Frame(), QStringLiteral("datalog-window-demo"));
+
+    // The Exposure tab: the dataset's own standard is not shipped; choosing one evaluates at once,
+    // every cell has its text for a screen reader, and the plot draws that standard's limit.
+    ExposurePage* exposure = pages->ExposureTab();
+    QVERIFY(exposure);
+    QVERIFY(exposure->Notes()->text().contains(QStringLiteral("ICNIRP GP")));
+    QCOMPARE(exposure->Grid()->model()->rowCount(), 0);
+    exposure->StandardBox()->setCurrentIndex(exposure->StandardBox()->findData(QStringLiteral("ICN98-GP")));
+    const QAbstractItemModel* rows = exposure->Grid()->model();
+    QVERIFY(rows->rowCount() >= 2);
+    QCOMPARE(Cell(rows, rows->rowCount() - 1, 0), QStringLiteral("Total"));
+    QCOMPARE(rows->data(rows->index(rows->rowCount() - 1, 6), Qt::AccessibleTextRole).toString(),
+             Cell(rows, rows->rowCount() - 1, 6));
+    QVERIFY(exposure->Facts()->text().contains(QStringLiteral("Verdict: within the limit")));
+    QVERIFY(!pages->PlotTab()->Plot()->Series().limitY.empty());
+    pages->Tabs()->setCurrentWidget(exposure);
+    test::Screenshot(*app.Frame(), QStringLiteral("datalog-exposure-demo"));
+    pages->Tabs()->setCurrentWidget(pages->PlotTab());
+    test::Screenshot(*app.Frame(), QStringLiteral("datalog-plot-limit-demo"));
+    pages->PlotTab()->LimitBox()->setChecked(false);
+    QVERIFY(pages->PlotTab()->Plot()->Series().limitY.empty());
+    pages->Tabs()->setCurrentIndex(0);
 
     // The extrapolated UMTS table.
     list->Grid()->selectRow(7);

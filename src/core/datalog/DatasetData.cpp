@@ -7,6 +7,7 @@
 #include "app/Units.h"
 #include "base/Text.h"
 #include "datalog/DatasetHeader.h"
+#include "datalog/DatasetType.h"
 #include "datalog/ExportFormat.h"
 #include "datalog/ExportText.h"
 #include "datalog/RecordFields.h"
@@ -89,14 +90,8 @@ int CDatasetData::SettingRowCount() const {
 }
 
 std::unique_ptr<CDatasetData> CreateDatasetData(int typeCode) {
-  switch (typeCode) {
-    case dstype::kSpec: return std::make_unique<CSpecData>();
-    case dstype::kTab: return std::make_unique<CTabData>();
-    case dstype::kList: return std::make_unique<CListData>();
-    case dstype::kVal: return std::make_unique<CValData>();
-    case dstype::kUtab: return std::make_unique<CUtabData>();
-    default: return nullptr;
-  }
+  const DatasetType* type = FindDatasetType(typeCode);
+  return type ? type->create() : nullptr;
 }
 
 namespace {

@@ -48,6 +48,10 @@ class CDatasetData {
   virtual bool AnyValueAbove(double limit) const = 0;
   virtual int GetType() const = 0;
   virtual bool HasHistory() const { return false; }
+  // The dataset-wide flags and the SAVG count; -1 (0 for the count) where the type has none.
+  virtual int OverdriveFlag() const { return -1; }
+  virtual int AverageFlag() const { return -1; }
+  virtual int SavgCount() const { return 0; }
   // Generation 1 carries the average and overdrive flags in the setting section.
   virtual void AcceptLegacyField(const DatasetSetting& value, int titleId);
   // The type section of the export record (after the "Comment" line).
@@ -75,7 +79,7 @@ class CDatasetData {
   std::vector<DatasetSetting> settings_;
 };
 
-// A new data object for a type code; none for codes other than 1, 2, 4, 8, 16.
+// A new data object for a type code (from its DatasetType entry); none for unknown codes.
 std::unique_ptr<CDatasetData> CreateDatasetData(int typeCode);
 
 class CSpecData : public CDatasetData {
@@ -91,6 +95,9 @@ class CSpecData : public CDatasetData {
   std::size_t ValueCount() const override { return values.size(); }
   bool AnyValueAbove(double limit) const override;
   int GetType() const override { return dstype::kSpec; }
+  int OverdriveFlag() const override { return overdriveFlag; }
+  int AverageFlag() const override { return averageFlag; }
+  int SavgCount() const override { return savgCount; }
   void AcceptLegacyField(const DatasetSetting& value, int titleId) override;
   void WriteValues(RecordSink& sink, const ExportFormatParameters& params) const override;
 
@@ -122,6 +129,9 @@ class CTabData : public CDatasetData {
   std::size_t ValueCount() const override { return rows.size(); }
   bool AnyValueAbove(double limit) const override;
   int GetType() const override { return dstype::kTab; }
+  int OverdriveFlag() const override { return overdriveFlag; }
+  int AverageFlag() const override { return averageFlag; }
+  int SavgCount() const override { return savgCount; }
   void AcceptLegacyField(const DatasetSetting& value, int titleId) override;
   void WriteValues(RecordSink& sink, const ExportFormatParameters& params) const override;
 
@@ -168,6 +178,9 @@ class CValData : public CDatasetData {
   std::size_t ValueCount() const override { return 1 + history.size(); }
   bool AnyValueAbove(double limit) const override;
   int GetType() const override { return dstype::kVal; }
+  int OverdriveFlag() const override { return overdriveFlag; }
+  int AverageFlag() const override { return averageFlag; }
+  int SavgCount() const override { return savgCount; }
   bool HasHistory() const override { return true; }
   virtual bool HistoryHasNoiseFlag() const { return true; }
   void AcceptLegacyField(const DatasetSetting& value, int titleId) override;
@@ -202,6 +215,8 @@ class CUtabData : public CDatasetData {
   std::size_t ValueCount() const override { return rows.size(); }
   bool AnyValueAbove(double limit) const override;
   int GetType() const override { return dstype::kUtab; }
+  int OverdriveFlag() const override { return overdriveFlag; }
+  int AverageFlag() const override { return averageFlag; }
   bool HasHistory() const override { return true; }
   virtual bool HistoryHasNoiseFlag() const { return false; }
   void AcceptLegacyField(const DatasetSetting& value, int titleId) override;

@@ -3,6 +3,7 @@
 #include "app/DateText.h"
 #include "app/Strings.h"
 #include "datalog/DatasetSettingTable.h"
+#include "datalog/DatasetType.h"
 #include "datalog/ExportText.h"
 #include "datalog/RecordFields.h"
 
@@ -39,7 +40,7 @@ bool CDatasetHeader::ParseInfo(std::string_view reply, bool newGeneration) {
   time_ = time;
   if (newGeneration) {
     comment_.assign(f[k]);
-    if (Type() == dstype::kList) sub_.SetIndex(1);
+    if (IsListLength()) sub_.SetIndex(1);
   }
   SetSubCount(sub_.Index());
   subDateTimes[0] = DateTime();
@@ -53,9 +54,14 @@ void CDatasetHeader::SetSubCount(int n) {
   subSelected.assign(static_cast<std::size_t>(n), 0);
 }
 
+bool CDatasetHeader::IsListLength() const {
+  const DatasetType* type = FindDatasetType(Type());
+  return type && type->subFieldIsLength;
+}
+
 int CDatasetHeader::EntryCount() const {
   if (SubCount() > 1) return SubCount();
-  if (Type() == dstype::kList) return listLength;
+  if (IsListLength()) return listLength;
   return 1;
 }
 

@@ -25,6 +25,8 @@ class CDatasetHeader {
   void SetSubCount(int n);
   // "Num": the sub-dataset count above 1, else the list length of a LIST dataset, else 1.
   int EntryCount() const;
+  // The sub count field holds the number of list entries (LIST).
+  bool IsListLength() const;
 
   int Type() const { return 1 << type_.Index(); }
   const std::string& TypeText() const { return type_.Keyword(); }

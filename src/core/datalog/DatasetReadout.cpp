@@ -189,8 +189,8 @@ void CDatasetReadout::OnData(const std::string& reply) {
     entries_.pop_front();
 
     header->copyNumber = CopyNumberIn(*currentDevice_, *header);
-    if (header->Type() == dstype::kList)
-      header->listLength = static_cast<int>(static_cast<CListData&>(*data).entries.size());
+    if (header->IsListLength())
+      header->listLength = static_cast<int>(data->ValueCount());
 
     currentDataset_ = currentDevice_->AddDataset();
     currentDataset_->SetHeader(std::move(header));

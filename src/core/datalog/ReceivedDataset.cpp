@@ -52,8 +52,8 @@ bool AddReceivedDataset(CDatasetTree& store, const ReceivedDataset& dataset) {
     header->SetSubCount(static_cast<int>(data.size()));
     for (std::size_t k = 0; k < header->subDateTimes.size(); ++k) header->subDateTimes[k] = dates[k];
   }
-  if (header->Type() == dstype::kList)
-    header->listLength = static_cast<int>(static_cast<const CListData&>(*data.front()).entries.size());
+  if (header->IsListLength())
+    header->listLength = static_cast<int>(data.front()->ValueCount());
 
   CDeviceNode* device = store.FindDevice(dataset.serialNumber);
   if (!device) device = store.AddDevice(std::make_unique<CDevice>(dataset.serialNumber));

@@ -7,6 +7,7 @@
 #include "app/ValueFormat.h"
 #include "app/DateText.h"
 #include "datalog/DatasetData.h"
+#include "datalog/DatasetType.h"
 #include "datalog/ExportFormat.h"
 #include "datalog/ExportRecord.h"
 #include "datalog/ExportText.h"
@@ -105,14 +106,15 @@ std::string MeasuredText(double value, const std::string& unit, bool belowNoise)
 }
 
 PageKind ValuesPageKind(int typeCode) {
-  switch (typeCode) {
-    case dstype::kSpec:
-    case dstype::kVal: return PageKind::Values;
-    case dstype::kTab: return PageKind::Safety;
-    case dstype::kList: return PageKind::List;
-    case dstype::kUtab: return PageKind::Umts;
-    default: return PageKind::None;
+  const DatasetType* type = FindDatasetType(typeCode);
+  if (!type) return PageKind::None;
+  switch (type->valuesPage) {
+    case ValuesPage::Values: return PageKind::Values;
+    case ValuesPage::Safety: return PageKind::Safety;
+    case ValuesPage::List: return PageKind::List;
+    case ValuesPage::Umts: return PageKind::Umts;
   }
+  return PageKind::None;
 }
 
 std::unique_ptr<PageTable> BuildGeneralPage(const CurrentDataset& current, const ExportFormatParameters& params) {

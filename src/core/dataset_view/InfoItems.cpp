@@ -3,6 +3,7 @@
 #include "app/Strings.h"
 #include "app/TextHelpers.h"
 #include "datalog/DatasetData.h"
+#include "datalog/DatasetType.h"
 
 namespace zep {
 
@@ -27,8 +28,8 @@ std::string Keyword(const CDatasetData& data, int titleId) {
 
 std::vector<ItemPlacement> PagePlacements(PageKind page, int typeCode) {
   using K = ItemKind;
-  const bool hasOverdrive = typeCode == dstype::kSpec || typeCode == dstype::kTab || typeCode == dstype::kUtab ||
-                            typeCode == dstype::kVal;
+  const DatasetType* type = FindDatasetType(typeCode);
+  const bool hasOverdrive = type && type->hasOverdriveFlag;
   std::vector<ItemPlacement> items;
   if (page == PageKind::List) items.push_back({K::LabelValue, 1, 5, true});
   items.push_back({K::Standard, 2, 5, true});
@@ -39,7 +40,7 @@ std::vector<ItemPlacement> PagePlacements(PageKind page, int typeCode) {
       items.push_back({K::Averaging, 3, 6, false});
       break;
     case PageKind::Values:
-      if (typeCode == dstype::kSpec || typeCode == dstype::kVal) items.push_back({K::Overdrive, 0, 2, false});
+      if (type && type->overdriveOnValues) items.push_back({K::Overdrive, 0, 2, false});
       break;
     case PageKind::Safety:
       items.push_back({K::Overdrive, 0, 2, false});
@@ -69,12 +70,7 @@ std::string AxisText(const CDatasetData& data) {
 }
 
 std::string OverdriveText(const CDatasetData& data) {
-  int flag = -1;
-  if (const auto* spec = dynamic_cast<const CSpecData*>(&data)) flag = spec->overdriveFlag;
-  else if (const auto* tab = dynamic_cast<const CTabData*>(&data)) flag = tab->overdriveFlag;
-  else if (const auto* utab = dynamic_cast<const CUtabData*>(&data)) flag = utab->overdriveFlag;
-  else if (const auto* val = dynamic_cast<const CValData*>(&data)) flag = val->overdriveFlag;
-  return flag == kOverdriveOv ? LoadString("dsv.OverdriveRow") : std::string();
+  return data.OverdriveFlag() == kOverdriveOv ? LoadString("dsv.OverdriveRow") : std::string();
 }
 
 LabelValue StandardTexts(const CDatasetData& data) {
@@ -86,25 +82,12 @@ LabelValue StandardTexts(const CDatasetData& data) {
 }
 
 LabelValue AveragingTexts(const CDatasetData& data) {
-  const int type = data.GetType();
+  const DatasetType* type = FindDatasetType(data.GetType());
   const std::string result = Keyword(data, kTitleResultType);
-  int averageFlag = -1, savgCount = 0;
-  if (const auto* spec = dynamic_cast<const CSpecData*>(&data)) {
-    averageFlag = spec->averageFlag;
-    savgCount = spec->savgCount;
-  } else if (const auto* tab = dynamic_cast<const CTabData*>(&data)) {
-    averageFlag = tab->averageFlag;
-    savgCount = tab->savgCount;
-  } else if (const auto* val = dynamic_cast<const CValData*>(&data)) {
-    averageFlag = val->averageFlag;
-    savgCount = val->savgCount;
-  } else if (const auto* utab = dynamic_cast<const CUtabData*>(&data)) {
-    averageFlag = utab->averageFlag;
-  }
   if (result == "AVG" || result == "MAX_AVG") {
     LabelValue out;
     int amountTitle = 0;
-    if (type == dstype::kList || type == dstype::kVal) {
+    if (type && type->averagingInSeconds) {
       amountTitle = kTitleAverageTimeList;
     } else {
       const std::string averageType = Keyword(data, kTitleAverageType);
@@ -112,11 +95,11 @@ LabelValue AveragingTexts(const CDatasetData& data) {
       else if (averageType == "TIME") amountTitle = kTitleAverageTimeSteps;
     }
     if (amountTitle != 0) out.label = Substitute(LoadString("dsv.Avg"), {Keyword(data, amountTitle)});
-    if (type != dstype::kList)
-      out.value = averageFlag == kAverageOk ? LoadString("dsv.AvgComplete") : LoadString("dsv.AvgUncompleted");
+    if (type && type->averageCompletion)
+      out.value = data.AverageFlag() == kAverageOk ? LoadString("dsv.AvgComplete") : LoadString("dsv.AvgUncompleted");
     return out;
   }
-  if (result == "SAVG") return {LoadString("dsv.SavgCount"), std::to_string(savgCount)};
+  if (result == "SAVG") return {LoadString("dsv.SavgCount"), std::to_string(data.SavgCount())};
   return {};
 }
 

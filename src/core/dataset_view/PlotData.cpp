@@ -3,6 +3,7 @@
 #include "app/DateText.h"
 #include "app/Units.h"
 #include "datalog/DatasetData.h"
+#include "datalog/DatasetType.h"
 #include "dataset_view/CurrentDataset.h"
 
 #include <algorithm>
@@ -39,47 +40,58 @@ PlotSeries BuildPlotSeries(const CurrentDataset& current) {
   const std::string u = current.EffectiveUnit();
   s.unit = u.empty() ? recorded : u;
 
-  if (const auto* spec = dynamic_cast<const CSpecData*>(data)) {
-    // The values page shows a spectrum as recorded; so does its plot.
-    s.kind = PlotKind::Spectrum;
-    s.unit = recorded;
-    const DatasetSetting* fmin = spec->Setting(title::kFmin);
-    double f = fmin ? fmin->Number() : 0.0;
-    s.x.reserve(spec->values.size());
-    s.y.reserve(spec->values.size());
-    for (float v : spec->values) {
-      s.x.push_back(f);
-      s.y.push_back(v);
-      f += spec->frequencyResolution;
+  const DatasetType* type = FindDatasetType(data->GetType());
+  if (!type) return s;
+  switch (type->shape) {
+    case ValueShape::Spectrum: {
+      // The values page shows a spectrum as recorded; so does its plot.
+      const auto& spec = static_cast<const CSpecData&>(*data);
+      s.kind = PlotKind::Spectrum;
+      s.unit = recorded;
+      const DatasetSetting* fmin = spec.Setting(title::kFmin);
+      double f = fmin ? fmin->Number() : 0.0;
+      s.x.reserve(spec.values.size());
+      s.y.reserve(spec.values.size());
+      for (float v : spec.values) {
+        s.x.push_back(f);
+        s.y.push_back(v);
+        f += spec.frequencyResolution;
+      }
+      if (const DatasetSetting* r = spec.Setting(kTitleMeasRange)) s.measRange = r->Number();
+      if (const DatasetSetting* t = spec.Setting(kTitleThreshold)) s.threshold = t->Number();
+      return s;
     }
-    if (const DatasetSetting* r = spec->Setting(kTitleMeasRange)) s.measRange = r->Number();
-    if (const DatasetSetting* t = spec->Setting(kTitleThreshold)) s.threshold = t->Number();
-  } else if (const auto* list = dynamic_cast<const CListData*>(data)) {
-    s.kind = PlotKind::TimeSeries;
-    s.startTime = TimeOfDay(list->DateTimeOf());
-    double t = 0;
-    for (const auto& e : list->entries) {
-      s.x.push_back(t);
-      s.y.push_back(ToShownUnit(e.value, recorded, u));
-      s.marked.push_back(e.noiseFlag == kNoiseLow ? 1 : 0);
-      t += list->timeResolution;
+    case ValueShape::Series: {
+      const auto& list = static_cast<const CListData&>(*data);
+      s.kind = PlotKind::TimeSeries;
+      s.startTime = TimeOfDay(list.DateTimeOf());
+      double t = 0;
+      for (const auto& e : list.entries) {
+        s.x.push_back(t);
+        s.y.push_back(ToShownUnit(e.value, recorded, u));
+        s.marked.push_back(e.noiseFlag == kNoiseLow ? 1 : 0);
+        t += list.timeResolution;
+      }
+      return s;
     }
-  } else if (const auto* tab = dynamic_cast<const CTabData*>(data)) {
-    s.kind = PlotKind::Bars;
-    for (const auto& r : tab->rows) {
-      s.x.push_back(static_cast<double>(s.x.size()));
-      s.y.push_back(ToShownUnit(r.value, recorded, u));
-      s.labels.push_back(r.serviceName);
+    case ValueShape::Bands: {
+      const auto& tab = static_cast<const CTabData&>(*data);
+      s.kind = PlotKind::Bars;
+      for (const auto& r : tab.rows) {
+        s.x.push_back(static_cast<double>(s.x.size()));
+        s.y.push_back(ToShownUnit(r.value, recorded, u));
+        s.labels.push_back(r.serviceName);
+      }
+      return s;
     }
-  } else {
-    const std::vector<HistoryRecord>* history = nullptr;
-    bool extrapolate = false;
-    if (const auto* val = dynamic_cast<const CValData*>(data)) history = &val->history;
-    if (const auto* utab = dynamic_cast<const CUtabData*>(data)) {
-      history = &utab->history;
-      extrapolate = true;
-    }
-    if (!history) return s;
+    case ValueShape::Single:
+    case ValueShape::Cells: break;
+  }
+  {
+    // UTAB history values are pilot levels; the pages show them extrapolated.
+    const bool extrapolate = type->shape == ValueShape::Cells;
+    const std::vector<HistoryRecord>* history = extrapolate ? &static_cast<const CUtabData&>(*data).history
+                                                            : &static_cast<const CValData&>(*data).history;
     s.kind = PlotKind::History;
     s.startTime = TimeOfDay(data->DateTimeOf());
     for (const auto& h : *history) {

@@ -22,6 +22,8 @@ struct PlotSeries {
   std::string unit;                   // unit keyword of y
   std::string startTime;              // "HH:MM:SS" of x = 0 for time axes
   std::optional<double> measRange, threshold;  // horizontal lines of a spectrum
+  std::vector<double> limitX, limitY;          // the limit curve of a standard, in `unit`
+  std::string limitLabel;                      // its legend entry
 };
 
 PlotSeries BuildPlotSeries(const CurrentDataset& current);

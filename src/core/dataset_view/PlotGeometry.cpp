@@ -38,6 +38,11 @@ PlotView PlotDataBounds(const PlotSeries& series) {
     y0 = std::min(y0, v);
     y1 = std::max(y1, v);
   }
+  for (double v : series.limitY) {
+    if (!std::isfinite(v)) continue;
+    y0 = std::min(y0, v);
+    y1 = std::max(y1, v);
+  }
   for (const auto& line : {series.measRange, series.threshold})
     if (line) {
       y0 = std::min(y0, *line);

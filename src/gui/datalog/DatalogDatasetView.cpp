@@ -11,6 +11,7 @@
 #include "gui/datalog/DatalogDatabaseView.h"
 #include "gui/datalog/DatalogDoc.h"
 #include "gui/dataset_view/MainDlg.h"
+#include "gui/dataset_view/ExposurePage.h"
 #include "gui/dataset_view/PlotPage.h"
 #include "app/UpdateHint.h"
 
@@ -82,14 +83,19 @@ void CDatalogDatasetView::Rebuild(UpdateHint hint) {
   values_ = new CMainDlg(CreateValuesPage(*current, current->Dataset()->GetType()));
   plot_ = new PlotPage(*current);
   general_ = new CMainDlg(std::make_unique<CGeneralDlg>(*current));
+  exposure_ = new ExposurePage(*current);
   tabs_->addTab(values_, Text(kValuesTab));
   tabs_->addTab(plot_, Text("dsv.PlotTab"));
   tabs_->addTab(general_, Text(kConfigurationTab));
+  tabs_->addTab(exposure_, Text("exposure.Tab"));
+  // The plot draws the limit of the standard the Exposure tab evaluates against.
+  connect(exposure_, &ExposurePage::standardChanged, plot_, [this] { plot_->SetLimit(exposure_->Standard()); });
   values_->Update(hint);
   plot_->Update(hint);
   general_->Update(hint);
+  exposure_->Update(hint);
   // The grids of the pages pass Ctrl+Tab and Ctrl+PgDn on here, as the list does.
-  for (QWidget* page : {static_cast<QWidget*>(values_), static_cast<QWidget*>(general_)})
+  for (QWidget* page : {static_cast<QWidget*>(values_), static_cast<QWidget*>(general_), static_cast<QWidget*>(exposure_)})
     for (QAbstractItemView* grid : page->findChildren<QAbstractItemView*>()) grid->installEventFilter(this);
   if (shownTab >= 0) tabs_->setCurrentIndex(shownTab);
   tabs_->setEnabled(true);

@@ -12,6 +12,7 @@ namespace zep::gui {
 class CDatalogDatabaseView;
 class CDatalogDoc;
 class CMainDlg;
+class ExposurePage;
 class PlotPage;
 
 class CDatalogDatasetView : public ZEPTSView {
@@ -32,6 +33,7 @@ class CDatalogDatasetView : public ZEPTSView {
   CMainDlg* ValuesHost() const { return values_; }
   CMainDlg* GeneralHost() const { return general_; }
   PlotPage* PlotTab() const { return plot_; }
+  ExposurePage* ExposureTab() const { return exposure_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,6 +47,7 @@ class CDatalogDatasetView : public ZEPTSView {
   CMainDlg* values_ = nullptr;
   CMainDlg* general_ = nullptr;
   PlotPage* plot_ = nullptr;
+  ExposurePage* exposure_ = nullptr;
 };
 
 }  // namespace zep::gui

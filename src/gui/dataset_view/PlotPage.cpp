@@ -1,5 +1,6 @@
 #include "gui/dataset_view/PlotPage.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -11,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include "base/Text.h"
+#include "dataset_view/CurrentDataset.h"
+#include "dataset_view/ExposureView.h"
 #include "gui/widgets/GuiText.h"
 #include "gui/widgets/MessageHook.h"
 #include "app/UpdateHint.h"
@@ -27,10 +30,14 @@ PlotPage::PlotPage(const CurrentDataset& current, QWidget* parent)
       plot_(new PlotWidget(this)),
       readout_(new QLabel(this)),
       reset_(new QPushButton(Text("dsv.ResetZoom"), this)),
-      save_(new QPushButton(Text("dsv.SaveImage"), this)) {
+      save_(new QPushButton(Text("dsv.SaveImage"), this)),
+      limit_(new QCheckBox(Text("exposure.ShowLimit"), this)) {
   setObjectName(QStringLiteral("plotPage"));
   reset_->setAccessibleName(Plain(reset_->text()));
   save_->setAccessibleName(Plain(save_->text()));
+  limit_->setObjectName(QStringLiteral("plotLimit"));
+  limit_->setAccessibleName(Plain(limit_->text()));
+  limit_->setChecked(true);
   readout_->setObjectName(QStringLiteral("plotReadout"));
   // No fixed name: a screen reader then reads the value shown; the description says what it is.
   readout_->setAccessibleDescription(QStringLiteral("Point"));
@@ -39,6 +46,7 @@ PlotPage::PlotPage(const CurrentDataset& current, QWidget* parent)
   auto* bar = new QHBoxLayout;
   bar->addWidget(reset_);
   bar->addWidget(save_);
+  bar->addWidget(limit_);
   bar->addSpacing(12);
   bar->addWidget(readout_, 1);
   auto* layout = new QVBoxLayout(this);
@@ -46,6 +54,7 @@ PlotPage::PlotPage(const CurrentDataset& current, QWidget* parent)
   layout->addWidget(plot_, 1);
   connect(reset_, &QPushButton::clicked, plot_, &PlotWidget::ResetView);
   connect(save_, &QPushButton::clicked, this, &PlotPage::OnSaveImage);
+  connect(limit_, &QCheckBox::toggled, this, [this] { ShowLimit(); });
   connect(plot_, &PlotWidget::readoutChanged, readout_, &QLabel::setText);
   setFocusProxy(plot_);
 }
@@ -54,6 +63,28 @@ void PlotPage::Update(UpdateHint hint) {
   if (hint != UpdateHint::CurrentDatasetChanged && hint != UpdateHint::OperationEnded) return;
   plot_->SetSeries(BuildPlotSeries(current_));
   readout_->clear();
+  ShowLimit();
+}
+
+void PlotPage::SetLimit(const ExposureStandard* standard) {
+  standard_ = standard;
+  ShowLimit();
+}
+
+void PlotPage::ShowLimit() {
+  PlotSeries series = plot_->Series();
+  series.limitX.clear();
+  series.limitY.clear();
+  series.limitLabel.clear();
+  const CDatasetData* dataset = current_.Dataset();
+  if (standard_ && dataset && limit_->isChecked() && !series.x.empty() && series.kind != PlotKind::Bars) {
+    const LimitCurve curve = BuildLimitCurve(*dataset, *standard_, series.x.front(), series.x.back(), series.unit);
+    series.limitX = curve.x;
+    series.limitY = curve.y;
+    series.limitLabel = Ss(Text("exposure.LimitCurve")) + ": " + standard_->longName;
+  }
+  // The view takes the curve in, so that a limit far above the values is seen.
+  plot_->SetSeries(std::move(series));
 }
 
 bool PlotPage::SaveImage(const QString& path) const {

@@ -6,11 +6,13 @@
 #include "app/UpdateHint.h"
 #include "gui/dataset_view/PlotWidget.h"
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 
 namespace zep {
 class CurrentDataset;
+struct ExposureStandard;
 }
 
 namespace zep::gui {
@@ -23,6 +25,9 @@ class PlotPage : public QWidget {
   void Update(UpdateHint hint);
   PlotWidget* Plot() const { return plot_; }
   QLabel* Readout() const { return readout_; }
+  // Draws the limit curve of a standard (none: no curve) while "Limit Curve" is checked.
+  void SetLimit(const ExposureStandard* standard);
+  QCheckBox* LimitBox() const { return limit_; }
   // Writes the plot as PNG, or as SVG when the name ends in ".svg"; false when it cannot.
   bool SaveImage(const QString& path) const;
 
@@ -35,6 +40,9 @@ class PlotPage : public QWidget {
   QLabel* readout_;
   QPushButton* reset_;
   QPushButton* save_;
+  QCheckBox* limit_;
+  const ExposureStandard* standard_ = nullptr;
+  void ShowLimit();
 };
 
 }  // namespace zep::gui

@@ -30,6 +30,7 @@ const QColor kSeriesColor(0, 90, 170);
 const QColor kMarkColor(200, 120, 0);
 const QColor kRangeColor(200, 0, 0);
 const QColor kThresholdColor(0, 140, 60);
+const QColor kLimitColor(230, 120, 0);
 
 // Ticks and bounds are shared with the printed plot.
 std::vector<double> Ticks(double lo, double hi) { return PlotTicks(lo, hi); }
@@ -203,7 +204,33 @@ void PlotWidget::Render(QPainter& painter, const QRect& whole) const {
   };
   hLine(series_.measRange, kRangeColor, Text("dsv.MeasRange"));
   hLine(series_.threshold, kThresholdColor, Text("dsv.Threshold"));
+  DrawLimit(painter, area);
   painter.restore();
+}
+
+void PlotWidget::DrawLimit(QPainter& painter, const QRect& area) const {
+  const auto& x = series_.limitX;
+  const auto& y = series_.limitY;
+  if (x.size() < 2 || x.size() != y.size()) return;
+  auto px = [&](double v) { return area.left() + (v - view_.left()) / view_.width() * area.width(); };
+  auto py = [&](double v) { return area.top() + (view_.bottom() - v) / view_.height() * area.height(); };
+  QPainterPath path;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const QPointF p(px(x[i]), py(y[i]));
+    if (i == 0) path.moveTo(p);
+    else path.lineTo(p);
+  }
+  painter.setPen(QPen(kLimitColor, 2));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPath(path);
+  // The legend entry: a stroke of the curve's pen and the standard's name, top right.
+  const QFontMetrics fm = painter.fontMetrics();
+  const QString label = Qs(series_.limitLabel);
+  const int width = fm.horizontalAdvance(label);
+  const QPointF at(area.right() - width - 8, area.top() + fm.height() + 4);
+  painter.drawLine(at + QPointF(-28, -fm.ascent() / 2.0), at + QPointF(-6, -fm.ascent() / 2.0));
+  painter.setPen(palette().color(QPalette::Text));
+  painter.drawText(at, label);
 }
 
 void PlotWidget::DrawAxes(QPainter& painter, const QRect& area) const {

@@ -61,6 +61,7 @@ class PlotWidget : public QWidget {
   void DrawAxes(QPainter& painter, const QRect& area) const;
   void DrawSeries(QPainter& painter, const QRect& area) const;
   void DrawBars(QPainter& painter, const QRect& area) const;
+  void DrawLimit(QPainter& painter, const QRect& area) const;
 
   PlotSeries series_;
   AxisScale xScale_;
