@@ -95,7 +95,7 @@ class ArchiveStatesTest : public QObject {
       test::ModalWatcher watcher;
       watcher.Expect("", [&](QWidget* w) {
         if (auto* message = qobject_cast<CMessageDlg*>(w)) {
-          said = message->Text();
+          said = message->Text().replace(QLatin1Char('\n'), QLatin1Char(' '));  // wrapped lines
           width = message->width();
         } else if (auto* dialog = qobject_cast<CArchiveDlg*>(w)) {
           listed = QString::number(dialog->Model()->rowCount());
