@@ -93,7 +93,7 @@ void BM_ArchiveFilteredList(benchmark::State& state) {
   double worstMs = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    rows = f.archive.List(zep::ParseArchiveFilter(filter)).size();
+    rows = f.archive.List(zep::ParseArchiveFilter(filter))->size();
     worstMs = std::max(worstMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   state.SetLabel(filter);
@@ -113,7 +113,7 @@ void BM_ArchiveOpenDatasets(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     zep::CDatasetTree store;
-    f.archive.LoadInto(store, ids);
+    (void)f.archive.LoadInto(store, ids);
     worstMs = std::max(worstMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     loaded = 0;
     for (std::size_t d = 0; d < store.DeviceCount(); ++d) loaded += store.DeviceAt(d)->DatasetCount();

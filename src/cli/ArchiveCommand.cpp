@@ -14,12 +14,15 @@
 #include "CliCommand.h"
 #include "CliStrings.h"
 #include "DeviceRunner.h"
+#include "JsonOutput.h"
 #include "ReadDatasets.h"
 #include "ReportPdf.h"
 #include "app/Strings.h"
+#include "archive/ArchiveStrings.h"
 #include "archive/ArchivedDevice.h"
 #include "archive/MeasurementArchive.h"
 #include "base/OleDate.h"
+#include "base/TextHelpers.h"
 #include "datalog/DatasetHeader.h"
 #include "datalog/DatasetTree.h"
 #include "report/ReportScript.h"
@@ -57,8 +60,9 @@ std::string IsoText(double days) {
   return buf;
 }
 
-// The ids of --ids or --readout; false (after a message) on bad text or an unknown read-out.
-bool ChosenIds(MeasurementArchive& archive, const ArchiveOptions& o, std::vector<std::int64_t>& ids) {
+// The ids of --ids or --readout; after a message, kExitUsage on bad text or an unknown read-out,
+// kExitFailure when the archive cannot be read.
+int ChosenIds(MeasurementArchive& archive, const ArchiveOptions& o, std::vector<std::int64_t>& ids) {
   if (!o.readout.empty()) {
     std::int64_t r = 0;
     if (o.readout == "last") {
@@ -71,17 +75,31 @@ bool ChosenIds(MeasurementArchive& archive, const ArchiveOptions& o, std::vector
     ids = r > 0 ? archive.ReadoutDatasets(r) : std::vector<std::int64_t>{};
     if (ids.empty()) {
       std::cerr << Substitute(LoadString(text::kArchiveNoReadout), {o.readout}) << std::endl;
-      return false;
+      return kExitUsage;
     }
-    return true;
+    return kExitOk;
   }
   bool all = false;
   if (!ParseArchiveIds(o.ids, ids, all)) {
     std::cerr << Substitute(LoadString(text::kArchiveBadIds), {o.ids}) << std::endl;
-    return false;
+    return kExitUsage;
   }
-  if (all) ids = archive.AllIds();
-  return true;
+  if (all) {
+    auto every = archive.AllIds();
+    if (!every) {
+      std::cerr << every.error().message << std::endl;
+      return kExitFailure;
+    }
+    ids = std::move(*every);
+  }
+  return kExitOk;
+}
+
+// No output of a command may be the archive it reads (also through a link).
+bool RefuseArchiveOutput(const MeasurementArchive& archive, const std::string& path) {
+  if (path.empty() || !archive.IsOwnFile(path)) return true;
+  std::cerr << Substitute(LoadString(zep::text::kArchiveOutputIsArchive), {path}) << std::endl;
+  return false;
 }
 
 int RunList(const ArchiveOptions& o) {
@@ -113,27 +131,32 @@ int RunList(const ArchiveOptions& o) {
   }
   MeasurementArchive archive;
   if (!OpenArchive(archive, false)) return kExitFailure;
-  const auto rows = archive.List(filter);
+  const auto listed = archive.List(filter);
+  if (!listed) {
+    std::cerr << listed.error().message << std::endl;
+    return kExitFailure;
+  }
+  const auto& rows = *listed;
   if (o.json) {
     nlohmann::json out = nlohmann::json::array();
     for (const auto& r : rows)
       out.push_back({{"id", r.id},
-                     {"device", r.serialNumber},
+                     {"device", MeterText(r.serialNumber)},
                      {"dateTime", IsoText(r.dateTime)},
                      {"type", DatasetTypeName(r.type)},
-                     {"storeMode", r.storeMode},
+                     {"storeMode", MeterText(r.storeMode)},
                      {"subDatasets", r.subCount},
                      {"values", r.valueCount},
-                     {"comment", r.comment},
+                     {"comment", MeterText(r.comment)},
                      {"readout", r.readoutId}});
-    std::cout << out.dump(2) << std::endl;
+    std::cout << JsonText(out) << std::endl;
     return kExitOk;
   }
   std::cout << LoadString(text::kArchiveColumns) << '\n';
   for (const auto& r : rows)
-    std::cout << r.id << '\t' << r.serialNumber << '\t' << FormatDateTimeText(OleDate(r.dateTime)) << '\t'
-              << DatasetTypeName(r.type) << '\t' << r.storeMode << '\t' << r.subCount << '\t' << r.valueCount << '\t'
-              << r.comment << '\n';
+    std::cout << r.id << '\t' << EscapeControlChars(r.serialNumber) << '\t' << FormatDateTimeText(OleDate(r.dateTime))
+              << '\t' << DatasetTypeName(r.type) << '\t' << EscapeControlChars(r.storeMode) << '\t' << r.subCount << '\t'
+              << r.valueCount << '\t' << EscapeControlChars(r.comment) << '\n';
   std::cout << Substitute(LoadString(text::kArchiveCount), {std::to_string(rows.size())}) << std::endl;
   return kExitOk;
 }
@@ -141,11 +164,15 @@ int RunList(const ArchiveOptions& o) {
 // Builds the chosen datasets into `store`; answers an exit status.
 int LoadChosen(MeasurementArchive& archive, const ArchiveOptions& o, CDatasetTree& store) {
   std::vector<std::int64_t> ids;
-  if (!ChosenIds(archive, o, ids)) return kExitUsage;
+  if (const int chosen = ChosenIds(archive, o, ids); chosen != kExitOk) return chosen;
   std::vector<std::int64_t> failed;
-  archive.LoadInto(store, ids, &failed);
+  const auto loaded = archive.LoadInto(store, ids, &failed);
   if (!failed.empty()) {
     std::cerr << Substitute(LoadString(text::kArchiveUnparsable), {std::to_string(failed.size())}) << std::endl;
+    return kExitFailure;
+  }
+  if (!loaded) {
+    std::cerr << loaded.error().message << std::endl;
     return kExitFailure;
   }
   if (!store.HasDatasets()) {
@@ -158,6 +185,8 @@ int LoadChosen(MeasurementArchive& archive, const ArchiveOptions& o, CDatasetTre
 int RunExport(const ArchiveOptions& o) {
   MeasurementArchive archive;
   if (!OpenArchive(archive, false)) return kExitFailure;
+  if (!RefuseArchiveOutput(archive, o.exportChoice.csv) || !RefuseArchiveOutput(archive, o.exportChoice.xlsx))
+    return kExitFailure;
   CDatasetTree store;
   if (const int r = LoadChosen(archive, o, store); r != kExitOk) return r;
   archive.Close();
@@ -169,9 +198,9 @@ int RunExport(const ArchiveOptions& o) {
 int RunReport(const ArchiveOptions& o) {
   return WriteReportPdf(o.pdf, o.overwrite, o.report.paper, [&o](ReportScript& script) {
     MeasurementArchive archive;
-    if (!OpenArchive(archive, false)) return kExitFailure;
+    if (!OpenArchive(archive, false) || !RefuseArchiveOutput(archive, o.pdf)) return kExitFailure;
     std::vector<std::int64_t> ids;
-    if (!ChosenIds(archive, o, ids)) return kExitUsage;
+    if (const int chosen = ChosenIds(archive, o, ids); chosen != kExitOk) return chosen;
     CDatasetTree store;
     if (const int r = LoadChosen(archive, o, store); r != kExitOk) return r;
     const DeviceInfo device = ids.empty() ? DeviceInfo{} : ArchivedDevice(archive, ids.front());
@@ -185,14 +214,15 @@ int RunSave(const ArchiveOptions& o) {
   MeasurementArchive archive;
   if (!OpenArchive(archive, false)) return kExitFailure;
   std::vector<std::int64_t> ids;
-  if (!ChosenIds(archive, o, ids)) return kExitUsage;
+  if (const int chosen = ChosenIds(archive, o, ids); chosen != kExitOk) return chosen;
   std::error_code ec;
   if (std::filesystem::exists(o.file, ec) && !o.overwrite) {
     std::cerr << Substitute(LoadString(text::kFileExists), {o.file}) << std::endl;
     return kExitFailure;
   }
-  if (!archive.SaveTo(o.file, ids)) {
-    std::cerr << archive.Message() << std::endl;
+  if (!RefuseArchiveOutput(archive, o.file)) return kExitFailure;
+  if (const auto saved = archive.SaveTo(o.file, ids); !saved) {
+    std::cerr << saved.error().message << std::endl;
     return kExitFailure;
   }
   std::cout << Substitute(LoadString(text::kSaved), {o.file}) << std::endl;
@@ -202,12 +232,16 @@ int RunSave(const ArchiveOptions& o) {
 int RunImport(const ArchiveOptions& o) {
   MeasurementArchive archive;
   if (!OpenArchive(archive, true)) return kExitFailure;
-  const int n = archive.Import(o.file);
-  if (n < 0) {
-    std::cerr << archive.Message() << std::endl;
+  if (const auto sound = archive.CheckBeforeWriting(); !sound) {
+    std::cerr << sound.error().message << std::endl;
     return kExitFailure;
   }
-  std::cout << Substitute(LoadString(text::kArchiveImported), {std::to_string(n), o.file}) << std::endl;
+  const auto n = archive.Import(o.file);
+  if (!n) {
+    std::cerr << n.error().message << std::endl;
+    return kExitFailure;
+  }
+  std::cout << Substitute(LoadString(text::kArchiveImported), {std::to_string(*n), o.file}) << std::endl;
   return kExitOk;
 }
 
@@ -215,18 +249,18 @@ int RunDelete(const ArchiveOptions& o) {
   MeasurementArchive archive;
   if (!OpenArchive(archive, true)) return kExitFailure;
   std::vector<std::int64_t> ids;
-  if (!ChosenIds(archive, o, ids)) return kExitUsage;
+  if (const int chosen = ChosenIds(archive, o, ids); chosen != kExitOk) return chosen;
   if (!o.yes) {
     std::cerr << Substitute(LoadString(text::kArchiveDeleteQuestion), {std::to_string(ids.size())}) << std::flush;
     std::string answer;
     if (!std::getline(std::cin, answer) || (answer != "y" && answer != "yes")) return kExitFailure;
   }
-  const int n = archive.Delete(ids);
-  if (n < 0) {
-    std::cerr << archive.Message() << std::endl;
+  const auto n = archive.Delete(ids);
+  if (!n) {
+    std::cerr << n.error().message << std::endl;
     return kExitFailure;
   }
-  std::cout << Substitute(LoadString(text::kArchiveDeleted), {std::to_string(n)}) << std::endl;
+  std::cout << Substitute(LoadString(text::kArchiveDeleted), {std::to_string(*n)}) << std::endl;
   return kExitOk;
 }
 
@@ -235,7 +269,8 @@ int RunCheck() {
   if (!OpenArchive(archive, false)) return kExitFailure;
   const auto faults = archive.Check();
   if (faults.empty()) {
-    std::cout << Substitute(LoadString(text::kArchiveSound), {archive.Path(), std::to_string(archive.AllIds().size())})
+    const auto ids = archive.AllIds();
+    std::cout << Substitute(LoadString(text::kArchiveSound), {archive.Path(), std::to_string(ids ? ids->size() : 0)})
               << std::endl;
     return kExitOk;
   }

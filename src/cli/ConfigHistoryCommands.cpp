@@ -112,7 +112,12 @@ int RunHistory(const HistoryOptions& options) {
     std::cerr << "zep config history: " << archive.Message() << std::endl;
     return kExitFailure;
   }
-  const auto entries = archive.ConfigurationHistory(options.device);
+  const auto history = archive.ConfigurationHistory(options.device);
+  if (!history) {
+    std::cerr << "zep config history: " << history.error().message << std::endl;
+    return kExitFailure;
+  }
+  const auto& entries = *history;
   if (options.json) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const auto& e : entries) {
@@ -130,7 +135,7 @@ int RunHistory(const HistoryOptions& options) {
     for (TableKind kind : kAllTableKinds)
       counts += (counts.empty() ? "" : ", ") + TableCaption(kind) + " " +
                 std::to_string(e.counts[static_cast<size_t>(ToInt(kind))]);
-    std::cout << "history:" << e.id << '\t' << EscapeControlChars(e.serialNumber) << '\t' << e.time << '\t'
+    std::cout << "history:" << e.id << '\t' << EscapeControlChars(e.serialNumber) << '\t' << EscapeControlChars(e.time) << '\t'
               << ConfigDirectionKey(e.direction) << '\t' << counts << '\n';
   }
   return kExitOk;

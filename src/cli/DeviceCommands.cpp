@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "JsonOutput.h"
 #include "OutputTarget.h"
 #include "base/TextHelpers.h"
 #include "CliCommand.h"
@@ -30,7 +31,7 @@ struct PortsOptions {
 int RunPorts(const PortsOptions& options) {
   std::vector<std::string> ports = EnumerateSerialPorts(false);
   if (options.json) {
-    std::cout << nlohmann::json(ports).dump(2) << std::endl;
+    std::cout << JsonText(nlohmann::json(ports)) << std::endl;
   } else {
     for (const auto& port : ports) std::cout << port << '\n';
   }
@@ -71,16 +72,16 @@ int RunInfo(const InfoOptions& options) {
   const bool high = session.parameters().highBaudRate;
   if (options.json) {
     nlohmann::json out = {
-        {"deviceType", info.deviceType},
-        {"serialNumber", info.serialNumber},
-        {"deviceId", info.deviceId},
-        {"firmwareVersion", info.firmwareVersion},
-        {"calibrationDate", info.calibrationDateText},
-        {"info", {info.info0, info.info2, info.info4}},
+        {"deviceType", MeterText(info.deviceType)},
+        {"serialNumber", MeterText(info.serialNumber)},
+        {"deviceId", MeterText(info.deviceId)},
+        {"firmwareVersion", MeterText(info.firmwareVersion)},
+        {"calibrationDate", MeterText(info.calibrationDateText)},
+        {"info", {MeterText(info.info0), MeterText(info.info2), MeterText(info.info4)}},
         {"port", port},
         {"baud", high ? 230400 : 115200},
     };
-    std::cout << out.dump(2) << std::endl;
+    std::cout << JsonText(out) << std::endl;
   } else {
     PrintPairs({{LoadString(str::kDeviceType), info.deviceType},
                 {LoadString(str::kSerialNumber), info.serialNumber},
@@ -127,8 +128,8 @@ int RunDiag(const DiagOptions& options) {
   if (options.json) {
     nlohmann::json items = nlohmann::json::array();
     for (const auto& item : list)
-      if (!item.IsSeparator()) items.push_back({{"name", item.name}, {"value", item.value}});
-    std::cout << nlohmann::json{{"suggestedName", suggestedName}, {"items", items}}.dump(2) << std::endl;
+      if (!item.IsSeparator()) items.push_back({{"name", MeterText(item.name)}, {"value", MeterText(item.value)}});
+    std::cout << JsonText(nlohmann::json{{"suggestedName", MeterText(suggestedName)}, {"items", items}}) << std::endl;
   } else {
     std::vector<std::pair<std::string, std::string>> rows;
     for (const auto& item : list) rows.emplace_back(EscapeControlChars(item.name), EscapeControlChars(item.value));

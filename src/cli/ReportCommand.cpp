@@ -46,6 +46,8 @@ namespace zep::cli {
 namespace {
 
 constexpr const char* kHelperName = "zep-report-pdf";
+// A cover is a few lines of text.
+constexpr std::size_t kMaxCoverFileBytes = 1 << 20;
 
 struct ReportOptions {
   std::string config;
@@ -199,15 +201,16 @@ MeasurementReportOptions MeasurementOptions(const ReportBodyChoice& o) {
 }
 
 // The cover file is read before the device is, so that a mistake in it costs no read-out.
+// Only a regular file of at most kMaxCoverFileBytes, opened without blocking: a FIFO or a device
+// given by mistake fails at once.
 bool CheckCoverFile(const std::string& path, ReportCover& cover, const char* command) {
-  std::ifstream in(path, std::ios::binary);
-  // Read in blocks: GCC 12 sees a null stream buffer in the inlined istreambuf_iterator loop.
   std::string text;
-  std::array<char, 4096> block;
-  while (in.read(block.data(), block.size()) || in.gcount() > 0)
-    text.append(block.data(), static_cast<std::size_t>(in.gcount()));
   std::string error;
-  if (in.bad()) error = std::strerror(errno);
+  try {
+    text = ReadWholeFile(path, kMaxCoverFileBytes);
+  } catch (const ArchiveError& e) {
+    error = e.what();
+  }
   if (error.empty() && ParseReportCover(text, cover, error)) return true;
   std::cerr << command << ": " << Substitute(LoadString("report.CoverFileFailed"), {path, error}) << '\n';
   return false;

@@ -175,7 +175,7 @@ class ArchiveSimTest : public QObject {
     QCOMPARE(said, QStringLiteral("%1 datasets of \"%2\" are kept in the archive.").arg(kDemoDatasets).arg(file));
     MeasurementArchive imported;
     QVERIFY(imported.Open(other, MeasurementArchive::Access::Read));
-    QCOMPARE(imported.AllIds().size(), static_cast<std::size_t>(kDemoDatasets));
+    QCOMPARE(imported.AllIds()->size(), static_cast<std::size_t>(kDemoDatasets));
 
     app.Frame()->close();
     app.ExitInstance();

@@ -173,7 +173,7 @@ class ConfigEditorSimTest : public QObject {
     MeasurementArchive archive;
     QVERIFY(archive.Open(ArchivePath(), MeasurementArchive::Access::Read));
     int backups = 0, sent = 0;
-    for (const auto& e : archive.ConfigurationHistory()) {
+    for (const auto& e : archive.ConfigurationHistory().value_or({})) {
       backups += e.direction == ConfigDirection::Backup;
       sent += e.direction == ConfigDirection::Sent;
     }
@@ -261,8 +261,8 @@ class ConfigEditorSimTest : public QObject {
     QVERIFY(w.Config()->Core().ItemCount(TableKind::Antennas) == 0);
     MeasurementArchive archive;
     QVERIFY(archive.Open(ArchivePath(), MeasurementArchive::Access::Read));
-    QCOMPARE(archive.ConfigurationHistory().size(), size_t{1});
-    QCOMPARE(archive.ConfigurationHistory().front().direction, ConfigDirection::Read);
+    QCOMPARE(archive.ConfigurationHistory()->size(), size_t{1});
+    QCOMPARE(archive.ConfigurationHistory()->front().direction, ConfigDirection::Read);
   }
 
   // A backup read that fails stops the send before anything is written: the failed read's own
@@ -306,7 +306,7 @@ class ConfigEditorSimTest : public QObject {
       QVERIFY2(sent.find(write) == std::string::npos, write);
     QTRY_VERIFY(w.Pane(false).Tabs()->isEnabled());
     MeasurementArchive archive;
-    if (archive.Open(ArchivePath(), MeasurementArchive::Access::Read)) QVERIFY(archive.ConfigurationHistory().empty());
+    if (archive.Open(ArchivePath(), MeasurementArchive::Access::Read)) QVERIFY(archive.ConfigurationHistory()->empty());
   }
 
   // However a device action ends, the panes come back: diagnostics shown and closed, or a port

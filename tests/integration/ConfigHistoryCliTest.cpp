@@ -63,7 +63,7 @@ TEST_P(ConfigHistoryCli, PushKeepsTheBackupDiffShowsNothingAfterwardsAndRestoreB
     zep::MeasurementArchive archive;
     ASSERT_TRUE(archive.Open(dir.File("data/zeptools/archive.sqlite3"), zep::MeasurementArchive::Access::Read))
         << archive.Message();
-    for (const auto& entry : archive.ConfigurationHistory())
+    for (const auto& entry : archive.ConfigurationHistory().value_or({}))
       if (entry.direction == zep::ConfigDirection::Backup) backupId = entry.id;
     ASSERT_NE(backupId, 0);
     std::string bytes;

@@ -3,6 +3,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "app/Strings.h"
+#include "archive/ArchiveStrings.h"
 #include "datalog/DatasetReadout.h"
 #include "link/DeviceInfo.h"
 
@@ -10,6 +12,15 @@ namespace zep {
 
 namespace {
 constexpr int kWriterNiceness = 10;
+
+// The archive's own messages for the states it cannot be written in say what is wrong; a read-out
+// adds what that means for the datasets it read.
+// (The texts of a foreign or newer file say that already.)
+std::string NotKept(const MeasurementArchive& archive, const std::string& why) {
+  if (why.empty() || archive.State() == ArchiveState::Foreign || archive.State() == ArchiveState::ReadOnlyNewer)
+    return why;
+  return Substitute(LoadString(text::kArchiveReadoutNotKept), {why});
+}
 }  // namespace
 
 ArchiveRecorder::ArchiveRecorder(std::string path, const DeviceInfo& device, Report report)
@@ -64,14 +75,21 @@ void ArchiveRecorder::Write(const ReceivedDataset& dataset) {
     opened_ = true;
     if (!archive_.Open(path_, MeasurementArchive::Access::Write) || !archive_.Writable()) {
       failed_ = true;
-      message_ = archive_.Message();
+      message_ = NotKept(archive_, archive_.Message());
+      archive_.Close();
+      return;
+    }
+    // Nothing goes into a damaged file: it would bury the damage under new datasets.
+    if (const auto sound = archive_.CheckBeforeWriting(); !sound) {
+      failed_ = true;
+      message_ = NotKept(archive_, sound.error().message);
       archive_.Close();
       return;
     }
   }
   if (archive_.Keep(readout_, dataset) == 0) {
     failed_ = true;
-    message_ = archive_.Message();
+    message_ = archive_.State() == ArchiveState::Damaged ? NotKept(archive_, archive_.Message()) : archive_.Message();
     archive_.Close();
   }
 }

@@ -35,18 +35,20 @@ std::int64_t MeasurementArchive::KeepConfiguration(const std::string& serialNumb
     if (message_.empty()) message_ = Substitute(LoadString(text::kArchiveReadOnly), {path_});
     return 0;
   }
+  // The archive's write failures speak of datasets; this one says what was not stored.
+  const auto failed = [this] {
+    if (db_.Corrupt())
+      MarkDamaged();
+    else
+      message_ = Substitute(LoadString(text::kArchiveStoreFailed), {path_, db_.ErrorText()});
+    return std::int64_t{0};
+  };
   SqliteTransaction tx(db_);
-  if (!tx.Began()) {
-    NoteWriteFailure();
-    return 0;
-  }
+  if (!tx.Began()) return failed();
   ArchiveReadout who;
   who.serialNumber = serialNumber;
   const std::int64_t device = DeviceIdFor(who);
-  if (device == 0) {
-    NoteWriteFailure();
-    return 0;
-  }
+  if (device == 0) return failed();
   SqliteStmt s(db_,
                "INSERT INTO configuration(device_id, time, direction, bytes, antennas, cables, standards, "
                "service_tables, cell_name_tables, setups) VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10)");
@@ -54,21 +56,15 @@ std::int64_t MeasurementArchive::KeepConfiguration(const std::string& serialNumb
   s.BindBlob(4, bytes.data(), bytes.size());
   for (int i = 0; i < 6; ++i) s.Bind(5 + i, static_cast<std::int64_t>(counts[static_cast<size_t>(i)]));
   s.Step();
-  if (s.Failed()) {
-    NoteWriteFailure();
-    return 0;
-  }
+  if (s.Failed()) return failed();
   const std::int64_t id = db_.LastInsertId();
-  if (!tx.Commit()) {
-    NoteWriteFailure();
-    return 0;
-  }
+  if (!tx.Commit()) return failed();
   return id;
 }
 
-std::vector<KeptConfiguration> MeasurementArchive::ConfigurationHistory(const std::string& serialNumber) {
+Result<std::vector<KeptConfiguration>> MeasurementArchive::ConfigurationHistory(const std::string& serialNumber) {
   std::vector<KeptConfiguration> out;
-  if (!Readable()) return out;
+  if (!Readable()) return ReadFailure();
   SqliteStmt q(db_,
                "SELECT c.id, d.serial, c.time, c.direction, length(c.bytes), c.antennas, c.cables, c.standards, "
                "c.service_tables, c.cell_name_tables, c.setups FROM configuration c JOIN device d ON d.id = c.device_id "
@@ -84,6 +80,7 @@ std::vector<KeptConfiguration> MeasurementArchive::ConfigurationHistory(const st
     for (int i = 0; i < 6; ++i) k.counts[static_cast<size_t>(i)] = static_cast<int>(q.Int(5 + i));
     out.push_back(std::move(k));
   }
+  if (q.Failed()) return ReadFailure();
   return out;
 }
 
@@ -110,8 +107,12 @@ bool MeasurementArchive::FetchConfiguration(std::int64_t id, std::string& bytes,
 std::int64_t KeepConfigurationInHistory(const CAbstractConfigDoc& doc, const std::string& serialNumber,
                                         ConfigDirection direction, std::string& message) {
   MeasurementArchive archive;
-  if (!archive.Open(ArchivePath())) {
-    message = archive.Message();
+  if (!archive.Open(ArchivePath()) || !archive.Writable()) {
+    // The texts of a foreign file speak of read-outs: say only what is wrong with the file.
+    message = archive.State() == ArchiveState::Foreign
+                  ? Substitute(LoadString(text::kArchiveForeignFile), {archive.Path()})
+                  : archive.Message();
+    if (message.empty()) message = Substitute(LoadString(text::kArchiveReadOnly), {archive.Path()});
     return 0;
   }
   std::array<int, 6> counts{};

@@ -97,6 +97,31 @@ bool SqliteDb::Open(const std::string& path, bool readOnly, bool create) {
   return true;
 }
 
+bool SqliteDb::OpenImmutable(const std::string& path) {
+  Close();
+  // A URI names the file; the characters a URI gives a meaning to are escaped.
+  std::string uri = "file:";
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      static const char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+      uri += kHex[static_cast<unsigned char>(c) & 0xf];
+    } else {
+      uri += c;
+    }
+  }
+  uri += "?immutable=1";
+  const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+  if (sqlite3_open_v2(uri.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    NoteError();
+    Close();
+    return false;
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  return true;
+}
+
 void SqliteDb::Close() {
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
@@ -129,6 +154,11 @@ void SqliteDb::NoteError() {
   }
   errorCode_ = sqlite3_extended_errcode(db_);
   error_ = sqlite3_errmsg(db_);
+}
+
+bool SqliteDb::Corrupt() const {
+  const int code = errorCode_ & 0xff;
+  return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
 SqliteTransaction::SqliteTransaction(SqliteDb& db) : db_(db) { began_ = db_.Exec("BEGIN IMMEDIATE"); }

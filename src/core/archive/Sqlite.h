@@ -52,6 +52,9 @@ class SqliteDb {
 
   // `create`: make the file when absent; `readOnly` opens it for reading only.
   bool Open(const std::string& path, bool readOnly, bool create);
+  // For reading only, as a file nothing else changes: no -wal or -shm file is made or read, so a
+  // file on a read-only medium, or one given to us to import, is read as it is.
+  bool OpenImmutable(const std::string& path);
   void Close();
   bool IsOpen() const { return db_ != nullptr; }
   sqlite3* Handle() const { return db_; }
@@ -67,6 +70,8 @@ class SqliteDb {
   const std::string& ErrorText() const { return error_; }
   int ErrorCode() const { return errorCode_; }
   void NoteError();
+  // The last failure was SQLite finding the file damaged.
+  bool Corrupt() const;
   void ClearError() { error_.clear(); errorCode_ = 0; }
   void RestoreError(int code, std::string text) { errorCode_ = code; error_ = std::move(text); }
 

@@ -94,7 +94,9 @@ CArchiveDlg::CArchiveDlg(MeasurementArchive& archive, QWidget* parent)
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(table_, &QTableView::doubleClicked, this, &QDialog::accept);
 
-  total_ = archive_.AllIds().size();
+  const auto all = archive_.AllIds();
+  if (!all) failure_ = all.error().message;
+  total_ = all ? all->size() : 0;
   Refresh();
   connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CArchiveDlg::UpdateState);
   table_->resizeColumnsToContents();
@@ -104,14 +106,21 @@ CArchiveDlg::CArchiveDlg(MeasurementArchive& archive, QWidget* parent)
 
 void CArchiveDlg::Refresh() {
   delay_->stop();
-  model_->SetRows(archive_.List(ParseArchiveFilter(Ss(filter_->text()))));
+  auto rows = archive_.List(ParseArchiveFilter(Ss(filter_->text())));
+  if (!rows) {
+    failure_ = rows.error().message;
+    model_->SetRows({});
+  } else {
+    model_->SetRows(std::move(*rows));
+  }
   UpdateState();
 }
 
 void CArchiveDlg::UpdateState() {
   const int selected = table_->selectionModel() ? static_cast<int>(table_->selectionModel()->selectedRows().size()) : 0;
-  count_->setText(Qs(Substitute(LoadString("archive.Count"),
-                                {std::to_string(model_->rowCount()), std::to_string(total_), std::to_string(selected)})));
+  count_->setText(failure_.empty() ? Qs(Substitute(LoadString("archive.Count"), {std::to_string(model_->rowCount()),
+                                                                                 std::to_string(total_), std::to_string(selected)}))
+                                   : Qs(failure_));
   ok_->setEnabled(selected > 0);
   selectAll_->setEnabled(model_->rowCount() > 0);
 }

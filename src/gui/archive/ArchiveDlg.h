@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -29,6 +30,8 @@ class CArchiveDlg : public QDialog {
 
   // The chosen datasets, in the order they were kept (whatever the sorting shown).
   std::vector<std::int64_t> SelectedIds() const;
+  // Why the archive could not be listed; empty when it could.
+  const std::string& Failure() const { return failure_; }
 
   QLineEdit* Filter() const { return filter_; }
   QTableView* Table() const { return table_; }
@@ -51,6 +54,7 @@ class CArchiveDlg : public QDialog {
   QSortFilterProxyModel* sorted_;
   QTimer* delay_;
   std::size_t total_ = 0;
+  std::string failure_;  // why the archive could not be listed
 };
 
 }  // namespace zep::gui

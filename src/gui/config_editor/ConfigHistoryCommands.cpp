@@ -1,5 +1,7 @@
 #include "gui/config_editor/ConfigHistoryCommands.h"
 
+#include <filesystem>
+
 #include "app/Strings.h"
 #include "app/ValueFormat.h"
 #include "archive/ConfigHistory.h"
@@ -20,10 +22,22 @@ namespace zep::gui {
 
 namespace {
 
+// The kept configurations; when the archive cannot be read, says why (no archive yet is no fault).
 std::vector<KeptConfiguration> HistoryEntries() {
+  const std::string path = ArchivePath();
+  std::error_code ec;
+  if (!path.empty() && !std::filesystem::exists(path, ec)) return {};
   MeasurementArchive archive;
-  if (!archive.Open(ArchivePath(), MeasurementArchive::Access::Read)) return {};
-  return archive.ConfigurationHistory();
+  if (!archive.Open(path, MeasurementArchive::Access::Read)) {
+    ShowProgramMessage(Qs(WrapMessageText(archive.Message())), mb::kOk | mb::kIconExclamation);
+    return {};
+  }
+  auto history = archive.ConfigurationHistory();
+  if (!history) {
+    ShowProgramMessage(Qs(WrapMessageText(history.error().message)), mb::kOk | mb::kIconExclamation);
+    return {};
+  }
+  return std::move(*history);
 }
 
 QString KeptName(std::int64_t id) { return Qs(Substitute(LoadString("cfged.CompareKept"), {std::to_string(id)})); }
@@ -72,7 +86,7 @@ bool ConfigHistoryCommands::PrepareSide(long long choice, Side& side) {
     auto loaded = std::make_unique<CLibraryDoc>();
     std::string message;
     if (!LoadKeptConfiguration(choice, *loaded, message)) {
-      ShowProgramMessage(Qs(message), mb::kOk | mb::kIconStop);
+      ShowProgramMessage(Qs(WrapMessageText(message)), mb::kOk | mb::kIconStop);
       return false;
     }
     side.loaded = std::move(loaded);
@@ -130,14 +144,14 @@ void ConfigHistoryCommands::OnConfigHistory() {
   std::string message;
   CConfigDoc kept;
   if (!LoadKeptConfiguration(ids.back(), kept, message)) {
-    ShowProgramMessage(Qs(message), mb::kOk | mb::kIconStop);
+    ShowProgramMessage(Qs(WrapMessageText(message)), mb::kOk | mb::kIconStop);
     return;
   }
   if (choice == CConfigHistoryDlg::kCompare) {
     // Two entries: older to newer; one: the kept one to the configuration window.
     CConfigDoc newer;
     if (ids.size() == 2 && !LoadKeptConfiguration(ids.front(), newer, message)) {
-      ShowProgramMessage(Qs(message), mb::kOk | mb::kIconStop);
+      ShowProgramMessage(Qs(WrapMessageText(message)), mb::kOk | mb::kIconStop);
       return;
     }
     if (ids.size() == 2)

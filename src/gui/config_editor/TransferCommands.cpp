@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "app/Strings.h"
 #include "archive/ConfigHistory.h"
 #include "config/TableEditing.h"
 #include "gui/app/MainFrame.h"
@@ -80,7 +81,9 @@ bool TransferCommands::ReadMeter(CAbstractConfigDoc& doc, std::function<void(boo
   sendFlow_->ReadMeter(doc, [&doc, done = std::move(done)](const MeterRunResult& result) {
     // Every configuration read from a meter is kept, as From ZEP To PC keeps it.
     std::string message;
-    if (result.completed) KeepConfigurationInHistory(doc, result.serialNumber, ConfigDirection::Read, message);
+    if (result.completed && KeepConfigurationInHistory(doc, result.serialNumber, ConfigDirection::Read, message) == 0)
+      ShowProgramMessage(Qs(WrapMessageText(Substitute(LoadString("archive.HistoryNotKept"), {message}))),
+                         mb::kOk | mb::kIconExclamation);
     done(result.completed);
   });
   return true;
@@ -89,28 +92,32 @@ bool TransferCommands::ReadMeter(CAbstractConfigDoc& doc, std::function<void(boo
 void TransferCommands::OnConnectionEnded() {
   CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
   const auto run = lastRun_.lock();
+  std::string notKept;
   // A send keeps its own entries (ConfigSendFlow).
   if (app && app->Link() && view_.Configuration() && run &&
       run->direction() == ConfigTransferOperation::Direction::FromDevice &&
       run->outcome() == ConfigTransferOperation::Outcome::Completed) {
     std::string message;
-    KeepConfigurationInHistory(view_.Configuration()->Core(), app->Link()->session().deviceInfo().serialNumber,
-                               ConfigDirection::Read, message);
+    if (KeepConfigurationInHistory(view_.Configuration()->Core(), app->Link()->session().deviceInfo().serialNumber,
+                                   ConfigDirection::Read, message) == 0)
+      notKept = WrapMessageText(Substitute(LoadString("archive.HistoryNotKept"), {message}));
   }
-  ShowResult();
+  ShowResult(notKept);
 }
 
 // Nothing else confirms a finished transfer: the message pane says so for a while. Shown once the
 // connection has ended, after the link's own idle texts.
-void TransferCommands::ShowResult() {
+// A history entry that could not be kept is said beside the success, in a message of its own.
+void TransferCommands::ShowResult(const std::string& notKept) {
   const std::shared_ptr<ConfigTransferOperation> run = lastRun_.lock();
   lastRun_.reset();
   const char* textId = CompletedTransferTextId(run.get());
   if (!textId) return;
   QPointer<CMainFrame> frame(&frame_);
-  QTimer::singleShot(0, &frame_, [frame, textId] {
+  QTimer::singleShot(0, &frame_, [frame, textId, notKept] {
     CMainFrame* f = frame.data();
     if (MainStatusBar* bar = f ? f->StatusBar() : nullptr) bar->ShowResult(Text(textId), kResultShownMs);
+    if (f && !notKept.empty()) ShowProgramMessage(Qs(notKept), mb::kOk | mb::kIconExclamation);
   });
 }
 

@@ -4,6 +4,7 @@
 // leaves behind (a read kept in the history, the result in the status bar).
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "config/ConfigDoc.h"
 
@@ -42,7 +43,7 @@ class TransferCommands {
   void EnsureActions();
   // Sets the pending action and starts the connection for it; false when it did not start.
   bool StartTransfer(int pendingAction);
-  void ShowResult();
+  void ShowResult(const std::string& notKept = {});
 
   CConfigView& view_;
   CMainFrame& frame_;

@@ -41,21 +41,21 @@ class DocumentRecorder : public ReadoutRecorder {
 };
 
 void ShowMessage(CDatalogDoc& doc, const std::string& text, unsigned type) {
+  const std::string wrapped = WrapMessageText(text);
   if (Session* s = doc.ActiveSession())
-    s->prompts().ShowMessage(text, type);
+    s->prompts().ShowMessage(wrapped, type);
   else
-    ShowProgramMessage(Qs(text), type);  // at start, before the link exists
+    ShowProgramMessage(Qs(wrapped), type);  // at start, before the link exists
 }
 
 // Loads `ids` of an open archive into the document; tells about datasets that do not parse.
 void LoadIds(CDatalogDoc& doc, MeasurementArchive& archive, const std::vector<std::int64_t>& ids, const QString& source) {
   std::vector<ReceivedDataset> data;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool fetched = archive.Fetch(ids, data);
+  const auto fetched = archive.Fetch(ids, data);
   QGuiApplication::restoreOverrideCursor();
   if (!fetched) {
-    ShowMessage(doc, Substitute(LoadString("archive.OpenFailed"), {archive.Path(), archive.Db().ErrorText()}),
-                mb::kOk | mb::kIconStop);
+    ShowMessage(doc, fetched.error().message, mb::kOk | mb::kIconStop);
     return;
   }
   int failed = 0;
@@ -72,7 +72,7 @@ std::atomic<bool> importRunning{false};
 void RecordReadout(CDatalogDoc& doc, Session& session, CDatasetReadout& readout) {
   Session* s = &session;
   auto archive = AttachReadoutArchive(readout, session.deviceInfo(), true, [s](const std::string& message) {
-    s->prompts().ShowMessage(message, mb::kOk | mb::kIconExclamation);
+    s->prompts().ShowMessage(WrapMessageText(message), mb::kOk | mb::kIconExclamation);
   });
   readout.SetRecorder(std::make_shared<DocumentRecorder>(doc, archive));
   doc.SetSource(Qs(Substitute(LoadString("archive.SourceDevice"), {session.deviceInfo().serialNumber})));
@@ -85,6 +85,10 @@ void OpenFromArchive(CDatalogDoc& doc) {
     return;
   }
   CArchiveDlg dialog(archive, QApplication::activeWindow());
+  if (!dialog.Failure().empty()) {
+    ShowMessage(doc, dialog.Failure(), mb::kOk | mb::kIconStop);
+    return;
+  }
   emit doc.archiveDialogShown(&dialog);
   if (dialog.exec() != QDialog::Accepted) return;
   const auto ids = dialog.SelectedIds();
@@ -105,8 +109,8 @@ bool SaveDatasetsAs(CDatalogDoc& doc, QString path) {
     if (!path.endsWith(QStringLiteral(".zepdata"), Qt::CaseInsensitive)) path += QStringLiteral(".zepdata");
   }
   MeasurementArchive writer;
-  if (!writer.SaveDatasets(Ss(path), doc.Received())) {
-    ShowMessage(doc, writer.Message(), mb::kOk | mb::kIconStop);
+  if (const auto saved = writer.SaveDatasets(Ss(path), doc.Received()); !saved) {
+    ShowMessage(doc, saved.error().message, mb::kOk | mb::kIconStop);
     return false;
   }
   return true;
@@ -123,7 +127,12 @@ bool OpenDatasetsFile(CDatalogDoc& doc, QString path) {
     ShowMessage(doc, file.Message(), mb::kOk | mb::kIconExclamation);
     return false;
   }
-  LoadIds(doc, file, file.AllIds(), Qs(Substitute(LoadString("archive.SourceFile"), {Ss(path)})));
+  const auto ids = file.AllIds();
+  if (!ids) {
+    ShowMessage(doc, ids.error().message, mb::kOk | mb::kIconStop);
+    return false;
+  }
+  LoadIds(doc, file, *ids, Qs(Substitute(LoadString("archive.SourceFile"), {Ss(path)})));
   return true;
 }
 
@@ -141,8 +150,17 @@ void ImportDatasetsFile(CDatalogDoc& doc, QString path) {
   // The global pool is waited for when the program ends; the answer is dropped if the document went.
   QThreadPool::globalInstance()->start([target, file = Ss(path), archivePath = ArchivePath()] {
     MeasurementArchive archive;
-    const int kept = archive.Open(archivePath) ? archive.Import(file) : -1;
-    const std::string failure = kept < 0 ? archive.Message() : std::string();
+    int kept = -1;
+    std::string failure;
+    if (!archive.Open(archivePath) || !archive.Writable()) {
+      failure = archive.Message();
+    } else if (const auto sound = archive.CheckBeforeWriting(); !sound) {
+      failure = sound.error().message;
+    } else if (const auto imported = archive.Import(file); !imported) {
+      failure = imported.error().message;
+    } else {
+      kept = *imported;
+    }
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [target, file, kept, failure] {

@@ -85,7 +85,7 @@ TEST_F(ArchiveTest, SameDatasetReadTwiceIsStoredOnceAndLinkedToBothReadouts) {
   auto onOther = d;
   onOther.serialNumber = "SN-2";
   EXPECT_NE(a.Keep(other, onOther), id);  // another device's dataset is another dataset
-  EXPECT_EQ(a.AllIds().size(), 2u);
+  EXPECT_EQ(a.AllIds()->size(), 2u);
   EXPECT_EQ(a.ReadoutDatasets(first.id), std::vector<std::int64_t>{id});
   EXPECT_EQ(a.ReadoutDatasets(second.id), std::vector<std::int64_t>{id});
   EXPECT_NE(first.id, second.id);
@@ -140,13 +140,13 @@ TEST_F(ArchiveTest, NewerSchemaIsOpenedForReadingOnly) {
   ASSERT_TRUE(a.Open(path));
   EXPECT_EQ(a.State(), ArchiveState::ReadOnlyNewer);
   EXPECT_NE(a.Message().find("newer version"), std::string::npos);
-  EXPECT_EQ(a.List().size(), 1u);
+  EXPECT_EQ(a.List()->size(), 1u);
   ArchiveReadout r{.serialNumber = "SN-1"};
   EXPECT_EQ(a.Keep(r, ValDataset("SN-1", "new")), 0);
   a.Close();
   MeasurementArchive b;
   ASSERT_TRUE(b.Open(path));
-  EXPECT_EQ(b.List().size(), 1u);
+  EXPECT_EQ(b.List()->size(), 1u);
 }
 
 TEST_F(ArchiveTest, FirstSchemaVersionIsMigrated) {
@@ -212,7 +212,7 @@ TEST_F(ArchiveTest, KilledWriterLeavesASoundArchiveWithEveryCommittedDataset) {
   MeasurementArchive a;
   ASSERT_TRUE(a.Open(path)) << a.Message();
   EXPECT_EQ(a.Check(), std::vector<std::string>{});
-  const auto ids = a.AllIds();
+  const auto ids = *a.AllIds();
   for (const std::int64_t c : committed) EXPECT_TRUE(std::binary_search(ids.begin(), ids.end(), c)) << c;
   CDatasetTree loaded;
   EXPECT_TRUE(a.LoadInto(loaded, committed));
@@ -247,7 +247,7 @@ TEST_F(ArchiveTest, TwoWritersAtOnceBothKeepEverything) {
   }
   MeasurementArchive a;
   ASSERT_TRUE(a.Open(path));
-  EXPECT_EQ(a.AllIds().size(), 2u * kEach);
+  EXPECT_EQ(a.AllIds()->size(), 2u * kEach);
   EXPECT_TRUE(a.Check().empty());
 }
 
@@ -260,7 +260,7 @@ TEST_F(ArchiveTest, FullDiskFailsWithAMessage) {
   ASSERT_TRUE(a.Db().Exec("PRAGMA max_page_count = " + std::to_string(a.Db().QueryInt("PRAGMA page_count"))));
   EXPECT_EQ(a.Keep(r, ValDataset("SN-1", "does not fit", 40, std::string(3000, '1'))), 0);
   EXPECT_NE(a.Message().find("is full"), std::string::npos) << a.Message();
-  EXPECT_EQ(a.AllIds().size(), 1u);
+  EXPECT_EQ(a.AllIds()->size(), 1u);
 }
 
 TEST_F(ArchiveTest, FilterFindsByWordsSerialTypeAndDate) {
@@ -276,7 +276,7 @@ TEST_F(ArchiveTest, FilterFindsByWordsSerialTypeAndDate) {
   } cases[] = {{"roof", 2},           {"roof north", 1},      {"serial:SN-2", 1}, {"VAL", 3},
                {"SPEC", 0},           {"2007-03-07", 3},      {"2007-03-08..", 0}, {"..2007-03-06", 0},
                {"2007-03-01..2007-03-07 basement", 1},       {"100%", 0},        {"SN-1", 2}};
-  for (const auto& c : cases) EXPECT_EQ(a.List(ParseArchiveFilter(c.filter)).size(), c.rows) << c.filter;
+  for (const auto& c : cases) EXPECT_EQ(a.List(ParseArchiveFilter(c.filter))->size(), c.rows) << c.filter;
 }
 
 TEST_F(ArchiveTest, SavedFileOpensAgainAndImportsOnce) {
@@ -286,21 +286,21 @@ TEST_F(ArchiveTest, SavedFileOpensAgainAndImportsOnce) {
   const auto one = a.Keep(r, ValDataset("SN-1", "one", 2));
   a.Keep(r, ValDataset("SN-1", "two"));
   const std::string file = dir.File("sent.zepdata");
-  ASSERT_TRUE(a.SaveTo(file, {one})) << a.Message();
+  ASSERT_TRUE(a.SaveTo(file, {one}));
   EXPECT_FALSE(std::filesystem::exists(file + "-wal"));
   MeasurementArchive f;
   ASSERT_TRUE(f.Open(file, MeasurementArchive::Access::Read));
   CDatasetTree fromFile, fromArchive;
-  ASSERT_TRUE(f.LoadInto(fromFile, f.AllIds()));
+  ASSERT_TRUE(f.LoadInto(fromFile, *f.AllIds()));
   ASSERT_TRUE(a.LoadInto(fromArchive, {one}));
   EXPECT_EQ(Values(fromFile), Values(fromArchive));
 
   test::TempDir otherDir{"archive2"};
   MeasurementArchive b;
   ASSERT_TRUE(b.Open(otherDir.File("b.sqlite3")));
-  EXPECT_EQ(b.Import(file), 1);
-  EXPECT_EQ(b.Import(file), 1);
-  EXPECT_EQ(b.AllIds().size(), 1u);
+  EXPECT_EQ(b.Import(file).value_or(-1), 1);
+  EXPECT_EQ(b.Import(file).value_or(-1), 1);
+  EXPECT_EQ(b.AllIds()->size(), 1u);
 }
 
 }  // namespace

@@ -30,13 +30,13 @@ TEST(ConfigHistoryTest, KeepsTheExactBytesPerMeterNewestFirstAndSurvivesTheMigra
   const auto third = a.KeepConfiguration("SN-1", ConfigDirection::Sent, bytes, {1, 0, 0, 0, 0, 0});
   ASSERT_TRUE(first && second && third);
 
-  auto sn1 = a.ConfigurationHistory("SN-1");
+  auto sn1 = *a.ConfigurationHistory("SN-1");
   ASSERT_EQ(sn1.size(), 2u);
   EXPECT_EQ(sn1[0].id, third);
   EXPECT_EQ(sn1[0].direction, ConfigDirection::Sent);
   EXPECT_EQ(sn1[1].direction, ConfigDirection::Backup);
   EXPECT_EQ(sn1[1].counts[0], 1);
-  EXPECT_EQ(a.ConfigurationHistory().size(), 3u);
+  EXPECT_EQ(a.ConfigurationHistory()->size(), 3u);
 
   std::string back;
   KeptConfiguration info;
