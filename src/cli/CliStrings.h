@@ -29,5 +29,7 @@ inline constexpr char kArchiveDeleteQuestion[] = "cli.ArchiveDeleteQuestion";
 inline constexpr char kArchiveDeleted[] = "cli.ArchiveDeleted";
 inline constexpr char kArchiveSound[] = "cli.ArchiveSound";
 inline constexpr char kArchiveFaults[] = "cli.ArchiveFaults";
+inline constexpr char kReadoutData[] = "cli.ReadoutData";
+inline constexpr char kReadoutList[] = "cli.ReadoutList";
 
 }  // namespace zep::cli::text
