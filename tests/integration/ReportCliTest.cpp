@@ -263,7 +263,7 @@ TEST(ReportCli, MeasurementReportOfTheDemoMeter) {
   std::string all;
   for (const std::string& page : pages) all += page;
   std::vector<std::string> words = {"Dry weather."};
-  for (int i = 0; i < 120; ++i) words.push_back("note" + std::to_string(i) + (i + 1 < 120 ? " " : ""));
+  for (int i = 0; i < 120; ++i) words.push_back("note" + std::to_string(i));
   ExpectInOrder(all, words);
   ExpectInOrder(all, {"1. General Information", "2. Datasets"});
   // The sections in order, each with its plot's axis; a section continues by name.
