@@ -180,7 +180,7 @@ void WriteValues(const CDatasetData& data, const PlotSeries& series, const AxisS
   out.BandTable(S("report.ValuesCaption"), columns, cells, mode == ReportValues::Page);
 }
 
-// What a plot shows, above it: a curve over time is not what a table of cells or services holds.
+// What a plot shows, under it: a curve over time is not what a table of cells or services holds.
 std::string PlotCaption(const CDatasetData& data, const PlotSeries& series) {
   const std::string unit = UnitDisplayName(series.unit);
   if (dynamic_cast<const CUtabData*>(&data)) return Substitute(S("report.PlotUtabTotal"), {unit});
@@ -226,7 +226,6 @@ void WriteSection(const CDeviceNode& device, std::size_t index, std::size_t sub,
     out.NextRow();
   }
   if (o.plots && series.kind != PlotKind::None && !series.x.empty()) {
-    out.TextLine(rfont::kCaption, PlotCaption(data, series));
     PlotStyle style;
     style.font = rfont::kSmall;
     style.textHeight = static_cast<float>(ReportFontEmHeight(rfont::kSmall) * 1.25);
@@ -234,6 +233,8 @@ void WriteSection(const CDeviceNode& device, std::size_t index, std::size_t sub,
     // Bars need less height than a curve: the chart stays on the page of its table more often.
     const int height = series.kind == PlotKind::Bars ? kReportBarsHeight : kReportPlotHeight;
     out.Picture(BuildPlotDrawing(series, PlotDataBounds(series), kReportPlotWidth, height, style));
+    // Under the plot, where it goes wherever the plot goes.
+    out.TextLine(rfont::kCaption, PlotCaption(data, series));
     out.DefineText(rfont::kText);
     out.NextRow();
   }

@@ -226,7 +226,7 @@ TEST_F(Report, UtabResultsStayWithoutValuesAndThePlotIsNamed) {
   EXPECT_EQ(out.bands[0].first, "Cell|Code|Value [dBm]|Max [dBm]|");
   EXPECT_EQ(out.bands[0].second,
             (std::vector<std::string>{"Mitte", "11", "0.82", "0.90", "Nord", "12", "0.05", "0.07"}));
-  EXPECT_LT(out.Find("C0 Total over time [dBm]"), out.Find("D"));
+  EXPECT_EQ(out.Find("C0 Total over time [dBm]"), out.Find("D") + 2);  // its caption right under it
 }
 
 TEST(ReportCoverFile, KeysReplaceTheStoredTextsAndMistakesAreRefused) {
