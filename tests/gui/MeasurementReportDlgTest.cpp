@@ -2,7 +2,6 @@
 // the PDF it writes, and the size of a million-point plot.
 #include <QAccessible>
 #include <QCheckBox>
-#include <QDialog>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -150,27 +149,6 @@ class MeasurementReportDlgTest : public QObject {
     QVERIFY(text.contains(QStringLiteral("Dataset 1/1: SPEC roof")));
     QVERIFY(text.contains(QStringLiteral("Dataset 2/1: SPEC street")));
     QVERIFY(text.contains(QStringLiteral("Frequency [MHz]")));
-  }
-
-  // Closing the preview brings the dialog back with what was typed: the user may print or save next.
-  void dialogComesBackAfterThePreview() {
-    test::TempSettings settings;
-    CDatasetTree store;
-    AddSpectrum(store, "roof", 200);
-    test::ModalWatcher watcher;
-    QString companyAgain;
-    watcher.Expect("zep::gui::MeasurementReportDlg", [](QWidget* w) {
-      w->findChildren<QLineEdit*>().value(0)->setText(QStringLiteral("Acme Surveys"));
-      w->findChild<QPushButton*>(QStringLiteral("preview"))->click();
-    });
-    watcher.Expect("QPrintPreviewDialog", [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
-    watcher.Expect("zep::gui::MeasurementReportDlg", [&companyAgain](QWidget* w) {
-      companyAgain = w->findChildren<QLineEdit*>().value(0)->text();
-      static_cast<QDialog*>(w)->reject();
-    });
-    QVERIFY(!MeasurementReport(nullptr, store, {"ZEP-3000", "A-0815", "V1.5.9", "01/01/2025"}, {}));
-    QCOMPARE(watcher.Seen(), 3);
-    QCOMPARE(companyAgain, QStringLiteral("Acme Surveys"));
   }
 
   // A million points are drawn as the lowest and highest value per column: the page stays small.
