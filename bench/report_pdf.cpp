@@ -68,6 +68,15 @@ void BM_BareTextsPdf(benchmark::State& state) {
     void NextRow() override {}
     void HorizontalLine() override {}
     void PageBreak() override {}
+    // The read-out summary has tables only.
+    void Picture(const zep::Drawing&) override {}
+    void ImageFile(std::string_view, int, int) override {}
+    void Section(std::string_view) override {}
+    void BandTable(std::string_view, const std::vector<zep::ReportColumn>&, const std::vector<std::string>&,
+                   bool) override {}
+    void Fields(const std::vector<zep::ReportField>&, int) override {}
+    void HeaderNote(std::string_view) override {}
+    void PageNumberFormat(std::string_view) override {}
   } texts;
   script.Replay(texts);
   for (auto _ : state) {

@@ -42,5 +42,7 @@ inline constexpr char kStandardsTable[] = "cli.StandardsTable";
 inline constexpr char kStandardsDerived[] = "cli.StandardsDerived";
 inline constexpr char kStandardsLimitAt[] = "cli.StandardsLimitAt";
 inline constexpr char kStandardsReading[] = "cli.StandardsReading";
+inline constexpr char kReadoutData[] = "cli.ReadoutData";
+inline constexpr char kReadoutList[] = "cli.ReadoutList";
 
 }  // namespace zep::cli::text

@@ -230,20 +230,37 @@ class CliSendMeter : public ConfigSendMeter {
 // themselves are for zep config diff.
 class CliSendPrompts : public ConfigSendPrompts {
  public:
+  CliSendPrompts(SetupPolicy policy, bool restoring) : policy_(policy), restoring_(restoring) {}
   void ShowStep(const std::string& text) override { std::cerr << text << std::endl; }
   bool ConfirmChanges(const ConfigComparison&, const std::string& backupNote) override {
     std::cerr << backupNote << std::endl;
     return true;
   }
+  // A restore puts back what was kept, broken or not; a push stops unless --setups says what to
+  // do with such a setup once the meter has checked it.
+  bool AcceptBrokenSetups(const std::vector<BrokenSetup>& broken) override {
+    std::cerr << EscapeControlChars(BrokenSetupsText(broken)) << '\n';
+    if (restoring_) {
+      std::cerr << LoadString("transfer.BrokenSetupsKept") << std::endl;
+      return true;
+    }
+    if (policy_ != SetupPolicy::Ask) return true;
+    std::cerr << LoadString("transfer.BrokenSetupsStop") << std::endl;
+    return false;
+  }
+
+ private:
+  SetupPolicy policy_;
+  bool restoring_;
 };
 
 // Sends a configuration through the one send sequence of both front ends.
-int PushDocument(CConfigDoc& doc, const PushOptions& options) {
+int PushDocument(CConfigDoc& doc, const PushOptions& options, bool restoring = false) {
   PushPrompts prompts(options.yes);
   CliTransferPrompts checkPrompts(PolicyOf(options.setups));
   CliSendMeter meter(options);
   ArchiveSendHistory history;
-  CliSendPrompts sendPrompts;
+  CliSendPrompts sendPrompts(PolicyOf(options.setups), restoring);
   ConfigSend send(doc, !options.noBackup && BackUpBeforeSend(), meter, history, prompts, checkPrompts, sendPrompts);
   send.Start();
   switch (send.outcome()) {
@@ -277,7 +294,10 @@ int RunRestore(const RestoreOptions& options) {
     std::cerr << "zep config restore: " << message << std::endl;
     return kExitFailure;
   }
-  return PushDocument(doc, options.push);
+  // Put back exactly what was kept: a setup the meter finds broken stays as it was.
+  PushOptions push = options.push;
+  if (push.setups.empty()) push.setups = "ignore";
+  return PushDocument(doc, push, true);
 }
 
 int RunPull(const PullOptions& options) {

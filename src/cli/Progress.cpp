@@ -67,6 +67,13 @@ void Progress::Update(int percent, const std::string& text) {
 
 void Progress::SetText(const std::string& text) { Update(percent_, text); }
 
+void Progress::ShowStatusMessage(const std::string& text) {
+  if (terminal_ && statusWords_) {
+    if (std::string words = statusWords_(text); !words.empty()) return SetText(words);
+  }
+  SetText(text);
+}
+
 void Progress::SetProgress(int percent) {
   if (percent == 0 && percent_ > 0) lastPlainPercent_ = -1;  // a reset starts the next count afresh
   Update(percent, text_);

@@ -1,5 +1,6 @@
 #pragma once
 // Progress on stderr: one redrawn bar line when stderr is a terminal, plain lines otherwise.
+#include <functional>
 #include <string>
 
 #include "link/Session.h"
@@ -18,10 +19,13 @@ class Progress : public SessionObserver {
   // Ends the bar line, so that other output starts on a fresh line.
   void EndLine();
   bool isTerminal() const { return terminal_; }
+  // On a terminal, the session's status texts (the commands sent) pass through `say`, which may
+  // put them in the user's words; an empty answer keeps the text as it was.
+  void SetStatusWords(std::function<std::string(const std::string&)> say) { statusWords_ = std::move(say); }
 
   // The session's notifications.
   void ShowConnectionState(ConnectionState state) override;
-  void ShowStatusMessage(const std::string& text) override { SetText(text); }
+  void ShowStatusMessage(const std::string& text) override;
   void ShowIdleMessage() override {}
   void SetProgress(int percent) override;
 
@@ -37,6 +41,7 @@ class Progress : public SessionObserver {
   std::string text_;
   std::string lastPlainText_;
   int lastState_ = -1;
+  std::function<std::string(const std::string&)> statusWords_;
 };
 
 }  // namespace zep::cli

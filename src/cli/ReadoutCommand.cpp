@@ -125,6 +125,21 @@ int RunExportStep(CDatasetTree& store, const ExportFormatParameters& params, con
   return result;
 }
 
+// The read-out step a command stands for, in the user's words; empty for other commands.
+std::string ReadoutStep(const std::string& command, int datasetCount) {
+  const std::size_t blank = command.find(' ');
+  if (blank == std::string::npos) return {};
+  const std::string name = command.substr(0, blank);
+  const char* step = name == "DL_DATA?" ? text::kReadoutData
+                     : name == "DL_INFO?" || name == "DL_DS_INFO?" || name == "DL_COMMENT?" ? text::kReadoutList
+                                                                                             : nullptr;
+  if (!step) return {};
+  std::string number = command.substr(blank + 1);
+  number = number.substr(0, number.find(','));
+  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return {};
+  return Substitute(LoadString(step), {number, datasetCount > 0 ? std::to_string(datasetCount) : std::string("?")});
+}
+
 // Reads the chosen datasets into the store as Load From Device does. Answers kExitOk with `ok` telling
 // whether the read-out was complete, or the exit status of a failure.
 int ReadStore(DeviceRunner& runner, const std::string& datasets, CDatasetTree& store, bool& ok, bool archive) {
@@ -144,7 +159,12 @@ int ReadStore(DeviceRunner& runner, const std::string& datasets, CDatasetTree& s
                                                             [](const std::string& m) { std::cerr << m << std::endl; });
                                        readout = std::move(r);
                                      });
+  // A bar with "dataset 3 of 11" on a terminal rather than the commands; plain lines keep them.
+  runner.progress().SetStatusWords([&readout](const std::string& command) {
+    return ReadoutStep(command, readout ? readout->DatasetCount() : 0);
+  });
   const bool ran = runner.Run(action::kReadout);
+  runner.progress().SetStatusWords({});
   if (prompts.selectionRefused()) return kExitUsage;
   if (!readout) return kExitFailure;  // no connection; the session said why
   // Complete, or a device without datasets (an information message). What a stopped read-out got is

@@ -79,8 +79,11 @@ TEST_P(ConfigHistoryCli, PushKeepsTheBackupDiffShowsNothingAfterwardsAndRestoreB
   EXPECT_EQ(same.exitCode, 0) << same.out << same.err;
 
   const std::string ref = "history:" + std::to_string(backupId);
-  CliResult restore = RunZep(dir, {"config", "restore", ref, "--yes", "--setups", "ignore", "--port", port});
+  // The demo's "Safety GSM" names a standard the meter never held: put back as it was, with a warning.
+  CliResult restore = RunZep(dir, {"config", "restore", ref, "--yes", "--port", port});
   ASSERT_EQ(restore.exitCode, 0) << restore.err;
+  EXPECT_TRUE(Has(restore.err, "Setup \"Safety GSM\" names standard")) << restore.err;
+  EXPECT_TRUE(Has(restore.err, "already so in the kept configuration")) << restore.err;
   const std::string after = dir.File("after.zep");
   CliResult again = RunZep(dir, {"config", "pull", after, "--port", port});
   ASSERT_EQ(again.exitCode, 0) << again.err;

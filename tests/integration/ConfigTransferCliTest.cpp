@@ -157,19 +157,20 @@ class SetupChoiceCli : public ConfigTransferCli {
   std::string path = dir.File("demo.zep");
 };
 
-TEST_F(SetupChoiceCli, WithoutSetupsOptionTheChoicesAreListedAndTheRunStops) {
+// The file itself shows the broken reference: without a choice the push stops before the meter
+// is written (it used to clear and write every table, then stop at the meter's own check).
+TEST_F(SetupChoiceCli, WithoutSetupsOptionABrokenSetupStopsThePushBeforeAnyWrite) {
   CliResult push = RunZep(dir, {"config", "push", path, "--yes", "--port", demo->portPath()});
   EXPECT_EQ(push.exitCode, 1);
-  EXPECT_TRUE(Has(push.err, "Setup Error")) << push.err;
-  EXPECT_TRUE(Has(push.err, "The following components in setup \"Safety GSM\" are missing or have been changed."));
-  EXPECT_TRUE(Has(push.err, "Expected: Standard \"ICNIRP 1998 General Public\""));
-  EXPECT_TRUE(Has(push.err, "choices: Site Limit 2024"));
+  EXPECT_TRUE(Has(push.err, "Setup \"Safety GSM\" names standard \"ICNIRP 1998 General Public\", which this "
+                            "configuration does not hold."))
+      << push.err;
+  EXPECT_FALSE(Has(push.err, "UMTS Mitte")) << push.err;
   EXPECT_TRUE(Has(push.err, "--setups"));
+  EXPECT_FALSE(Has(push.err, "partly sent")) << push.err;
   const std::string log = Log("demo.log");
-  EXPECT_TRUE(Has(log, "> SU_CHECK? 2"));
-  EXPECT_FALSE(Has(log, "> SU_CHECK? 3"));
-  EXPECT_FALSE(Has(log, "> SU_CHANGE"));
-  EXPECT_FALSE(Has(log, "> SU_CLR 2"));
+  for (const char* write : {"CLR", "> CT_ANT_DS ", "> CT_STN_DS ", "> SU_SAVE", "> SU_CHANGE"})
+    EXPECT_FALSE(Has(log, write)) << write << "\n" << log;
 }
 
 TEST_F(SetupChoiceCli, DeleteRemovesTheSetupAndReadsTheSetupsAgain) {

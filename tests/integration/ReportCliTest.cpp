@@ -238,36 +238,45 @@ std::string FirstBodyLine(const std::string& page) {
 TEST(ReportCli, MeasurementReportOfTheDemoMeter) {
   SimTempDir dir;
   SimProcess sim({"--profile", "demo"});
+  // A remark longer than a line: every word of it is printed, none past the page's edge.
+  std::string remarks = "Dry weather.";
+  for (int i = 0; i < 120; ++i) remarks += " note" + std::to_string(i);
   std::ofstream(dir.File("cover.json"))
       << R"({"company":"Acme Surveys","project":"Tower 7","site":"Roof north","address":"Main Street 1\n12345 Town",)"
-      << R"("operator":"J. Smith","remarks":"Dry weather."})";
+      << R"("operator":"J. Smith","remarks":")" << remarks << R"("})";
   const ZepRun r = RunZep(dir, {"report", "--readout", "--measurement", "--cover", dir.File("cover.json"), "--port",
                                 sim.portPath(), "--pdf", dir.File("m.pdf")});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const auto pages = PdfPages(dir.File("m.pdf"));
-  ASSERT_GE(pages.size(), 16u);
+  // 31 pages when every sub-dataset started a page and every table took one of its own.
+  ASSERT_GE(pages.size(), 12u);
+  EXPECT_LE(pages.size(), 28u);
   const std::string total = std::to_string(pages.size());
-  for (std::size_t i = 0; i < pages.size(); ++i)
+  for (std::size_t i = 0; i < pages.size(); ++i) {
     EXPECT_NE(pages[i].find("Page " + std::to_string(i + 1) + " of " + total), std::string::npos) << i + 1;
+    // Project and site in every page's header.
+    EXPECT_EQ(FirstBodyLine(pages[i]), "Tower 7, Roof north") << "page " << i + 1;
+  }
   ExpectInOrder(pages[0], {"ZEP-Tools Measurement Report", "Company:", "Acme Surveys", "Project:", "Tower 7", "Site:",
                            "Roof north", "Address:", "Main Street 1", "12345 Town", "Operator:", "J. Smith",
-                           "Date of measurements:", "05/12/2025 - 05/14/2025", "Remarks:", "Dry weather.",
-                           "1. General Information", "2. Datasets"});
-  // Each section starts a page; every page up to the next section continues it by name.
-  std::size_t page = 1;
-  for (const DemoSection& s : kDemoSections) {
-    ASSERT_LT(page, pages.size()) << s.name;
-    EXPECT_EQ(FirstBodyLine(pages[page]), s.name) << "page " << page + 1;
-    std::string section = pages[page];
-    ++page;
-    while (page < pages.size() && FirstBodyLine(pages[page]).rfind("Dataset ", 0) == 0 &&
-           FirstBodyLine(pages[page]) == std::string(s.name) + " (continued)") {
-      section += pages[page];
-      ++page;
-    }
-    EXPECT_NE(section.find(s.axis), std::string::npos) << s.name;
+                           "Date of measurements:", "05/12/2025 - 05/14/2025", "Remarks:", "Dry weather."});
+  std::string all;
+  for (const std::string& page : pages) all += page;
+  std::vector<std::string> words = {"Dry weather."};
+  for (int i = 0; i < 120; ++i) words.push_back("note" + std::to_string(i));
+  ExpectInOrder(all, words);
+  ExpectInOrder(all, {"1. General Information", "2. Datasets"});
+  // The sections in order, each with its plot's axis; a section continues by name.
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < std::size(kDemoSections); ++k) {
+    const DemoSection& s = kDemoSections[k];
+    const std::size_t start = all.find(std::string(s.name) + "\n", at);
+    ASSERT_NE(start, std::string::npos) << s.name;
+    const std::size_t end =
+        k + 1 < std::size(kDemoSections) ? all.find(std::string(kDemoSections[k + 1].name) + "\n", start) : all.size();
+    EXPECT_NE(all.substr(start, end - start).find(s.axis), std::string::npos) << s.name;
+    at = start + 1;
   }
-  EXPECT_EQ(page, pages.size()) << "pages after the last section";
   // Plots are vectors: no image at all without a logo.
   const std::string images = CommandOutput("pdfimages -list '" + dir.File("m.pdf") + "' 2>&1");
   ASSERT_NE(images.find("-----"), std::string::npos) << images;

@@ -60,6 +60,8 @@ void CEasyReport::Clear() {
   drawings_.clear();
   section_.clear();
   pageNumberFormat_.clear();
+  headerNote_.clear();
+  keepFrom_ = kNoKeep;
 }
 
 void CEasyReport::Start(const ReportTextMetrics& metrics, int pageWidth, int pageHeight) {
@@ -97,6 +99,7 @@ void CEasyReport::AddHeader() {
   e.font = rfont::kTitle;
   e.text = title;
   elements_.push_back(std::move(e));
+  AddHeaderNote();
 }
 
 void CEasyReport::AddFooter() {
@@ -221,7 +224,10 @@ void CEasyReport::WriteTextLines(std::string_view text) {
 
 void CEasyReport::NextRow() {
   y_ += LineHeight();
-  if (pageHeight_ - kMarginBottom < kFooterHeight + LineHeight() + y_) NewPage(false);
+  if (pageHeight_ - kMarginBottom < kFooterHeight + LineHeight() + y_) {
+    KeepWithSection(LineHeight());
+    if (pageHeight_ - kMarginBottom < kFooterHeight + LineHeight() + y_) NewPage(false);
+  }
 }
 
 void CEasyReport::HorizontalLine() {
@@ -262,6 +268,7 @@ ReportRect CEasyReport::PlaceBox(int width, int height) {
   const int maxWidth = pageWidth_ - kMarginRight - kMarginLeft;
   width = std::max(width, 1);
   height = std::max(height, 1);
+  KeepWithSection(std::min(height, BodyBottom() - bodyTop_));
   if (y_ + height > BodyBottom() && y_ > bodyTop_) NewPage(false);
   // Proportions are kept when the box is made to fit the page.
   const double scale = std::min({1.0, static_cast<double>(maxWidth) / width,
@@ -293,8 +300,21 @@ void CEasyReport::Section(std::string_view name) {
   section_.clear();
   columns_.clear();
   headingsPending_ = false;
+  EndKeep();
   if (name.empty()) return;
-  if (y_ > bodyTop_) NewPage(false);
+  if (y_ > bodyTop_) {
+    // Sections share a page when they fit: a line and a gap part them.
+    y_ += LineHeight();
+    if (y_ + 4 * fonts_[rfont::kCaption].lineHeight > BodyBottom()) {
+      NewPage(false);
+    } else {
+      HorizontalLine();
+      y_ += LineHeight() / 2;
+      keepFrom_ = elements_.size();
+      keepTop_ = y_;
+      keepPage_ = pageCount_;
+    }
+  }
   DefineText(rfont::kCaption);
   WriteCell(0, name);
   section_.assign(name);
@@ -335,12 +355,23 @@ void CEasyReport::BandTable(std::string_view caption, const std::vector<ReportCo
     const int pageLines = (BodyBottom() - bodyTop_ - headingHeight_ - captionHeight) / lineHeight - 1;
     const std::size_t pageCapacity = static_cast<std::size_t>(std::max(1, pageLines)) * static_cast<std::size_t>(bands);
     if (rows > pageCapacity) {
-      if (y_ > bodyTop_) NewPage(false);
+      // Thinned to the rest of this page when a good part of it is left: a page of its own for
+      // every table would double the paper.
+      const int restLines = linesLeft() - 1;
+      if (y_ > bodyTop_ && restLines < std::max(8, pageLines / 3)) NewPage(false);
       const std::size_t capacity = static_cast<std::size_t>(std::max(1, linesLeft() - 1)) * static_cast<std::size_t>(bands);
       if (rows > capacity) step = (rows + capacity - 1) / capacity;
     }
   }
   for (std::size_t r = 0; r < rows; r += step) shown.push_back(r);
+  {
+    // A table short enough for one page goes with the section's first part rather than alone
+    // onto a continuation page.
+    const std::size_t perBand = (shown.size() + bands - 1) / static_cast<std::size_t>(bands);
+    const int height = captionHeight + headingHeight_ + static_cast<int>(perBand) * lineHeight;
+    KeepWithSection(height <= BodyBottom() - bodyTop_ ? height : captionHeight + headingHeight_ + 3 * lineHeight);
+    EndKeep();
+  }
   // The caption stays with the first lines of the table.
   if (linesLeft() < std::min<int>(3, static_cast<int>(shown.size())) && y_ > bodyTop_) NewPage(false);
   if (!caption.empty()) {

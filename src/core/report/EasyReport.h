@@ -73,6 +73,8 @@ class CEasyReport final : public ReportWriter {
   void ImageFile(std::string_view path, int width, int height) override;
   void Section(std::string_view name) override;
   void BandTable(std::string_view caption, const std::vector<ReportColumn>& columns, const std::vector<std::string>& cells, bool onePage) override;
+  void Fields(const std::vector<ReportField>& fields, int perRow) override;
+  void HeaderNote(std::string_view text) override;
   void PageNumberFormat(std::string_view id) override { pageNumberFormat_.assign(id); }
   void NewPage(bool last);
 
@@ -99,6 +101,13 @@ class CEasyReport final : public ReportWriter {
   static ReportRect LogoRect(const ReportRect& header);
   // The title's box inside a header rectangle.
   static ReportRect TitleRect(const ReportRect& header);
+  // The header note's box inside a header rectangle: under the title, left of the logo.
+  static ReportRect NoteRect(const ReportRect& header);
+
+  // Width (0.1 mm) of `text` in `font`.
+  int TextWidth(int font, std::string_view text) const;
+  // `text` broken into lines of at most `width` at blanks (a longer word is cut) and at "\n".
+  std::vector<std::string> WrapText(int font, std::string_view text, int width) const;
 
  private:
   static int Font(int font) { return font < 0 || font >= rfont::kCount ? rfont::kText : font; }
@@ -113,6 +122,12 @@ class CEasyReport final : public ReportWriter {
   // short; scaled down when the page's body is. Answers the box.
   ReportRect PlaceBox(int width, int height);
   void StartBody();
+  void AddHeaderNote();
+  // Content `height` high is to follow. When it does not fit on this page, the section's first
+  // part written so far moves to the next page with it, if both fit there.
+  void KeepWithSection(int height);
+  void EndKeep() { keepFrom_ = kNoKeep; }
+  static constexpr std::size_t kNoKeep = static_cast<std::size_t>(-1);
 
   const ReportTextMetrics* metrics_ = nullptr;
   int pageWidth_ = 0, pageHeight_ = 0;
@@ -132,6 +147,11 @@ class CEasyReport final : public ReportWriter {
   std::string section_;
   std::string pageNumberFormat_;
   int bodyTop_ = 0;
+  std::string headerNote_;
+  // The section's first part: from this element and height on this page.
+  std::size_t keepFrom_ = kNoKeep;
+  int keepTop_ = 0;
+  int keepPage_ = 0;
 };
 
 }  // namespace zep

@@ -18,6 +18,7 @@
 #include "dataset_view/CurrentDataset.h"
 #include "dataset_view/PlotGeometry.h"
 #include "report/EasyReport.h"
+#include "report/ReportNumbers.h"
 #include "report/ReportMetrics.h"
 
 namespace zep {
@@ -39,27 +40,6 @@ constexpr CoverField kCoverFields[] = {
 };
 
 const std::string& S(const char* name) { return LoadString(name); }
-
-// Collects a setting line's fields: the caption, then the value and its unit.
-class LineSink : public RecordSink {
- public:
-  void Text(std::string_view text) override { fields.emplace_back(text); }
-  void Number(std::string_view text, CellKind) override { fields.emplace_back(text); }
-  void EndLine() override {}
-  std::vector<std::string> fields;
-};
-
-// Label and value rows in two pairs across the page.
-void WritePairs(const std::vector<std::pair<std::string, std::string>>& pairs, ReportWriter& out) {
-  out.DefineTable({{"", 30, 0}, {"", 31, 0}, {"", 30, 0}, {"", 31, 0}}, rfont::kText, rfont::kText);
-  for (std::size_t i = 0; i < pairs.size(); i += 2) {
-    for (std::size_t k = 0; k < 2 && i + k < pairs.size(); ++k) {
-      out.WriteCell(static_cast<int>(2 * k), pairs[i + k].first + ":");
-      out.WriteCell(static_cast<int>(2 * k + 1), pairs[i + k].second);
-    }
-    out.NextRow();
-  }
-}
 
 std::string MeasurementDates(const CDeviceNode& device, const std::vector<std::size_t>& chosen) {
   double first = 0, last = 0;
@@ -86,48 +66,25 @@ void WriteCover(const MeasurementReportOptions& o, const std::string& dates, Rep
     out.NextRow();
   }
   out.TextLine(rfont::kCaption, S("report.CoverCaption"));
-  out.DefineTable({{"", 30, 0}, {"", 100, 0}}, rfont::kText, rfont::kText);
-  auto row = [&out](const char* label, const std::string& value) {
-    // Several lines (an address) become several rows.
-    std::size_t start = 0;
-    bool firstLine = true;
-    do {
-      const std::size_t nl = value.find('\n', start);
-      const std::string line = value.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-      out.WriteCell(0, firstLine ? S(label) + ":" : std::string());
-      out.WriteCell(1, line);
-      out.NextRow();
-      firstLine = false;
-      start = nl == std::string::npos ? value.size() + 1 : nl + 1;
-    } while (start <= value.size());
-  };
-  row("report.Company", o.cover.company);
-  row("report.Project", o.cover.project);
-  row("report.Site", o.cover.site);
-  row("report.Address", o.cover.address);
-  row("report.Operator", o.cover.operatorName);
-  row("report.MeasurementDate", dates);
-  row("report.Remarks", o.cover.remarks);
+  // Every field wraps within the page: a long remark goes on over further lines and pages.
+  out.Fields({{S("report.Company"), o.cover.company},
+              {S("report.Project"), o.cover.project},
+              {S("report.Site"), o.cover.site},
+              {S("report.Address"), o.cover.address},
+              {S("report.Operator"), o.cover.operatorName},
+              {S("report.MeasurementDate"), dates},
+              {S("report.Remarks"), o.cover.remarks}},
+             1);
+  out.DefineText(rfont::kText);
   out.NextRow();
   out.HorizontalLine();
   out.NextRow();
 }
 
-std::string FixedText(double v, int decimals) { return std::isfinite(v) ? FormatFixed(v, decimals) : std::string("-"); }
-
-// A measured value without its unit: levels with two decimals, field strengths and powers with
-// four significant digits (a field of 0.05 V/m must not read 0.00).
-std::string ValueText(double v, const std::string& unit) {
-  if (!std::isfinite(v)) return "-";
-  if (unit.find("dB") != std::string::npos) return FormatFixed(v, 2);
-  return FormatG(v, 4);
-}
-
-// Decimals that show a frequency step in MHz: 3 at least, 6 at most.
-int MhzDecimals(double stepHz) {
-  if (!(stepHz > 0)) return 3;
-  const double d = std::ceil(-std::log10(stepHz / 1e6) - 1e-9);
-  return static_cast<int>(std::clamp(d, 3.0, 6.0));
+// Project and site name every page; either alone when the other is empty.
+std::string HeaderNoteText(const ReportCover& cover) {
+  if (cover.project.empty() || cover.site.empty()) return cover.project + cover.site;
+  return Substitute(S("report.HeaderNote"), {cover.project, cover.site});
 }
 
 std::string ValueHeading(const std::string& unit) { return Substitute(S("report.ValueColumn"), {UnitDisplayName(unit)}); }
@@ -135,10 +92,18 @@ std::string ValueHeading(const std::string& unit) { return Substitute(S("report.
 // TAB: total, others and each service with its band as recorded; the largest service marked.
 void WriteTabResults(const CTabData& tab, ReportWriter& out) {
   const std::string unit = tab.UnitKeyword();
+  std::vector<double> all = {tab.totalValue, tab.othersValue};
+  int bandDecimals = 3;
+  for (const auto& r : tab.rows) {
+    all.push_back(r.value);
+    bandDecimals = std::max({bandDecimals, FrequencyDecimals(r.lowerFrequency, kMegahertz),
+                             FrequencyDecimals(r.upperFrequency, kMegahertz)});
+  }
+  const int decimals = ValueDecimals(all, unit);
   out.TextLine(rfont::kCaption, S("report.ResultsCaption"));
   out.DefineTable({{S("report.Service"), 30, 0}, {S("report.Band"), 30, 0}, {ValueHeading(unit), 18, 2}, {"", 18, 0}},
                   rfont::kCaption, rfont::kText);
-  auto value = [&unit](float v, int noise) { return (noise == kNoiseLow ? "< " : "") + ValueText(v, unit); };
+  auto value = [decimals](float v, int noise) { return (noise == kNoiseLow ? "< " : "") + ReportFixed(v, decimals); };
   std::size_t largest = tab.rows.size();
   for (std::size_t i = 0; i < tab.rows.size(); ++i)
     if (largest == tab.rows.size() || tab.rows[i].value > tab.rows[largest].value) largest = i;
@@ -151,48 +116,79 @@ void WriteTabResults(const CTabData& tab, ReportWriter& out) {
   for (std::size_t i = 0; i < tab.rows.size(); ++i) {
     const auto& r = tab.rows[i];
     out.WriteCell(0, r.serviceName);
-    out.WriteCell(1, FixedText(r.lowerFrequency / 1e6, 3) + " - " + FixedText(r.upperFrequency / 1e6, 3));
+    out.WriteCell(1, ReportFixed(r.lowerFrequency / 1e6, bandDecimals) + " - " +
+                         ReportFixed(r.upperFrequency / 1e6, bandDecimals));
     out.WriteCell(2, value(r.value, r.noiseFlag));
     if (i == largest) out.WriteCell(3, "   << " + S("report.Largest"));
     out.NextRow();
   }
 }
 
-void WriteValues(const CDatasetData& data, const PlotSeries& series, ReportValues mode, ReportWriter& out) {
+// UTAB: each cell's value and maximum, converted as the window shows them (the extrapolation the
+// user chose, as the plot of the total is). Results, not values: printed whatever the values option.
+void WriteUtabResults(const CurrentDataset& current, const std::string& unit, ReportWriter& out) {
+  std::vector<CUtabData::Row> rows;
+  current.BuildCodeTable(rows, false);
+  if (rows.empty()) return;
+  std::vector<double> all;
+  for (const auto& r : rows) {
+    all.push_back(r.value);
+    all.push_back(r.maxValue);
+  }
+  const int decimals = ValueDecimals(all, unit);
+  // The cell name first: a left-aligned text after right-aligned numbers would touch them.
+  const std::vector<ReportColumn> columns = {{S("report.Cell"), 18, 0},
+                                             {S("report.Code"), 6, 2},
+                                             {ValueHeading(unit), 10, 2},
+                                             {Substitute(S("report.MaxColumn"), {UnitDisplayName(unit)}), 10, 2}};
+  std::vector<std::string> cells;
+  for (const auto& r : rows) {
+    cells.push_back(r.cellName);
+    cells.push_back(std::to_string(r.scramblingCode));
+    cells.push_back(ReportFixed(r.value, decimals));
+    cells.push_back(ReportFixed(r.maxValue, decimals));
+  }
+  out.BandTable(S("report.ResultsCaption"), columns, cells, false);
+}
+
+void WriteValues(const CDatasetData& data, const PlotSeries& series, const AxisScale& frequencyUnit, ReportValues mode,
+                 ReportWriter& out) {
   if (mode == ReportValues::None) return;
   std::vector<ReportColumn> columns;
   std::vector<std::string> cells;
-  const std::string unit = data.UnitKeyword();
   if (const auto* spec = dynamic_cast<const CSpecData*>(&data)) {
-    const int decimals = MhzDecimals(spec->frequencyResolution);
-    columns = {{S("report.FrequencyColumn"), 12, 2}, {ValueHeading(unit), 10, 2}};
+    const std::string unit = data.UnitKeyword();
+    const int decimals = std::max(FrequencyDecimals(spec->frequencyResolution, frequencyUnit),
+                                  series.x.empty() ? 3 : FrequencyDecimals(series.x.front(), frequencyUnit));
+    const int valueDecimals = ValueDecimals(series.y, unit);
+    columns = {{Substitute(S("report.FrequencyIn"), {frequencyUnit.unit}), 12, 2}, {ValueHeading(unit), 10, 2}};
     cells.reserve(series.x.size() * 2);
     for (std::size_t i = 0; i < series.x.size(); ++i) {
-      cells.push_back(FixedText(series.x[i] / 1e6, decimals));
-      cells.push_back(ValueText(series.y[i], unit));
-    }
-  } else if (const auto* utab = dynamic_cast<const CUtabData*>(&data)) {
-    // The cell name first: a left-aligned text after right-aligned numbers would touch them.
-    columns = {{S("report.Cell"), 18, 0},
-               {S("report.Code"), 6, 2},
-               {ValueHeading(unit), 10, 2},
-               {Substitute(S("report.MaxColumn"), {UnitDisplayName(unit)}), 10, 2}};
-    for (const auto& r : utab->rows) {
-      cells.push_back(r.cellName);
-      cells.push_back(std::to_string(r.scramblingCode));
-      cells.push_back(ValueText(r.value, unit));
-      cells.push_back(ValueText(r.maxValue, unit));
+      cells.push_back(ReportFixed(series.x[i] / frequencyUnit.divisor, decimals));
+      cells.push_back(ReportFixed(series.y[i], valueDecimals));
     }
   } else if (series.kind == PlotKind::TimeSeries || series.kind == PlotKind::History) {
+    const int valueDecimals = ValueDecimals(series.y, series.unit);
     columns = {{S("report.TimeColumn"), 10, 2}, {ValueHeading(series.unit), 10, 2}};
     for (std::size_t i = 0; i < series.x.size(); ++i) {
       const bool low = i < series.marked.size() && series.marked[i];
-      cells.push_back(FixedText(series.x[i], 1));
-      cells.push_back((low ? "< " : "") + ValueText(series.y[i], series.unit));
+      cells.push_back(ReportFixed(series.x[i], 1));
+      cells.push_back((low ? "< " : "") + ReportFixed(series.y[i], valueDecimals));
     }
   }
   if (columns.empty() || cells.empty()) return;
   out.BandTable(S("report.ValuesCaption"), columns, cells, mode == ReportValues::Page);
+}
+
+// What a plot shows, under it: a curve over time is not what a table of cells or services holds.
+std::string PlotCaption(const CDatasetData& data, const PlotSeries& series) {
+  const std::string unit = UnitDisplayName(series.unit);
+  if (dynamic_cast<const CUtabData*>(&data)) return Substitute(S("report.PlotUtabTotal"), {unit});
+  switch (series.kind) {
+    case PlotKind::Spectrum: return Substitute(S("report.PlotSpectrum"), {unit});
+    case PlotKind::Bars: return Substitute(S("report.PlotServices"), {unit});
+    default: return Substitute(S("report.PlotOverTime"), {unit});
+  }
 }
 
 void WriteSection(const CDeviceNode& device, std::size_t index, std::size_t sub, const ReadoutReportDevice& dev,
@@ -202,7 +198,12 @@ void WriteSection(const CDeviceNode& device, std::size_t index, std::size_t sub,
   const CDatasetData& data = *node.DataAt(sub);
   out.Section(Substitute(S("report.SectionName"), {std::to_string(index + 1), std::to_string(sub + 1), h.TypeText(),
                                                    h.Comment()}));
-  std::vector<std::pair<std::string, std::string>> pairs = {
+  CurrentDataset current;
+  current.Select(data.Clone(), &node, static_cast<int>(sub));
+  const PlotSeries series = BuildPlotSeries(current);
+  // A spectrum's frequencies in the unit of its axis, the others' in MHz.
+  const AxisScale frequencyUnit = series.kind == PlotKind::Spectrum ? PlotXScale(series) : kMegahertz;
+  std::vector<ReportField> fields = {
       {S("report.Index"), std::to_string(index + 1) + " / " + std::to_string(sub + 1)},
       {LoadString(title::kDatasetType), h.TypeText()},
       {LoadString(title::kStoreMode), h.StoreModeText()},
@@ -210,41 +211,34 @@ void WriteSection(const CDeviceNode& device, std::size_t index, std::size_t sub,
       {LoadString(title::kComment), h.Comment()},
       {S("report.DeviceTypeSerial"), dev.deviceType + " " + dev.serialNumber},
   };
-  const ExportFormatParameters params;
-  for (const DatasetSetting& s : data.Settings()) {
-    const int id = s.TitleId();
-    if (id == title::kDatasetType || id == title::kStoreMode || id == title::kDate || id == title::kTime ||
-        id == title::kComment)
-      continue;
-    LineSink sink;
-    WriteSettingLine(data, s, sink, params);
-    if (sink.fields.empty()) continue;
-    std::string value;
-    for (std::size_t f = 1; f < sink.fields.size(); ++f) value += (f > 1 ? " " : "") + sink.fields[f];
-    std::string label = sink.fields[0];
-    if (!label.empty() && label.back() == ':') label.pop_back();
-    pairs.emplace_back(std::move(label), std::move(value));
-  }
-  WritePairs(pairs, out);
+  for (ReportField& f : DatasetSettingFields(data, frequencyUnit)) fields.push_back(std::move(f));
+  out.Fields(fields, 2);
+  out.DefineText(rfont::kText);
   out.NextRow();
 
   if (const auto* tab = dynamic_cast<const CTabData*>(&data)) {
     WriteTabResults(*tab, out);
     out.NextRow();
   }
-  CurrentDataset current;
-  current.Select(data.Clone(), &node, static_cast<int>(sub));
-  const PlotSeries series = BuildPlotSeries(current);
+  if (dynamic_cast<const CUtabData*>(&data)) {
+    WriteUtabResults(current, data.UnitKeyword(), out);
+    out.DefineText(rfont::kText);
+    out.NextRow();
+  }
   if (o.plots && series.kind != PlotKind::None && !series.x.empty()) {
     PlotStyle style;
     style.font = rfont::kSmall;
     style.textHeight = static_cast<float>(ReportFontEmHeight(rfont::kSmall) * 1.25);
     style.charWidth = static_cast<float>(ReportFontEmHeight(rfont::kSmall) * 0.5);
-    out.Picture(BuildPlotDrawing(series, PlotDataBounds(series), kReportPlotWidth, kReportPlotHeight, style));
+    // Bars need less height than a curve: the chart stays on the page of its table more often.
+    const int height = series.kind == PlotKind::Bars ? kReportBarsHeight : kReportPlotHeight;
+    out.Picture(BuildPlotDrawing(series, PlotDataBounds(series), kReportPlotWidth, height, style));
+    // Under the plot, where it goes wherever the plot goes.
+    out.TextLine(rfont::kCaption, PlotCaption(data, series));
     out.DefineText(rfont::kText);
     out.NextRow();
   }
-  if (!dynamic_cast<const CTabData*>(&data)) WriteValues(data, series, o.values, out);
+  if (!dynamic_cast<const CTabData*>(&data)) WriteValues(data, series, frequencyUnit, o.values, out);
 }
 
 }  // namespace
@@ -297,6 +291,7 @@ std::string MeasurementReportTitle() { return S("report.MeasurementTitle"); }
 void WriteMeasurementReport(const CDatasetTree& store, const ReadoutReportDevice& device,
                             const MeasurementReportOptions& options, ReportWriter& out) {
   out.PageNumberFormat("report.PageOf");
+  if (const std::string note = HeaderNoteText(options.cover); !note.empty()) out.HeaderNote(note);
   std::vector<std::size_t> chosen;
   const CDeviceNode* node = store.DeviceCount() > 0 ? store.DeviceAt(0) : nullptr;
   if (node) {

@@ -12,54 +12,93 @@ using Json = nlohmann::json;
 
 void ReportScript::DefineTable(const std::vector<ReportColumn>& columns, int captionFont, int dataFont) {
   tables_.push_back(columns);
-  calls_.push_back({Op::Table, captionFont, dataFont, {}, tables_.size() - 1});
+  Call c = NewCall(Op::Table);
+  c.captionFont = captionFont;
+  c.dataFont = dataFont;
+  c.columns = tables_.size() - 1;
+  calls_.push_back(std::move(c));
 }
 
 void ReportScript::WriteCell(int column, std::string_view text) {
-  calls_.push_back({Op::Cell, column, 0, std::string(text), 0});
+  Call c = NewCall(Op::Cell);
+  c.column = column;
+  c.text.assign(text);
+  calls_.push_back(std::move(c));
 }
 
-void ReportScript::NextRow() { calls_.push_back({Op::Row, 0, 0, {}, 0}); }
+void ReportScript::NextRow() { calls_.push_back(NewCall(Op::Row)); }
 
-void ReportScript::HorizontalLine() { calls_.push_back({Op::Line, 0, 0, {}, 0}); }
+void ReportScript::HorizontalLine() { calls_.push_back(NewCall(Op::Line)); }
 
-void ReportScript::PageBreak() { calls_.push_back({Op::Page, 0, 0, {}, 0}); }
+void ReportScript::PageBreak() { calls_.push_back(NewCall(Op::Page)); }
 
 void ReportScript::Picture(const Drawing& drawing) {
   drawings_.push_back(drawing);
-  calls_.push_back({Op::Picture, 0, 0, {}, drawings_.size() - 1});
+  Call c = NewCall(Op::Picture);
+  c.drawing = drawings_.size() - 1;
+  calls_.push_back(std::move(c));
 }
 
 void ReportScript::ImageFile(std::string_view path, int width, int height) {
-  calls_.push_back({Op::Image, width, height, std::string(path), 0});
+  Call c = NewCall(Op::Image);
+  c.text.assign(path);
+  c.width = width;
+  c.height = height;
+  calls_.push_back(std::move(c));
 }
 
-void ReportScript::Section(std::string_view name) { calls_.push_back({Op::Section, 0, 0, std::string(name), 0}); }
+void ReportScript::Section(std::string_view name) {
+  Call c = NewCall(Op::Section);
+  c.text.assign(name);
+  calls_.push_back(std::move(c));
+}
 
-void ReportScript::BandTable(std::string_view caption, const std::vector<ReportColumn>& columns, const std::vector<std::string>& cells,
-                             bool onePage) {
+void ReportScript::BandTable(std::string_view caption, const std::vector<ReportColumn>& columns,
+                             const std::vector<std::string>& cells, bool onePage) {
   tables_.push_back(columns);
   bandCells_.push_back(cells);
-  calls_.push_back(
-      {Op::Bands, onePage ? 1 : 0, static_cast<int>(tables_.size() - 1), std::string(caption), bandCells_.size() - 1});
+  Call c = NewCall(Op::Bands);
+  c.text.assign(caption);
+  c.columns = tables_.size() - 1;
+  c.cells = bandCells_.size() - 1;
+  c.onePage = onePage;
+  calls_.push_back(std::move(c));
+}
+
+void ReportScript::Fields(const std::vector<ReportField>& fields, int perRow) {
+  fields_.push_back(fields);
+  Call c = NewCall(Op::Fields);
+  c.cells = fields_.size() - 1;
+  c.perRow = perRow;
+  calls_.push_back(std::move(c));
+}
+
+void ReportScript::HeaderNote(std::string_view text) {
+  Call c = NewCall(Op::HeaderNote);
+  c.text.assign(text);
+  calls_.push_back(std::move(c));
 }
 
 void ReportScript::PageNumberFormat(std::string_view id) {
-  calls_.push_back({Op::PageFormat, 0, 0, std::string(id), 0});
+  Call c = NewCall(Op::PageFormat);
+  c.text.assign(id);
+  calls_.push_back(std::move(c));
 }
 
 void ReportScript::Replay(ReportWriter& out) const {
   for (const Call& c : calls_) {
     switch (c.op) {
-      case Op::Table: out.DefineTable(tables_[c.table], c.a, c.b); break;
-      case Op::Cell: out.WriteCell(c.a, c.text); break;
+      case Op::Table: out.DefineTable(tables_[c.columns], c.captionFont, c.dataFont); break;
+      case Op::Cell: out.WriteCell(c.column, c.text); break;
       case Op::Row: out.NextRow(); break;
       case Op::Line: out.HorizontalLine(); break;
       case Op::Page: out.PageBreak(); break;
-      case Op::Picture: out.Picture(drawings_[c.table]); break;
-      case Op::Image: out.ImageFile(c.text, c.a, c.b); break;
+      case Op::Picture: out.Picture(drawings_[c.drawing]); break;
+      case Op::Image: out.ImageFile(c.text, c.width, c.height); break;
       case Op::Section: out.Section(c.text); break;
-      case Op::Bands: out.BandTable(c.text, tables_[static_cast<std::size_t>(c.b)], bandCells_[c.table], c.a != 0); break;
+      case Op::Bands: out.BandTable(c.text, tables_[c.columns], bandCells_[c.cells], c.onePage); break;
+      case Op::Fields: out.Fields(fields_[c.cells], c.perRow); break;
+      case Op::HeaderNote: out.HeaderNote(c.text); break;
       case Op::PageFormat: out.PageNumberFormat(c.text); break;
     }
   }
@@ -111,33 +150,35 @@ std::optional<DrawShape> ShapeFrom(const Json& j) {
 }  // namespace
 
 // Calls are arrays: ["T", captionFont, dataFont, [[caption, width, align], ...]], ["C", column, text],
-// ["R"], ["L"], ["P"].
+// ["R"], ["L"], ["P"], ["F", perRow, [[label, value], ...]], ["H", note].
 std::string ReportScript::ToJson() const {
   Json calls = Json::array();
   for (const Call& c : calls_) {
     switch (c.op) {
-      case Op::Table: {
-        Json columns = Json::array();
-        for (const ReportColumn& col : tables_[c.table]) columns.push_back({col.caption, col.width, col.align});
-        calls.push_back({"T", c.a, c.b, std::move(columns)});
-        break;
-      }
-      case Op::Cell: calls.push_back({"C", c.a, c.text}); break;
+      case Op::Table: calls.push_back({"T", c.captionFont, c.dataFont, ColumnsJson(tables_[c.columns])}); break;
+      case Op::Cell: calls.push_back({"C", c.column, c.text}); break;
       case Op::Row: calls.push_back({"R"}); break;
       case Op::Line: calls.push_back({"L"}); break;
       case Op::Page: calls.push_back({"P"}); break;
       case Op::Picture: {
-        const Drawing& d = drawings_[c.table];
+        const Drawing& d = drawings_[c.drawing];
         Json shapes = Json::array();
         for (const DrawShape& shape : d.shapes) shapes.push_back(ShapeJson(shape));
         calls.push_back({"D", d.width, d.height, std::move(shapes)});
         break;
       }
-      case Op::Image: calls.push_back({"I", c.text, c.a, c.b}); break;
+      case Op::Image: calls.push_back({"I", c.text, c.width, c.height}); break;
       case Op::Section: calls.push_back({"S", c.text}); break;
       case Op::Bands:
-        calls.push_back({"B", c.a, ColumnsJson(tables_[static_cast<std::size_t>(c.b)]), bandCells_[c.table], c.text});
+        calls.push_back({"B", c.onePage ? 1 : 0, ColumnsJson(tables_[c.columns]), bandCells_[c.cells], c.text});
         break;
+      case Op::Fields: {
+        Json fields = Json::array();
+        for (const ReportField& f : fields_[c.cells]) fields.push_back({f.label, f.value});
+        calls.push_back({"F", c.perRow, std::move(fields)});
+        break;
+      }
+      case Op::HeaderNote: calls.push_back({"H", c.text}); break;
       case Op::PageFormat: calls.push_back({"N", c.text}); break;
     }
   }
@@ -155,10 +196,7 @@ bool ReportScript::FromJson(std::string_view text) {
     for (const Json& call : doc.at("calls")) {
       const std::string op = call.at(0).get<std::string>();
       if (op == "T") {
-        std::vector<ReportColumn> columns;
-        for (const Json& col : call.at(3))
-          columns.push_back({col.at(0).get<std::string>(), col.at(1).get<int>(), col.at(2).get<int>()});
-        parsed.DefineTable(columns, call.at(1).get<int>(), call.at(2).get<int>());
+        parsed.DefineTable(ColumnsFrom(call.at(3)), call.at(1).get<int>(), call.at(2).get<int>());
       } else if (op == "C") {
         parsed.WriteCell(call.at(1).get<int>(), call.at(2).get<std::string>());
       } else if (op == "R") {
@@ -183,6 +221,12 @@ bool ReportScript::FromJson(std::string_view text) {
         parsed.Section(call.at(1).get<std::string>());
       } else if (op == "B") {
         parsed.BandTable(call.at(4).get<std::string>(), ColumnsFrom(call.at(2)), call.at(3).get<std::vector<std::string>>(), call.at(1).get<int>() != 0);
+      } else if (op == "F") {
+        std::vector<ReportField> fields;
+        for (const Json& f : call.at(2)) fields.push_back({f.at(0).get<std::string>(), f.at(1).get<std::string>()});
+        parsed.Fields(fields, call.at(1).get<int>());
+      } else if (op == "H") {
+        parsed.HeaderNote(call.at(1).get<std::string>());
       } else if (op == "N") {
         parsed.PageNumberFormat(call.at(1).get<std::string>());
       } else {

@@ -24,6 +24,8 @@ class ReportScript final : public ReportWriter {
   void ImageFile(std::string_view path, int width, int height) override;
   void Section(std::string_view name) override;
   void BandTable(std::string_view caption, const std::vector<ReportColumn>& columns, const std::vector<std::string>& cells, bool onePage) override;
+  void Fields(const std::vector<ReportField>& fields, int perRow) override;
+  void HeaderNote(std::string_view text) override;
   void PageNumberFormat(std::string_view id) override;
 
   // Repeats the recorded calls on another writer.
@@ -36,17 +38,33 @@ class ReportScript final : public ReportWriter {
   bool FromJson(std::string_view text);
 
  private:
-  enum class Op : unsigned char { Table, Cell, Row, Line, Page, Picture, Image, Section, Bands, PageFormat };
-  struct Call {
-    Op op;
-    int a = 0, b = 0;  // table: caption and data font; cell: column; image: size; bands: one page
-    std::string text;
-    std::size_t table = 0;  // index into tables_, drawings_ or bandCells_
+  enum class Op : unsigned char {
+    Table, Cell, Row, Line, Page, Picture, Image, Section, Bands, Fields, HeaderNote, PageFormat
   };
+  struct Call {
+    Op op = Op::Row;
+    int captionFont = 0, dataFont = 0;  // Table
+    int column = 0;                     // Cell
+    int width = 0, height = 0;          // Image: its box
+    bool onePage = false;               // Bands
+    int perRow = 0;                     // Fields
+    // Cell: its text; Image: the file; Section: the name; Bands: the caption; HeaderNote: the
+    // note; PageFormat: the string id.
+    std::string text;
+    std::size_t columns = 0;  // Table, Bands: index into tables_
+    std::size_t drawing = 0;  // Picture: index into drawings_
+    std::size_t cells = 0;    // Bands: index into bandCells_; Fields: index into fields_
+  };
+  static Call NewCall(Op op) {
+    Call c;
+    c.op = op;
+    return c;
+  }
   std::vector<Call> calls_;
   std::vector<std::vector<ReportColumn>> tables_;
   std::vector<Drawing> drawings_;
   std::vector<std::vector<std::string>> bandCells_;
+  std::vector<std::vector<ReportField>> fields_;
 };
 
 }  // namespace zep

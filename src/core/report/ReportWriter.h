@@ -16,6 +16,12 @@ struct ReportColumn {
   int align = 0;
 };
 
+// A label and its value.
+struct ReportField {
+  std::string label;
+  std::string value;
+};
+
 // Font indexes of the report: the title font, the bold caption font, three text fonts.
 namespace rfont {
 constexpr int kTitle = 0;
@@ -36,25 +42,32 @@ class ReportWriter {
   // Ends the page; what follows starts on the next one.
   virtual void PageBreak() = 0;
 
-  // The measurement report's additions; a writer that does not know them leaves them out.
+  // The measurement report's elements. Each writer must lay every one of them out: one left out
+  // would drop content without a word.
   // A vector picture at the left margin, its units 0.1 mm; on the next page when it does not fit
   // in the rest of this one, made smaller when it does not fit on a page at all.
-  virtual void Picture(const Drawing&) {}
+  virtual void Picture(const Drawing& drawing) = 0;
   // An image file (SVG or PNG) fitted into a box of `width` x `height` (0.1 mm), placed as a picture.
-  virtual void ImageFile(std::string_view, int, int) {}
-  // Starts a section on a new page with `name` as its caption; every further page of the section
-  // repeats the name as "<name> (continued)" under the page header. An empty name ends the section.
-  virtual void Section(std::string_view name) {
-    PageBreak();
-    TextLine(rfont::kCaption, name);
-  }
-  // A table under the caption `caption` (kept with it on one page) of `columns` repeated in as many bands across the page as fit, filled column by column:
-  // the first band down to the page's end, then the next band; `cells` holds columns.size() texts a
-  // row. With `onePage`, rows are left out evenly (a note says so) so that the table ends on the
-  // page it starts on, or on the next when too little of this one is left.
-  virtual void BandTable(std::string_view, const std::vector<ReportColumn>&, const std::vector<std::string>&, bool) {}
+  virtual void ImageFile(std::string_view path, int width, int height) = 0;
+  // Starts a section with `name` as its caption: on this page when its first part (the fields, the
+  // tables and the picture that follow, up to the first band table) fits in what is left of it,
+  // else on the next. Every further page of the section repeats the name as "<name> (continued)"
+  // under the page header. An empty name ends the section.
+  virtual void Section(std::string_view name) = 0;
+  // A table under the caption `caption` (kept with it on one page) of `columns` repeated in as many
+  // bands across the page as fit, filled column by column: the first band down to the page's end,
+  // then the next band; `cells` holds columns.size() texts a row. With `onePage`, rows are left out
+  // evenly (a note says so) so that the table ends on the page it starts on, or on the next when
+  // too little of this one is left (less than a third of a page).
+  virtual void BandTable(std::string_view caption, const std::vector<ReportColumn>& columns,
+                         const std::vector<std::string>& cells, bool onePage) = 0;
+  // Labels and their values, `perRow` pairs across the page; the label column is as wide as its
+  // longest label, and a value wraps within its column onto further lines (and pages).
+  virtual void Fields(const std::vector<ReportField>& fields, int perRow) = 0;
+  // A line under the title in the header of this and every further page.
+  virtual void HeaderNote(std::string_view text) = 0;
   // The footer's page text from this string id ("Page %d of %d"); the report's default otherwise.
-  virtual void PageNumberFormat(std::string_view) {}
+  virtual void PageNumberFormat(std::string_view id) = 0;
 
   // Text mode with one font for both.
   void DefineText(int font) { DefineTable({}, font, font); }

@@ -27,7 +27,7 @@ bool HasUserPrefix(const CConfigItem& item) {
 
 CConfigEditTableDlg::CConfigEditTableDlg(ItemEditHost& host, QWidget* parent) : QWidget(parent), host_(host) {
   setObjectName(QStringLiteral("itemEditor"));
-  grid_ = new QTableView(this);
+  grid_ = new PropertyGridView(this);
   grid_->setObjectName(QStringLiteral("propertyGrid"));
   grid_->setAccessibleName(Text("cfged.PropertyGrid"));
   model_ = new PropertyGridModel(this);

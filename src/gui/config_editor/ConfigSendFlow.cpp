@@ -1,5 +1,6 @@
 #include "gui/config_editor/ConfigSendFlow.h"
 
+#include "app/Strings.h"
 #include "gui/app/MainFrame.h"
 #include "gui/app/MainStatusBar.h"
 #include "gui/config_editor/SendDiffDlg.h"
@@ -50,6 +51,16 @@ bool ConfigSendFlow::ConfirmChanges(const ConfigComparison& changes, const std::
   step_.clear();
   CSendDiffDlg dialog(changes, Qs(backupNote), &frame_);
   return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace zep::gui
+
+namespace zep::gui {
+
+// The window has the Setup Error dialog after the write for each of them: the user may go on.
+bool ConfigSendFlow::AcceptBrokenSetups(const std::vector<BrokenSetup>& broken) {
+  const std::string text = BrokenSetupsText(broken) + "\n\n" + LoadString("transfer.BrokenSetupsAsk");
+  return prompts_.ShowMessage(text, mb::kYesNo | mb::kIconExclamation) == id::kYes;
 }
 
 }  // namespace zep::gui

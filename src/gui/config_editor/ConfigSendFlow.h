@@ -35,6 +35,7 @@ class ConfigSendFlow : public ConfigSendPrompts, public SessionObserver {
   // ConfigSendPrompts
   void ShowStep(const std::string& text) override;
   bool ConfirmChanges(const ConfigComparison& changes, const std::string& backupNote) override;
+  bool AcceptBrokenSetups(const std::vector<BrokenSetup>& broken) override;
   // SessionObserver: while a step runs, its name heads each command shown.
   void ShowStatusMessage(const std::string& text) override;
 

@@ -3,7 +3,9 @@
 #include <QComboBox>
 #include <QDate>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include "app/DateText.h"
 #include "gui/widgets/GuiStrings.h"
@@ -125,7 +127,7 @@ QWidget* PropertyCellDelegate::createEditor(QWidget* parent, const QStyleOptionV
       return edit;
     }
     case PropertyCell::Choice: {
-      auto* box = new QComboBox(parent);
+      auto* box = new ChoiceCellBox(parent);
       box->setAccessibleName(caption);
       for (const std::string& entry : r.property->Info().DisplayList()) box->addItem(Qs(entry));
       auto* self = const_cast<PropertyCellDelegate*>(this);
@@ -188,7 +190,32 @@ DateCellEditor::DateCellEditor(const QString& text, const QDate& preset, const Q
   layout->addWidget(shown, 1);
   layout->addWidget(button);
   setFocusProxy(button);
+  // Focus given to the editor goes to its button: a key typed on the cell lands here.
+  setFocusPolicy(Qt::StrongFocus);
 }
+
+void DateCellEditor::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F4:
+      event->accept();
+      OpenDialog();
+      return;
+    default:
+      break;
+  }
+  if (!event->text().isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void PropertyGridView::keyboardSearch(const QString& search) { (void)search; }
+
+void ChoiceCellBox::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
 void DateCellEditor::OpenDialog() {
   CDateSelectionDlg dialog(preset_.day(), preset_.month(), preset_.year(), this);

@@ -2,8 +2,10 @@
 // The property grid of the item editor: a caption cell and a value cell per property, with the
 // editing cell of each row (name, long name, date, choice, MNOL or read-only text).
 #include <QAbstractTableModel>
+#include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
+#include <QTableView>
 #include <QValidator>
 #include <functional>
 #include <vector>
@@ -70,7 +72,29 @@ class PropertyCellDelegate : public ZEPTSGridDelegate {
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 };
 
-// The date cell's editor: the date and a button that opens "Select Date" preset to it.
+// The grid itself. A key typed on a cell that does not take it (the date cell, a read-only cell)
+// is dropped: the table's search by the typed text would move to another cell, and the next key
+// would start editing that one.
+class PropertyGridView : public QTableView {
+  Q_OBJECT
+ public:
+  using QTableView::QTableView;
+  void keyboardSearch(const QString& search) override;
+};
+
+// The choice cell's list: a wheel turned over it scrolls the grid instead of choosing (a choice
+// is committed as soon as it is made).
+class ChoiceCellBox : public QComboBox {
+  Q_OBJECT
+ public:
+  using QComboBox::QComboBox;
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override;
+};
+
+// The date cell's editor: the date and a button that opens "Select Date" preset to it. The date
+// cannot be typed: typed keys stay here, Space, Return and F4 open the dialog.
 class DateCellEditor : public QWidget {
   Q_OBJECT
  public:
@@ -80,6 +104,9 @@ class DateCellEditor : public QWidget {
 
  signals:
   void DateChosen();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QDate preset_;

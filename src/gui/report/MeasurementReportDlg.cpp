@@ -178,47 +178,49 @@ QPageSize::PageSizeId MeasurementReportDlg::Paper() const {
 bool MeasurementReport(QWidget* parent, const CDatasetTree& store, const ReadoutReportDevice& device,
                        std::vector<std::size_t> selected) {
   MeasurementReportDlg dialog(std::move(selected), parent);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  MeasurementReportOptions options = dialog.Options();
-  // A logo too large is left out, as the header's is; the user is told why.
-  if (std::string warning; !BoundCoverLogo(options.cover, warning))
-    ShowProgramMessage(Qs(warning), mb::kOk | mb::kIconExclamation);
-  const std::string title = MeasurementReportTitle();
-  const ReportBody body = [&](ReportWriter& out) { WriteMeasurementReport(store, device, options, out); };
-  const QPageSize paper(dialog.Paper());
-  switch (dialog.Output()) {
-    case ReportOutput::Pdf: {
-      QString path = QFileDialog::getSaveFileName(parent, Text("report.ExportPdfTitle"), QString(),
-                                                  Text("report.PdfFilter"));
-      if (path.isEmpty()) return false;
-      if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
-      if (!WriteReportPdf(path, title, body, nullptr, dialog.Paper())) {
-        ShowProgramMessage(Qs(Substitute(LoadString("report.PdfFailed"), {Ss(path)})), mb::kOk | mb::kIconStop);
-        return false;
+  // After a preview the dialog comes back with its choices: the user may print, save or change them.
+  while (dialog.exec() == QDialog::Accepted) {
+    MeasurementReportOptions options = dialog.Options();
+    // A logo too large is left out, as the header's is; the user is told why.
+    if (std::string warning; !BoundCoverLogo(options.cover, warning))
+      ShowProgramMessage(Qs(warning), mb::kOk | mb::kIconExclamation);
+    const std::string title = MeasurementReportTitle();
+    const ReportBody body = [&](ReportWriter& out) { WriteMeasurementReport(store, device, options, out); };
+    const QPageSize paper(dialog.Paper());
+    switch (dialog.Output()) {
+      case ReportOutput::Pdf: {
+        QString path = QFileDialog::getSaveFileName(parent, Text("report.ExportPdfTitle"), QString(),
+                                                    Text("report.PdfFilter"));
+        if (path.isEmpty()) return false;
+        if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
+        if (!WriteReportPdf(path, title, body, nullptr, dialog.Paper())) {
+          ShowProgramMessage(Qs(Substitute(LoadString("report.PdfFailed"), {Ss(path)})), mb::kOk | mb::kIconStop);
+          return false;
+        }
+        return true;
       }
-      return true;
-    }
-    case ReportOutput::Print: {
-      QPrinter printer(QPrinter::HighResolution);
-      printer.setPageSize(paper);
-      QPrintDialog print(&printer, parent);
-      if (print.exec() != QDialog::Accepted) return false;
-      PaintReport(&printer, title, body);
-      return true;
-    }
-    case ReportOutput::Preview: {
-      QPrinter printer(QPrinter::HighResolution);
-      if (!printer.isValid()) {
-        ShowProgramMessage(Text("report.PreviewFailed"), mb::kOk | mb::kIconStop);
-        return false;
+      case ReportOutput::Print: {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageSize(paper);
+        QPrintDialog print(&printer, parent);
+        if (print.exec() != QDialog::Accepted) return false;
+        PaintReport(&printer, title, body);
+        return true;
       }
-      printer.setPageSize(paper);
-      QPrintPreviewDialog preview(&printer, parent);
-      preview.setWindowTitle(TextAfterNewline(str::kPrintPreview));
-      QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                       [&](QPrinter* target) { PaintReport(target, title, body); });
-      preview.exec();
-      return true;
+      case ReportOutput::Preview: {
+        QPrinter printer(QPrinter::HighResolution);
+        if (!printer.isValid()) {
+          ShowProgramMessage(Text("report.PreviewFailed"), mb::kOk | mb::kIconStop);
+          return false;
+        }
+        printer.setPageSize(paper);
+        QPrintPreviewDialog preview(&printer, parent);
+        preview.setWindowTitle(TextAfterNewline(str::kPrintPreview));
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                         [&](QPrinter* target) { PaintReport(target, title, body); });
+        preview.exec();
+        break;
+      }
     }
   }
   return false;

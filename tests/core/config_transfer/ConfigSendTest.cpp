@@ -48,6 +48,12 @@ class RecordingSendPrompts : public ConfigSendPrompts {
     notes.push_back(backupNote);
     return confirm;
   }
+  bool acceptBroken = false;
+  std::vector<std::string> broken;
+  bool AcceptBrokenSetups(const std::vector<BrokenSetup>& setups) override {
+    broken.push_back(BrokenSetupsText(setups));
+    return acceptBroken;
+  }
 };
 
 class MemoryHistory : public ConfigSendHistory {
@@ -202,6 +208,54 @@ TEST_F(ConfigSendTest, SendFailingPartWayNamesTheRestoreOfTheBackup) {
   ASSERT_EQ(history.kept.size(), 1u);
   EXPECT_EQ(history.kept[0].entry, Entry::Backup);
   EXPECT_NE(prompts.messages.back().find("zep config restore history:41"), std::string::npos) << prompts.messages.back();
+}
+
+std::string SetupRecordWith(const std::string& name, const std::string& references) {
+  return name + ",12.05.25,09:30:00\rSPECTRUM" + references;
+}
+
+TEST(SetupReferencesTest, BrokenReferencesAreFoundInTheConfigurationsOwnTables) {
+  CConfigDoc doc;
+  AddItem(doc, TableKind::Antennas, test::AntennaRecord("A2", "New Horn"), 4);
+  AddItem(doc, TableKind::Cables, test::CableRecord("C1", "Short Cable"));
+  AddItem(doc, TableKind::Standards, test::StandardRecord("S1", "Site Limit"));
+  struct Case {
+    const char* references;
+    const char* text;  // empty: the setup is fine
+  };
+  const Case cases[] = {
+      {"|A04:New Horn|C01:Short Cable|S01:Site Limit|V00:|N00:", ""},
+      {"|A01:New Horn|C00:|S00:|V00:|N00:", ""},                   // held in another slot: the meter moves it
+      {"|A21:|C21:Gone|S00:|V03:Bands|N00:", ""},                  // not set; no service tables to check
+      {"|A01:Old Loop|C00:|S01:Site Limit|V00:|N00:", R"(Setup "Roof" names antenna "Old Loop", which this configuration does not hold.)"},
+      {"|A04:New Horn|C02:Long Cable|S02:ICNIRP|V00:|N00:",
+       R"(Setup "Roof" names cable "Long Cable", standard "ICNIRP", which this configuration does not hold.)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.references);
+    CConfigDoc copy;
+    for (TableKind kind : {TableKind::Antennas, TableKind::Cables, TableKind::Standards})
+      for (const auto& item : doc.GetTable(kind)) copy.AppendItem(kind, item->Clone());
+    AddItem(copy, TableKind::Setups, SetupRecordWith("Roof", c.references));
+    EXPECT_EQ(BrokenSetupsText(FindBrokenSetups(copy)), c.text);
+  }
+}
+
+TEST_F(ConfigSendTest, BrokenSetupStopsBeforeAnyQuestionOrWriteUnlessAccepted) {
+  AddItem(doc, TableKind::Setups, SetupRecordWith("Fine", "|A01:New Horn|C00:|S00:|V00:|N00:"));
+  AddItem(doc, TableKind::Setups, SetupRecordWith("Roof", "|A01:Old Loop|C00:|S00:|V00:|N00:"));
+  EXPECT_EQ(Run(), Outcome::Refused);
+  EXPECT_EQ(sendPrompts.broken,
+            std::vector<std::string>{R"(Setup "Roof" names antenna "Old Loop", which this configuration does not hold.)"});
+  EXPECT_TRUE(port.Log().empty());
+  EXPECT_TRUE(prompts.messages.empty());  // not even the overwrite question
+  EXPECT_TRUE(history.kept.empty());
+
+  // Accepted (a restore, or a choice for after the write): the send goes on and the meter asks.
+  sendPrompts.acceptBroken = true;
+  EXPECT_EQ(Run(), Outcome::Sent);
+  EXPECT_FALSE(Writes().empty());
+  EXPECT_EQ(prompts.dialogs, std::vector<std::string>{"Roof"});
 }
 
 }  // namespace

@@ -51,6 +51,18 @@ class Recorder : public test::CallLog {
     bands.push_back({heading, cells});
     calls.push_back(std::string("B ") + (onePage ? "page " : "all ") + heading);
   }
+  std::vector<std::vector<ReportField>> fields;  // each Fields call
+  void Fields(const std::vector<ReportField>& f, int perRow) override {
+    fields.push_back(f);
+    calls.push_back("F " + std::to_string(perRow));
+  }
+  // The value of `label` in the `block`th Fields call; "?" when it has none.
+  std::string Field(std::size_t block, const std::string& label) const {
+    if (block >= fields.size()) return "?";
+    for (const ReportField& f : fields[block])
+      if (f.label == label) return f.value;
+    return "?";
+  }
   std::size_t Find(const std::string& call, std::size_t from = 0) const {
     const auto it = std::find(calls.begin() + static_cast<std::ptrdiff_t>(from), calls.end(), call);
     return static_cast<std::size_t>(it - calls.begin());
@@ -83,14 +95,13 @@ TEST_F(Report, CoverSummaryThenASectionPerChosenDatasetInOrder) {
   options.datasets = {1, 0};
   WriteMeasurementReport(store, dev, options, out);
   const auto& c = out.calls;
-  const std::size_t company = out.Find("C1 Acme");
-  ASSERT_LT(company, c.size());
-  EXPECT_EQ(c[company - 1], "C0 Company:");
-  // The address keeps its lines.
-  const std::size_t street = out.Find("C1 Street 1");
-  ASSERT_LT(street, c.size());
-  EXPECT_EQ(c[street + 3], "C1 Town");
-  EXPECT_LT(out.Find("C1 03/07/2007"), c.size());  // the date of the measurements
+  // The cover: one field a row, the address with its lines, the date of the measurements.
+  ASSERT_GE(out.fields.size(), 3u);
+  EXPECT_EQ(c[out.Find("F 1")], "F 1");
+  EXPECT_EQ(out.Field(0, "Company"), "Acme");
+  EXPECT_EQ(out.Field(0, "Address"), "Street 1\nTown");
+  EXPECT_EQ(out.Field(0, "Date of measurements"), "03/07/2007");
+  const std::size_t company = out.Find("F 1");
   const std::size_t summary = out.Find("C0 Device Type:");
   const std::size_t spec = out.Find("S Dataset 1/1: SPEC roof");
   const std::size_t tab = out.Find("S Dataset 2/1: TAB safety");
@@ -99,9 +110,10 @@ TEST_F(Report, CoverSummaryThenASectionPerChosenDatasetInOrder) {
   EXPECT_LT(spec, tab);
   EXPECT_EQ(out.Find("S Dataset 3/1: SPEC left out"), c.size());
   EXPECT_EQ(c.back(), "S ");  // the last section is closed
-  // Header block of the section: comment and device.
-  EXPECT_LT(out.Find("C1 roof", spec), tab);
-  EXPECT_LT(out.Find("C3 ZEP-3000 A-0815", spec), tab);
+  // Header block of the section, two fields a row: comment and device.
+  EXPECT_LT(out.Find("F 2", spec), tab);
+  EXPECT_EQ(out.Field(1, "Comment"), "roof");
+  EXPECT_EQ(out.Field(1, "Device"), "ZEP-3000 A-0815");
   // TAB results: total, others, each service with its band, the largest marked, nothing computed.
   const std::size_t total = out.Find("C0 Total", tab);
   ASSERT_LT(total, c.size());
@@ -122,12 +134,13 @@ TEST_F(Report, CoverSummaryThenASectionPerChosenDatasetInOrder) {
   const auto barTexts = TextsOf(out.pictures[1]);
   for (const char* name : {"FM", "GSM 900", "DECT"})
     EXPECT_NE(std::find(barTexts.begin(), barTexts.end(), name), barTexts.end()) << name;
-  // Values of the spectrum in MHz with the unit in the heading; TAB has its results instead.
+  // Values of the spectrum in the unit of its axis, in the heading too; TAB has its results instead.
   ASSERT_EQ(out.bands.size(), 1u);
-  EXPECT_EQ(out.bands[0].first, "Frequency [MHz]|Value [dBm]|");
+  EXPECT_EQ(out.bands[0].first, "Frequency [kHz]|Value [dBm]|");
   EXPECT_EQ(out.bands[0].second,
-            (std::vector<std::string>{"0.100", "-40.00", "0.200", "-41.00", "0.300", "-42.00", "0.400", "-43.00",
-                                      "0.500", "-44.00"}));
+            (std::vector<std::string>{"100", "-40.00", "200", "-41.00", "300", "-42.00", "400", "-43.00", "500",
+                                      "-44.00"}));
+  EXPECT_EQ(out.Field(1, "Fmin [kHz]"), "100");
 }
 
 TEST_F(Report, OptionsLeaveOutPlotsAndValues) {
@@ -142,7 +155,7 @@ TEST_F(Report, OptionsLeaveOutPlotsAndValues) {
   Recorder all;
   WriteMeasurementReport(store, dev, options, all);
   EXPECT_EQ(all.pictures.size(), 1u);
-  EXPECT_LT(all.Find("B all Frequency [MHz]|Value [dBm]|"), all.calls.size());
+  EXPECT_LT(all.Find("B all Frequency [kHz]|Value [dBm]|"), all.calls.size());
 }
 
 TEST_F(Report, MillionPointSpectrumIsDrawnAsLowestAndHighestPerColumn) {
@@ -173,6 +186,47 @@ TEST_F(Report, MillionPointSpectrumIsDrawnAsLowestAndHighestPerColumn) {
   // The single peak survives the reduction: 5 dBm is drawn in the top fifth of the frame (the
   // rest of the line stays below -50 dBm, in its lower half).
   EXPECT_LT(highest, top + (bottom - top) * 0.2f);
+}
+
+// Settings as their kind says: reals with their decimals, frequencies in MHz like the axis and the
+// table, choices by their shown text; never the export's "-2.0000000000e+001".
+TEST_F(Report, SettingsArePrintedWithTheirDecimalsAndUnits) {
+  CDatasetNode* node = device->AddDataset();
+  auto header = std::make_unique<CDatasetHeader>();
+  ASSERT_TRUE(header->ParseInfo("1,SPEC,MAN,07.03.07,14:05:30,roof", true));
+  node->SetHeader(std::move(header));
+  auto data = CreateDatasetData(test::TypeCodeOf("SPEC"));
+  ASSERT_TRUE(data->ParseRecord(test::RecordText("SPEC", 3, SpectrumValues(3), {{379, "V/m"}, {375, "-2.0000000000e+001"}, {388, "5.0000000000e-001"}, {377, "120000"}}), "roof", 3));
+  node->AddData(std::move(data));
+  WriteMeasurementReport(store, dev, options, out);
+  ASSERT_GE(out.fields.size(), 2u);
+  struct Case {
+    const char* label;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"Meas. Range [V/m]", "-20.00"}, {"Threshold [V/m]", "0.50"}, {"Fmin [kHz]", "100"},
+      {"Fmax [kHz]", "300"},           {"RBW [kHz]", "120"},        {"Unit", "V/m"},
+  };
+  for (const Case& k : cases) EXPECT_EQ(out.Field(1, k.label), k.value) << k.label;
+  for (const ReportField& f : out.fields[1]) {
+    EXPECT_EQ(f.value.find("e+0"), std::string::npos) << f.label << ": " << f.value;
+    EXPECT_EQ(f.value.find("e-0"), std::string::npos) << f.label << ": " << f.value;
+  }
+}
+
+// UTAB: the cells are the results and stay with --values none; the plot says what it shows; the
+// values of one column share their decimals.
+TEST_F(Report, UtabResultsStayWithoutValuesAndThePlotIsNamed) {
+  AddDataset(device, "UTAB", "cells",
+             "OK,OK,0.9,1.2,0.1,OK,0.2,OK,2,11,0.816,0.9,Mitte,YES,12,0.05,0.07,Nord,YES,2,0,0.92,OK,OK,1,1.48,OK,OK");
+  options.values = ReportValues::None;
+  WriteMeasurementReport(store, dev, options, out);
+  ASSERT_EQ(out.bands.size(), 1u);
+  EXPECT_EQ(out.bands[0].first, "Cell|Code|Value [dBm]|Max [dBm]|");
+  EXPECT_EQ(out.bands[0].second,
+            (std::vector<std::string>{"Mitte", "11", "0.82", "0.90", "Nord", "12", "0.05", "0.07"}));
+  EXPECT_EQ(out.Find("C0 Total over time [dBm]"), out.Find("D") + 2);  // its caption right under it
 }
 
 TEST(ReportCoverFile, KeysReplaceTheStoredTextsAndMistakesAreRefused) {

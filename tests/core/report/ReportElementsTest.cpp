@@ -161,32 +161,84 @@ TEST_F(Elements, BandTableOnOnePageLeavesRowsOutEvenlyAndSaysSo) {
   EXPECT_EQ(t.at("r96").page, 1);
 }
 
-TEST_F(Elements, SectionStartsAPageAndItsNameContinuesOnEveryFurtherPage) {
+// A section shares the page when its first part fits; when it does not, the part written so far
+// moves to the next page with what does not fit, without a "(continued)" line above it.
+TEST_F(Elements, SectionSharesAPageWhenItsFirstPartFitsAndMovesWholeWhenNot) {
   Lines(1);
   report.Section("Dataset 1");
-  Lines(40);  // 17 lines fill a page under the name and its continuation
+  report.Picture(Box(1000, 300));
   report.Section("Dataset 2");
-  Lines(1);
+  report.Picture(Box(1000, 500));  // 60 below the name: no longer fits on the first page
+  Lines(40);
   report.Section({});
   report.PageBreak();
   Lines(1);
   report.End();
-  ASSERT_EQ(report.PageCount(), 6);
   auto firstText = [&](int page) {
     for (const CElement& e : report.PageElements(page))
       if (e.kind == ElementKind::TextBox) return e;
     return CElement{};
   };
-  EXPECT_EQ(firstText(0).text, "line 0");
-  EXPECT_EQ(firstText(1).text, "Dataset 1");
+  const auto t = Texts();
+  EXPECT_EQ(t.at("Dataset 1").page, 0);
+  EXPECT_EQ(firstText(1).text, "Dataset 2");
   EXPECT_EQ(firstText(1).rect.top, kBodyTop);
-  for (int p : {2, 3}) {
-    EXPECT_EQ(firstText(p).text, "Dataset 1 (continued)") << p;
+  const auto pictures = Of(ElementKind::Picture);
+  ASSERT_EQ(pictures.size(), 2u);
+  EXPECT_EQ(pictures[0].page, 0);
+  EXPECT_EQ(pictures[1].page, 1);
+  EXPECT_EQ(pictures[1].rect.top, kBodyTop + 40 + 20);  // under the name, as written
+  ASSERT_GE(report.PageCount(), 4);
+  for (int p = 2; p < report.PageCount() - 1; ++p) {
+    EXPECT_EQ(firstText(p).text, "Dataset 2 (continued)") << p;
     EXPECT_EQ(firstText(p).rect.top, kBodyTop);
     EXPECT_EQ(firstText(p).font, rfont::kCaption);
   }
-  EXPECT_EQ(firstText(4).text, "Dataset 2");
-  EXPECT_EQ(firstText(5).text, "line 0");  // after the section ended, no name
+  EXPECT_EQ(firstText(report.PageCount() - 1).text, "line 0");  // after the section ended, no name
+}
+
+// Fields wrap within their column: every word of a long remark is there, in order, inside the
+// page, over as many lines and pages as it takes; the labels are as wide as the longest.
+TEST_F(Elements, FieldsWrapLongValuesOverLinesAndPages) {
+  std::string remark;
+  for (int i = 0; i < 400; ++i) remark += (i > 0 ? " word" : "word") + std::to_string(i);
+  report.Fields({{"Company", "Acme"}, {"Selection of Demod. Algorithm", "FAST"}, {"Remarks", remark}}, 1);
+  report.End();
+  std::string joined;
+  int lastPage = 0;
+  int labelRight = 0;
+  for (int p = 0; p < report.PageCount(); ++p)
+    for (const CElement& e : report.PageElements(p)) {
+      if (e.kind != ElementKind::TextBox || e.rect.top >= kBodyBottom) continue;
+      EXPECT_LE(e.rect.right, kWidth - CEasyReport::kMarginRight) << e.text;
+      EXPECT_LE(static_cast<int>(e.text.size()) * 10, e.rect.Width()) << e.text;
+      if (e.text == "Selection of Demod. Algorithm:") labelRight = e.rect.right;
+      if (e.text.rfind("word", 0) == 0) {
+        joined += (joined.empty() ? "" : " ") + e.text;
+        lastPage = p;
+      }
+    }
+  EXPECT_EQ(joined, remark);
+  EXPECT_GE(lastPage, 1);
+  EXPECT_GE(labelRight, CEasyReport::kMarginLeft + 300);  // 30 characters of 10
+  EXPECT_EQ(Texts().at("Acme").rect.left, labelRight);
+}
+
+// Project and site stand in the header of every page, written before or after the first page began.
+TEST_F(Elements, HeaderNoteIsOnEveryPage) {
+  report.HeaderNote("Tower, Hill 3");
+  Lines(60);
+  report.End();
+  ASSERT_GE(report.PageCount(), 3);
+  for (int p = 0; p < report.PageCount(); ++p) {
+    int notes = 0;
+    for (const CElement& e : report.PageElements(p))
+      if (e.text == "Tower, Hill 3") {
+        ++notes;
+        EXPECT_LT(e.rect.bottom, kBodyTop);
+      }
+    EXPECT_EQ(notes, 1) << p;
+  }
 }
 
 TEST_F(Elements, PageNumberTextCanBeChangedForOneReport) {
@@ -214,6 +266,8 @@ TEST_F(Elements, RecordedAdditionsLayOutAsWrittenDirectly) {
     std::vector<std::string> cells;
     for (int i = 0; i < 120; ++i) cells.push_back(std::to_string(i));
     out.BandTable("Values", {{"A", 20, 2}, {"B", 20, 0}}, cells, true);
+    out.HeaderNote("Project, Site");
+    out.Fields({{"Remarks", "a long text that wraps onto the next line of the page"}, {"Site", "Hill"}}, 2);
     out.Section({});
   };
   body(report);

@@ -40,6 +40,10 @@ void ConfigSend::Start(std::function<void(Outcome)> finished) {
   if (started_) return;
   started_ = true;
   finished_ = std::move(finished);
+  // The meter checks the setups only once every table is written over; what the file itself
+  // shows to be broken stops here, before the first write.
+  if (const auto broken = FindBrokenSetups(doc_); !broken.empty() && !sendPrompts_.AcceptBrokenSetups(broken))
+    return Finish(Outcome::Refused);
   switch (CheckBeforeSend(doc_, prompts_, transferPrompts_)) {
     case SendCheck::Refused: return Finish(Outcome::Refused);
     case SendCheck::Declined: return Finish(Outcome::Declined);

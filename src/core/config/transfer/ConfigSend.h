@@ -10,10 +10,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Prompts.h"
 #include "config/ConfigDoc.h"
 #include "config/ConfigDiff.h"
+#include "config/transfer/SetupReferences.h"
 #include "config/transfer/TransferPrompts.h"
 
 namespace zep {
@@ -62,13 +64,17 @@ class ConfigSendPrompts {
   // After the backup: what the send will change on the meter, and `backupNote` saying where the
   // backup is kept. False cancels the send; nothing is written.
   virtual bool ConfirmChanges(const ConfigComparison& changes, const std::string& backupNote) = 0;
+  // Before anything is asked or written: setups that name components the configuration does not
+  // hold (BrokenSetupsText names them). True sends anyway, and the meter's check after the write
+  // asks about each; false ends the send with nothing written.
+  virtual bool AcceptBrokenSetups(const std::vector<BrokenSetup>& broken) = 0;
 };
 
 class ConfigSend {
  public:
   enum class Outcome {
     Running,
-    Refused,       // the pre-flight found the configuration not transferable
+    Refused,       // the pre-flight found the configuration not transferable, or its setups broken
     Declined,      // "No" to the overwrite question
     BackupFailed,  // the backup read (or keeping it) failed: nothing was written
     Cancelled,     // the changes were not confirmed: nothing was written
