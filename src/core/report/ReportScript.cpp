@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace zep {
@@ -106,6 +108,44 @@ void ReportScript::Replay(ReportWriter& out) const {
 
 namespace {
 
+// A script comes from another process's file: a number that does not fit its field refuses the
+// script instead of being converted (a double too large for an int is undefined behaviour).
+struct BadNumber {};
+
+int IntOf(const Json& j) {
+  if (j.is_number_integer()) {
+    const auto v = j.get<std::int64_t>();
+    if (j.is_number_unsigned() && j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+      throw BadNumber{};
+    if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) return static_cast<int>(v);
+  }
+  throw BadNumber{};
+}
+
+std::uint32_t ColorOf(const Json& j) {
+  if (j.is_number_unsigned() && j.get<std::uint64_t>() <= std::numeric_limits<std::uint32_t>::max())
+    return static_cast<std::uint32_t>(j.get<std::uint64_t>());
+  if (j.is_number_integer() && j.get<std::int64_t>() >= 0 &&
+      j.get<std::int64_t>() <= static_cast<std::int64_t>(std::numeric_limits<std::uint32_t>::max()))
+    return static_cast<std::uint32_t>(j.get<std::int64_t>());
+  throw BadNumber{};
+}
+
+float FloatOf(const Json& j) {
+  if (!j.is_number()) throw BadNumber{};
+  const double v = j.get<double>();
+  if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) throw BadNumber{};
+  return static_cast<float>(v);
+}
+
+std::vector<float> FloatsOf(const Json& j) {
+  if (!j.is_array()) throw BadNumber{};
+  std::vector<float> out;
+  out.reserve(j.size());
+  for (const Json& v : j) out.push_back(FloatOf(v));
+  return out;
+}
+
 Json ColumnsJson(const std::vector<ReportColumn>& columns) {
   Json out = Json::array();
   for (const ReportColumn& col : columns) out.push_back({col.caption, col.width, col.align});
@@ -115,7 +155,7 @@ Json ColumnsJson(const std::vector<ReportColumn>& columns) {
 std::vector<ReportColumn> ColumnsFrom(const Json& json) {
   std::vector<ReportColumn> columns;
   for (const Json& col : json)
-    columns.push_back({col.at(0).get<std::string>(), col.at(1).get<int>(), col.at(2).get<int>()});
+    columns.push_back({col.at(0).get<std::string>(), IntOf(col.at(1)), IntOf(col.at(2))});
   return columns;
 }
 
@@ -130,20 +170,20 @@ Json ShapeJson(const DrawShape& s) {
 
 std::optional<DrawShape> ShapeFrom(const Json& j) {
   DrawShape s;
-  const int kind = j.at(0).get<int>();
+  const int kind = IntOf(j.at(0));
   if (kind < 0 || kind > static_cast<int>(ShapeKind::Text)) return std::nullopt;
   s.kind = static_cast<ShapeKind>(kind);
-  s.color = j.at(1).get<std::uint32_t>();
-  s.pen = j.at(2).get<float>();
-  s.style = static_cast<LineStyle>(std::clamp(j.at(3).get<int>(), 0, 2));
-  s.font = j.at(4).get<int>();
-  s.hAlign = static_cast<std::uint8_t>(std::clamp(j.at(5).get<int>(), 0, 2));
-  s.vAlign = static_cast<std::uint8_t>(std::clamp(j.at(6).get<int>(), 0, 2));
-  const int flags = j.at(7).get<int>();
+  s.color = ColorOf(j.at(1));
+  s.pen = FloatOf(j.at(2));
+  s.style = static_cast<LineStyle>(std::clamp(IntOf(j.at(3)), 0, 2));
+  s.font = IntOf(j.at(4));
+  s.hAlign = static_cast<std::uint8_t>(std::clamp(IntOf(j.at(5)), 0, 2));
+  s.vAlign = static_cast<std::uint8_t>(std::clamp(IntOf(j.at(6)), 0, 2));
+  const int flags = IntOf(j.at(7));
   s.upwards = (flags & 1) != 0;
   s.elide = (flags & 2) != 0;
   s.text = j.at(8).get<std::string>();
-  s.points = j.at(9).get<std::vector<float>>();
+  s.points = FloatsOf(j.at(9));
   return s;
 }
 
@@ -196,9 +236,9 @@ bool ReportScript::FromJson(std::string_view text) {
     for (const Json& call : doc.at("calls")) {
       const std::string op = call.at(0).get<std::string>();
       if (op == "T") {
-        parsed.DefineTable(ColumnsFrom(call.at(3)), call.at(1).get<int>(), call.at(2).get<int>());
+        parsed.DefineTable(ColumnsFrom(call.at(3)), IntOf(call.at(1)), IntOf(call.at(2)));
       } else if (op == "C") {
-        parsed.WriteCell(call.at(1).get<int>(), call.at(2).get<std::string>());
+        parsed.WriteCell(IntOf(call.at(1)), call.at(2).get<std::string>());
       } else if (op == "R") {
         parsed.NextRow();
       } else if (op == "L") {
@@ -207,8 +247,8 @@ bool ReportScript::FromJson(std::string_view text) {
         parsed.PageBreak();
       } else if (op == "D") {
         Drawing d;
-        d.width = call.at(1).get<float>();
-        d.height = call.at(2).get<float>();
+        d.width = FloatOf(call.at(1));
+        d.height = FloatOf(call.at(2));
         for (const Json& shape : call.at(3)) {
           auto parsedShape = ShapeFrom(shape);
           if (!parsedShape) return false;
@@ -216,15 +256,15 @@ bool ReportScript::FromJson(std::string_view text) {
         }
         parsed.Picture(d);
       } else if (op == "I") {
-        parsed.ImageFile(call.at(1).get<std::string>(), call.at(2).get<int>(), call.at(3).get<int>());
+        parsed.ImageFile(call.at(1).get<std::string>(), IntOf(call.at(2)), IntOf(call.at(3)));
       } else if (op == "S") {
         parsed.Section(call.at(1).get<std::string>());
       } else if (op == "B") {
-        parsed.BandTable(call.at(4).get<std::string>(), ColumnsFrom(call.at(2)), call.at(3).get<std::vector<std::string>>(), call.at(1).get<int>() != 0);
+        parsed.BandTable(call.at(4).get<std::string>(), ColumnsFrom(call.at(2)), call.at(3).get<std::vector<std::string>>(), IntOf(call.at(1)) != 0);
       } else if (op == "F") {
         std::vector<ReportField> fields;
         for (const Json& f : call.at(2)) fields.push_back({f.at(0).get<std::string>(), f.at(1).get<std::string>()});
-        parsed.Fields(fields, call.at(1).get<int>());
+        parsed.Fields(fields, IntOf(call.at(1)));
       } else if (op == "H") {
         parsed.HeaderNote(call.at(1).get<std::string>());
       } else if (op == "N") {
@@ -234,6 +274,8 @@ bool ReportScript::FromJson(std::string_view text) {
       }
     }
   } catch (const Json::exception&) {
+    return false;
+  } catch (const BadNumber&) {
     return false;
   }
   *this = std::move(parsed);

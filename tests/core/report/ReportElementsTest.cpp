@@ -306,6 +306,16 @@ TEST_F(Elements, RecordedAdditionsLayOutAsWrittenDirectly) {
   ASSERT_NE(at, std::string::npos);
   json.replace(at, 4, "[[9,");
   EXPECT_FALSE(read.FromJson(json));
+  // Numbers that do not fit their field refuse the script rather than being converted.
+  for (const char* bad : {R"({"title":"","calls":[["C",5e27,"x"]]})", R"({"title":"","calls":[["C",1.5,"x"]]})",
+                          R"({"title":"","calls":[["C",4294967296,"x"]]})",
+                          R"({"title":"","calls":[["D",1e300,10,[]]]})",
+                          R"({"title":"","calls":[["D",10,10,[[1,-1,0.5,0,0,0,0,0,"",[]]]]]})",
+                          R"({"title":"","calls":[["D",10,10,[[1,0,0.5,0,0,0,0,0,"",[1e39]]]]]})"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(read.FromJson(bad));
+  }
+  EXPECT_TRUE(read.FromJson(R"({"title":"","calls":[["C",2,"x"]]})"));
 }
 
 }  // namespace
