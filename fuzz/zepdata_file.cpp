@@ -39,9 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     zep::MeasurementArchive archive;
     if (!archive.Open(target)) std::abort();
-    const int imported = archive.Import(input);
-    if (imported < 0 && archive.Message().empty()) std::abort();
-    if (imported >= 0 && archive.List().size() > static_cast<std::size_t>(imported)) std::abort();
+    const zep::Result<int> imported = archive.Import(input);
+    if (!imported && imported.error().message.empty()) std::abort();
+    if (imported) {
+      const auto listed = archive.List();
+      if (!listed || listed->size() > static_cast<std::size_t>(*imported)) std::abort();
+    }
   }
   RemoveArchive(input);
   RemoveArchive(target);

@@ -82,12 +82,23 @@ int LoadArchiveChoice(const ArchiveChoice& choice, CDatasetTree& store) {
       std::cerr << Substitute(LoadString(text::kArchiveBadIds), {text}) << std::endl;
       return kExitUsage;
     }
-    if (all) ids = archive.AllIds();
+    if (all) {
+      auto every = archive.AllIds();
+      if (!every) {
+        std::cerr << every.error().message << std::endl;
+        return kExitFailure;
+      }
+      ids = std::move(*every);
+    }
   }
   std::vector<std::int64_t> failed;
-  archive.LoadInto(store, ids, &failed);
+  const Status loaded = archive.LoadInto(store, ids, &failed);
   if (!failed.empty()) {
     std::cerr << Substitute(LoadString(text::kArchiveUnparsable), {std::to_string(failed.size())}) << std::endl;
+    return kExitFailure;
+  }
+  if (!loaded) {
+    std::cerr << loaded.error().message << std::endl;
     return kExitFailure;
   }
   if (!store.HasDatasets()) {

@@ -16,8 +16,9 @@
 #include <vector>
 
 #include "LinkTestUtil.h"
-#include "SimProcess.h"
-#include "SimTestUtil.h"
+#include "support/SimProcess.h"
+#include "support/SimTestUtil.h"
+#include "support/IsolatedSettings.h"
 #include "archive/MeasurementArchive.h"
 #include "archive/Sqlite.h"
 
@@ -74,9 +75,7 @@ ZepRun RunZepAs(const SimTempDir& dir, const std::vector<std::string>& args, boo
   const int err = ::open(dir.File("zep.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::setenv("ZEPTOOLS_CONFIG_HOME", dir.File("config").c_str(), 1);
-    ::setenv("ZEPTOOLS_MACHINE_CONFIG", dir.File("machine.conf").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", dir.File("data").c_str(), 1);
+    zep::test::IsolatedSettings::PointAt(dir.path());
     const int none = ::open("/dev/null", O_RDONLY);
     if (out < 0 || err < 0 || none < 0) ::_exit(127);
     if (withoutRoot && ::geteuid() == 0 &&

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "LinkTestUtil.h"
-#include "SimProcess.h"
-#include "SimTestUtil.h"
+#include "support/SimProcess.h"
+#include "support/SimTestUtil.h"
 #include "config/ConfigDoc.h"
 #include "config/ConfigFile.h"
 #include "config/ServiceTableItem.h"
