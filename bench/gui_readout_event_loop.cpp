@@ -18,6 +18,7 @@
 
 #include "app/AppMode.h"
 #include "gui/app/CommandIds.h"
+#include "gui/datalog/DatalogCommands.h"
 #include "gui/app/MainFrame.h"
 #include "app/Settings.h"
 #include "gui/app/ZepToolsApp.h"

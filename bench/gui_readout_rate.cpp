@@ -22,6 +22,7 @@
 #include "app/AppMode.h"
 #include "app/Settings.h"
 #include "gui/app/CommandIds.h"
+#include "gui/datalog/DatalogCommands.h"
 #include "gui/app/MainFrame.h"
 #include "gui/app/ZepToolsApp.h"
 #include "gui/datalog/DatalogViews.h"

@@ -14,6 +14,7 @@
 #include "archive/Sqlite.h"
 #include "core/archive/ArchiveFixture.h"
 #include "gui/app/CommandIds.h"
+#include "gui/datalog/DatalogCommands.h"
 #include "gui/app/MainFrame.h"
 #include "gui/app/ZepToolsApp.h"
 #include "gui/archive/ArchiveDlg.h"
