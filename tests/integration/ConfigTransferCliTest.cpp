@@ -120,7 +120,9 @@ TEST_F(ConfigTransferCli, PushNeedsYes) {
   auto demo = Start("demo", "demo.log");
   const std::string path = dir.File("demo.zep");
   ASSERT_EQ(RunZep(dir, {"config", "pull", path, "--port", demo->portPath()}).exitCode, 0);
-  CliResult push = RunZep(dir, {"config", "push", path, "--port", demo->portPath()});
+  // The demo's "Safety GSM" names a standard the meter does not hold: the setups choice is given, so
+  // that the confirmation is what stops the push.
+  CliResult push = RunZep(dir, {"config", "push", path, "--setups", "ignore", "--port", demo->portPath()});
   EXPECT_EQ(push.exitCode, 2);
   EXPECT_TRUE(Has(push.err, "If you continue, you will overwrite all antennas")) << push.err;
   EXPECT_TRUE(Has(push.err, "--yes"));

@@ -58,7 +58,9 @@ std::vector<std::string> ExposureColumns() {
 
 std::vector<std::string> ExposureCells(const ExposureResult& r, const std::string& name, double lower, double upper,
                                        double field, double limit, double quotient) {
-  const std::string unit = " " + UnitOf(r);
+  // Appended, not "literal" + temporary: GCC 12's -Wrestrict misreads that at -O2.
+  std::string unit = " ";
+  unit += UnitOf(r);
   auto freq = [](double hz) { return hz > 0 ? FormatFrequencyCompact(hz) : std::string(); };
   return {name,
           freq(lower),
@@ -77,8 +79,12 @@ std::vector<std::vector<std::string>> ExposureTable(const ExposureResult& r, int
     const auto& row = r.rows[i];
     if (best < 0 || row.quotient > r.rows[static_cast<std::size_t>(best)].quotient) best = static_cast<int>(i);
     std::string name = row.name;
-    if (row.extrapolationDb != 0)
-      name += " " + Substitute(S("exposure.Extrapolated"), {(row.extrapolationDb > 0 ? "+" : "") + Number(row.extrapolationDb, 1)});
+    if (row.extrapolationDb != 0) {
+      std::string db = row.extrapolationDb > 0 ? "+" : "";
+      db += Number(row.extrapolationDb, 1);
+      name += " ";
+      name += Substitute(S("exposure.Extrapolated"), {db});
+    }
     out.push_back(ExposureCells(r, name, row.lower, row.upper, row.field, row.limit, row.quotient));
   }
   if (r.others)
