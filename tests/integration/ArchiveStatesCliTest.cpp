@@ -69,8 +69,31 @@ std::string Expand(const std::string& arg, const std::string& archive, const Sim
 // permissions of a read-only archive hold for zep too.
 constexpr uid_t kNobody = 65534;
 
+// True when every folder above the program lets others through and the program lets others run it.
+bool OthersMayRun(const fs::path& program) {
+  struct stat st {};
+  if (::stat(program.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0) return false;
+  for (fs::path p = program.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path()) {
+    if (::stat(p.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0) return false;
+  }
+  return true;
+}
+
+// The program as nobody can run it: the build's own where the build folder lets others in (it may lie
+// under a private home), else a copy in the test's folder.
+std::string ProgramForNobody(const SimTempDir& dir) {
+  if (OthersMayRun(ZEP_CLI_PATH)) return ZEP_CLI_PATH;
+  const std::string copy = dir.File("zep-as-nobody");
+  std::error_code ec;
+  fs::copy_file(ZEP_CLI_PATH, copy, fs::copy_options::overwrite_existing, ec);
+  ::chmod(copy.c_str(), 0755);
+  return copy;
+}
+
 ZepRun RunZepAs(const SimTempDir& dir, const std::vector<std::string>& args, bool withoutRoot) {
   ZepRun r;
+  const bool asNobody = withoutRoot && ::geteuid() == 0;
+  const std::string program = asNobody ? ProgramForNobody(dir) : std::string(ZEP_CLI_PATH);
   const int out = ::open(dir.File("zep.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   const int err = ::open(dir.File("zep.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   const pid_t pid = ::fork();
@@ -78,13 +101,12 @@ ZepRun RunZepAs(const SimTempDir& dir, const std::vector<std::string>& args, boo
     zep::test::IsolatedSettings::PointAt(dir.path());
     const int none = ::open("/dev/null", O_RDONLY);
     if (out < 0 || err < 0 || none < 0) ::_exit(127);
-    if (withoutRoot && ::geteuid() == 0 &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+    if (asNobody && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
       ::_exit(127);
     ::dup2(none, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
-    std::vector<char*> argv{const_cast<char*>(ZEP_CLI_PATH)};
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     ::execv(argv[0], argv.data());
