@@ -13,6 +13,7 @@
 
 #include "CliCommand.h"
 #include "CliStrings.h"
+#include "DatasetChoice.h"
 #include "DeviceRunner.h"
 #include "JsonOutput.h"
 #include "ReadDatasets.h"
@@ -60,39 +61,9 @@ std::string IsoText(double days) {
   return buf;
 }
 
-// The ids of --ids or --readout; after a message, kExitUsage on bad text or an unknown read-out,
-// kExitFailure when the archive cannot be read.
+// The ids of --ids or --readout (see ChooseArchiveIds).
 int ChosenIds(MeasurementArchive& archive, const ArchiveOptions& o, std::vector<std::int64_t>& ids) {
-  if (!o.readout.empty()) {
-    std::int64_t r = 0;
-    if (o.readout == "last") {
-      r = archive.LastReadout();
-    } else {
-      bool all = false;
-      std::vector<std::int64_t> one;
-      if (ParseArchiveIds(o.readout, one, all) && one.size() == 1) r = one.front();
-    }
-    ids = r > 0 ? archive.ReadoutDatasets(r) : std::vector<std::int64_t>{};
-    if (ids.empty()) {
-      std::cerr << Substitute(LoadString(text::kArchiveNoReadout), {o.readout}) << std::endl;
-      return kExitUsage;
-    }
-    return kExitOk;
-  }
-  bool all = false;
-  if (!ParseArchiveIds(o.ids, ids, all)) {
-    std::cerr << Substitute(LoadString(text::kArchiveBadIds), {o.ids}) << std::endl;
-    return kExitUsage;
-  }
-  if (all) {
-    auto every = archive.AllIds();
-    if (!every) {
-      std::cerr << every.error().message << std::endl;
-      return kExitFailure;
-    }
-    ids = std::move(*every);
-  }
-  return kExitOk;
+  return ChooseArchiveIds(archive, o.readout, o.ids, ids);
 }
 
 // No output of a command may be the archive it reads (also through a link).
@@ -165,21 +136,7 @@ int RunList(const ArchiveOptions& o) {
 int LoadChosen(MeasurementArchive& archive, const ArchiveOptions& o, CDatasetTree& store) {
   std::vector<std::int64_t> ids;
   if (const int chosen = ChosenIds(archive, o, ids); chosen != kExitOk) return chosen;
-  std::vector<std::int64_t> failed;
-  const auto loaded = archive.LoadInto(store, ids, &failed);
-  if (!failed.empty()) {
-    std::cerr << Substitute(LoadString(text::kArchiveUnparsable), {std::to_string(failed.size())}) << std::endl;
-    return kExitFailure;
-  }
-  if (!loaded) {
-    std::cerr << loaded.error().message << std::endl;
-    return kExitFailure;
-  }
-  if (!store.HasDatasets()) {
-    std::cerr << LoadString(text::kArchiveNoDatasets) << std::endl;
-    return kExitFailure;
-  }
-  return kExitOk;
+  return LoadArchiveIds(archive, ids, store);
 }
 
 int RunExport(const ArchiveOptions& o) {

@@ -61,36 +61,46 @@ int LoadArchiveChoice(const ArchiveChoice& choice, CDatasetTree& store) {
     return kExitFailure;
   }
   std::vector<std::int64_t> ids;
-  if (!choice.readout.empty()) {
+  const std::string idsText = choice.ids.empty() ? "all" : choice.ids;
+  if (const int chosen = ChooseArchiveIds(archive, choice.readout, idsText, ids); chosen != kExitOk) return chosen;
+  return LoadArchiveIds(archive, ids, store);
+}
+
+int ChooseArchiveIds(MeasurementArchive& archive, const std::string& readout, const std::string& idsText,
+                     std::vector<std::int64_t>& ids) {
+  if (!readout.empty()) {
     std::int64_t r = 0;
-    if (choice.readout == "last") {
+    if (readout == "last") {
       r = archive.LastReadout();
     } else {
       bool all = false;
       std::vector<std::int64_t> one;
-      if (ParseArchiveIds(choice.readout, one, all) && one.size() == 1) r = one.front();
+      if (ParseArchiveIds(readout, one, all) && one.size() == 1) r = one.front();
     }
-    if (r > 0) ids = archive.ReadoutDatasets(r);
+    ids = r > 0 ? archive.ReadoutDatasets(r) : std::vector<std::int64_t>{};
     if (ids.empty()) {
-      std::cerr << Substitute(LoadString(text::kArchiveNoReadout), {choice.readout}) << std::endl;
-      return kExitFailure;
-    }
-  } else {
-    const std::string text = choice.ids.empty() ? "all" : choice.ids;
-    bool all = false;
-    if (!ParseArchiveIds(text, ids, all)) {
-      std::cerr << Substitute(LoadString(text::kArchiveBadIds), {text}) << std::endl;
+      std::cerr << Substitute(LoadString(text::kArchiveNoReadout), {readout}) << std::endl;
       return kExitUsage;
     }
-    if (all) {
-      auto every = archive.AllIds();
-      if (!every) {
-        std::cerr << every.error().message << std::endl;
-        return kExitFailure;
-      }
-      ids = std::move(*every);
-    }
+    return kExitOk;
   }
+  bool all = false;
+  if (!ParseArchiveIds(idsText, ids, all)) {
+    std::cerr << Substitute(LoadString(text::kArchiveBadIds), {idsText}) << std::endl;
+    return kExitUsage;
+  }
+  if (all) {
+    auto every = archive.AllIds();
+    if (!every) {
+      std::cerr << every.error().message << std::endl;
+      return kExitFailure;
+    }
+    ids = std::move(*every);
+  }
+  return kExitOk;
+}
+
+int LoadArchiveIds(MeasurementArchive& archive, const std::vector<std::int64_t>& ids, CDatasetTree& store) {
   std::vector<std::int64_t> failed;
   const Status loaded = archive.LoadInto(store, ids, &failed);
   if (!failed.empty()) {

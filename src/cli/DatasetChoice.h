@@ -5,11 +5,13 @@
 #include <CLI/CLI.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace zep {
 class CDatasetTree;
+class MeasurementArchive;
 }
 
 namespace zep::cli {
@@ -24,6 +26,15 @@ void AddArchiveChoice(CLI::App& command, ArchiveChoice& choice);
 // Builds the chosen datasets into `store` as a read-out would; prints why not and answers an exit
 // status (kExitUsage for a bad id list).
 int LoadArchiveChoice(const ArchiveChoice& choice, CDatasetTree& store);
+
+// The archive ids that `readout` (an id or "last") or else `idsText` (all, or numbers and ranges)
+// choose; after a message, kExitUsage on bad text or an unknown read-out, kExitFailure when the
+// archive cannot be read.
+int ChooseArchiveIds(MeasurementArchive& archive, const std::string& readout, const std::string& idsText,
+                     std::vector<std::int64_t>& ids);
+// Builds the datasets `ids` into `store`; after a message, kExitFailure when one cannot be read or
+// none is there.
+int LoadArchiveIds(MeasurementArchive& archive, const std::vector<std::int64_t>& ids, CDatasetTree& store);
 
 // Rows (0-based) of the datasets `choice` names, each 1-based number within 1..count. False with
 // the message in `error` for a malformed item or a number the device does not hold.
