@@ -249,17 +249,26 @@ ExposureResult EvaluateBands(const BandsInput& in, const ExposureStandard& stand
   return r;
 }
 
-ExposureResult EvaluateSeries(const SeriesInput& in, const ExposureStandard& standard, const ExposureOptions& options) {
-  ExposureResult r;
-  const Limits limits = PrepareLimits(standard, in.unit, r);
-  if (!limits.ok) return r;
-  const auto limit = LimitAt(limits.table, in.fcent);
+// The limit at a record's centre frequency, for the records taken at one frequency; nullopt, with
+// the result saying why, when the standard gives none there.
+static std::optional<double> LimitAtCentre(const ExposureStandard& standard, const std::string& unit, double fcent,
+                                           ExposureResult& r) {
+  const Limits limits = PrepareLimits(standard, unit, r);
+  if (!limits.ok) return std::nullopt;
+  const auto limit = LimitAt(limits.table, fcent);
   if (!limit || !(*limit > 0)) {
     r.evaluated = false;
     r.reason = LoadString(str::kExposureBelowRange);
-    return r;
+    return std::nullopt;
   }
-  r.belowTenMhz = in.fcent < kTenMhz;
+  r.belowTenMhz = fcent < kTenMhz;
+  return limit;
+}
+
+ExposureResult EvaluateSeries(const SeriesInput& in, const ExposureStandard& standard, const ExposureOptions& options) {
+  ExposureResult r;
+  const auto limit = LimitAtCentre(standard, in.unit, in.fcent, r);
+  if (!limit) return r;
   const std::size_t n = in.samples.size();
   // Each sample holds until the next; the last as long as the one before it (or the list's interval).
   double weighted = 0, weightedE2 = 0, duration = 0;
@@ -304,15 +313,8 @@ ExposureResult EvaluateSeries(const SeriesInput& in, const ExposureStandard& sta
 
 ExposureResult EvaluateCells(const CellsInput& in, const ExposureStandard& standard, const ExposureOptions& options) {
   ExposureResult r;
-  const Limits limits = PrepareLimits(standard, in.unit, r);
-  if (!limits.ok) return r;
-  const auto limit = LimitAt(limits.table, in.fcent);
-  if (!limit || !(*limit > 0)) {
-    r.evaluated = false;
-    r.reason = LoadString(str::kExposureBelowRange);
-    return r;
-  }
-  r.belowTenMhz = in.fcent < kTenMhz;
+  const auto limit = LimitAtCentre(standard, in.unit, in.fcent, r);
+  if (!limit) return r;
   r.pilotOnly = !in.extrapolated;
   ExposureFigure value, max;
   double valueE2 = 0, maxE2 = 0;
