@@ -24,6 +24,7 @@
 #include "gui/datalog/DatasetListModel.h"
 #include "gui/datalog/DatasetPage.h"
 #include "gui/dataset_view/ExposurePage.h"
+#include "gui/help/HelpKeys.h"
 #include "gui/dataset_view/MainDlg.h"
 #include "gui/dataset_view/PlotPage.h"
 #include "link/CommParameters.h"
@@ -121,6 +122,8 @@ class DatalogSimTest : public QObject {
     QCOMPARE(rows->data(rows->index(rows->rowCount() - 1, 6), Qt::AccessibleTextRole).toString(),
              Cell(rows, rows->rowCount() - 1, 6));
     QVERIFY(exposure->Facts()->text().contains(QStringLiteral("Verdict: within the limit")));
+    // F1 on the tab opens its own chapter.
+    QCOMPARE(HelpChapterFor(exposure->Grid()), QStringLiteral("exposure"));
     QVERIFY(!pages->PlotTab()->Plot()->Series().limitY.empty());
     pages->Tabs()->setCurrentWidget(exposure);
     test::Screenshot(*app.Frame(), QStringLiteral("datalog-exposure-demo"));

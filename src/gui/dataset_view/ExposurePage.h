@@ -21,6 +21,7 @@ class PageModel;
 
 class ExposurePage : public QWidget {
   Q_OBJECT
+  Q_CLASSINFO("helpChapter", "exposure")
  public:
   explicit ExposurePage(const CurrentDataset& current, QWidget* parent = nullptr);
   void Update(UpdateHint hint);
