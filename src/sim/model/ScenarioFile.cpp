@@ -225,6 +225,10 @@ bool ApplyScenarioText(const std::string& text, Scenario& scenario, std::string&
   } catch (const Json::parse_error& e) {
     error = "not valid JSON at offset " + std::to_string(e.byte);
     return false;
+  } catch (const Json::exception&) {
+    // A number too large for any type is refused by the parser with another exception kind.
+    error = "not valid JSON: a number is out of range";
+    return false;
   }
   Scenario result = scenario;
   if (!Applier(result, error).Apply(root)) return false;
