@@ -13,6 +13,7 @@
 
 #include "BenchQuick.h"
 #include "archive/MeasurementArchive.h"
+#include "archive/SqliteStore.h"
 #include "datalog/DatasetTree.h"
 #include "sim/model/DatasetRecord.h"
 
@@ -61,7 +62,8 @@ struct Fixture {
   Fixture() {
     std::filesystem::remove(path);
     if (!archive.Open(path)) return;
-    archive.Db().Exec("PRAGMA synchronous = OFF");  // only to fill it quickly
+    zep::SqliteDb& db = dynamic_cast<zep::SqliteStore&>(*archive.Store()).Db();
+    db.Exec("PRAGMA synchronous = OFF");  // only to fill it quickly
     zep::ArchiveReadout readouts[7];
     for (int n = 0; n < kDatasets; ++n) {
       zep::ArchiveReadout& r = readouts[n % 7];
@@ -70,7 +72,7 @@ struct Fixture {
         return;
       }
     }
-    archive.Db().Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    db.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
     ok = true;
   }
   ~Fixture() {

@@ -20,7 +20,6 @@
 #include "ReportPdf.h"
 #include "app/Strings.h"
 #include "archive/ArchiveStrings.h"
-#include "archive/ArchivedDevice.h"
 #include "archive/MeasurementArchive.h"
 #include "base/OleDate.h"
 #include "base/TextHelpers.h"
@@ -160,7 +159,7 @@ int RunReport(const ArchiveOptions& o) {
     if (const int chosen = ChosenIds(archive, o, ids); chosen != kExitOk) return chosen;
     CDatasetTree store;
     if (const int r = LoadChosen(archive, o, store); r != kExitOk) return r;
-    const DeviceInfo device = ids.empty() ? DeviceInfo{} : ArchivedDevice(archive, ids.front());
+    const DeviceInfo device = ids.empty() ? DeviceInfo{} : archive.DeviceOf(ids.front());
     archive.Close();
     WriteReadoutBody(store, ReadoutReportDevice::From(device), o.report, script);
     return kExitOk;

@@ -15,7 +15,7 @@
 #include "archive/MeasurementArchive.h"
 #include "base/OleDate.h"
 #include "base/TextHelpers.h"
-#include "datalog/DatasetSettingTable.h"
+#include "datalog/DatasetType.h"
 
 namespace zep {
 
@@ -54,21 +54,6 @@ std::string HomeFolder() {
   std::error_code ec;
   if (home == "/" || !std::filesystem::is_directory(home, ec)) return {};
   return home;
-}
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-int TypeCodeOf(std::string_view word) {
-  static const std::pair<const char*, int> kTypes[] = {
-      {"spec", dstype::kSpec}, {"tab", dstype::kTab}, {"list", dstype::kList}, {"val", dstype::kVal}, {"utab", dstype::kUtab}};
-  const std::string w = Lower(word);
-  for (const auto& [name, code] : kTypes)
-    if (w == name) return code;
-  return 0;
 }
 
 }  // namespace
@@ -113,14 +98,8 @@ std::string WrapMessageText(std::string_view text, std::size_t columns) {
 }
 
 std::string DatasetTypeName(int code) {
-  switch (code) {
-    case dstype::kSpec: return "SPEC";
-    case dstype::kTab: return "TAB";
-    case dstype::kList: return "LIST";
-    case dstype::kVal: return "VAL";
-    case dstype::kUtab: return "UTAB";
-    default: return {};
-  }
+  const DatasetType* type = FindDatasetType(code);
+  return type ? std::string(type->keyword) : std::string();
 }
 
 std::optional<double> ParseArchiveDate(std::string_view text) {
@@ -149,8 +128,8 @@ ArchiveFilter ParseArchiveFilter(std::string_view text) {
     const std::string_view word = text.substr(i, j - i);
     i = j;
     if (word.empty()) continue;
-    if (const int code = TypeCodeOf(word)) {
-      f.typeMask |= code;
+    if (const DatasetType* type = FindDatasetType(std::string_view(word))) {
+      f.typeMask |= type->code;
       continue;
     }
     if (word.substr(0, 7) == "serial:" && word.size() > 7) {

@@ -1,122 +1,57 @@
 #include "archive/MeasurementArchive.h"
 
 #include <sodium.h>
-#include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <cctype>
-#include <charconv>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <limits>
-#include <map>
 
-#include "app/Settings.h"
 #include "app/Strings.h"
-#include "app/Version.h"
-#include "archive/ArchiveHeader.h"
 #include "archive/ArchiveStrings.h"
-#include "base/OleDate.h"
-#include "base/TextHelpers.h"
-#include "datalog/DatasetSettingTable.h"
+#include "archive/SqliteStore.h"
 #include "datalog/DatasetTree.h"
 
 namespace zep {
 
 namespace {
 
-constexpr int kPageSizeBytes = 16384;
+// What a closed archive answers.
+class ClosedStore final : public ArchiveStore {
+ public:
+  const std::string& Location() const override { return empty_; }
+  ArchiveState State() const override { return ArchiveState::Closed; }
+  const std::string& Message() const override { return empty_; }
+  std::string LastErrorText() const override { return {}; }
+  Status CheckBeforeWriting() override { return Closed(); }
+  std::int64_t Keep(ArchiveReadout&, const ReceivedDataset&, const DatasetDigest&) override { return 0; }
+  Result<int> Delete(const std::vector<std::int64_t>&) override { return Closed(); }
+  Result<std::vector<ArchivedDataset>> List(const ArchiveFilter&) override { return Closed(); }
+  Result<std::vector<std::int64_t>> AllIds() override { return Closed(); }
+  Status Fetch(const std::vector<std::int64_t>&, std::vector<ReceivedDataset>&) override { return Closed(); }
+  std::vector<std::int64_t> ReadoutDatasets(std::int64_t) override { return {}; }
+  std::int64_t LastReadout() override { return 0; }
+  DeviceInfo DeviceOf(std::int64_t) override { return {}; }
+  std::vector<std::string> CheckStorage() override { return {Closed().message}; }
+  std::int64_t RecordBytes() override { return 0; }
+  std::int64_t KeepConfiguration(const std::string&, ConfigDirection, const std::string&,
+                                 const std::array<int, 6>&) override {
+    return 0;
+  }
+  Result<std::vector<KeptConfiguration>> ConfigurationHistory(const std::string&) override { return Closed(); }
+  bool FetchConfiguration(std::int64_t, std::string&, KeptConfiguration*) override { return false; }
+  bool IsOwnFile(const std::string&) const override { return false; }
 
-// Each step takes the schema from the version before it to its own; never edit a step once released.
-constexpr const char* kMigrations[] = {
-    // 1
-    R"(
-CREATE TABLE device(
-  id INTEGER PRIMARY KEY,
-  serial TEXT NOT NULL UNIQUE,
-  device_type TEXT NOT NULL DEFAULT '',
-  device_ident TEXT NOT NULL DEFAULT '');
-CREATE TABLE readout(
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  device_id INTEGER NOT NULL REFERENCES device(id),
-  time TEXT NOT NULL,
-  program_version TEXT NOT NULL,
-  firmware TEXT NOT NULL DEFAULT '',
-  origin TEXT NOT NULL DEFAULT 'device');
-CREATE TABLE dataset(
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  device_id INTEGER NOT NULL REFERENCES device(id),
-  digest BLOB NOT NULL,
-  fw_major INTEGER NOT NULL,
-  fw_minor INTEGER NOT NULL,
-  fw_patch INTEGER NOT NULL,
-  info TEXT NOT NULL,
-  comment_reply TEXT NOT NULL DEFAULT '',
-  type INTEGER NOT NULL,
-  store_mode TEXT NOT NULL,
-  date_time REAL NOT NULL,
-  comment TEXT NOT NULL,
-  sub_count INTEGER NOT NULL,
-  value_count INTEGER NOT NULL,
-  UNIQUE(device_id, digest));
-CREATE TABLE record(
-  id INTEGER PRIMARY KEY,
-  dataset_id INTEGER NOT NULL REFERENCES dataset(id) ON DELETE CASCADE,
-  idx INTEGER NOT NULL,
-  text TEXT NOT NULL);
-CREATE UNIQUE INDEX record_of_dataset ON record(dataset_id, idx);
-CREATE TABLE readout_dataset(
-  readout_id INTEGER NOT NULL REFERENCES readout(id) ON DELETE CASCADE,
-  dataset_id INTEGER NOT NULL REFERENCES dataset(id) ON DELETE CASCADE,
-  position INTEGER NOT NULL,
-  PRIMARY KEY(readout_id, dataset_id)) WITHOUT ROWID;
-CREATE INDEX readout_of_dataset ON readout_dataset(dataset_id);
-)",
-    // 2
-    R"(
-CREATE TABLE device_firmware(
-  device_id INTEGER NOT NULL REFERENCES device(id) ON DELETE CASCADE,
-  version TEXT NOT NULL,
-  PRIMARY KEY(device_id, version)) WITHOUT ROWID;
-INSERT OR IGNORE INTO device_firmware(device_id, version)
-  SELECT device_id, firmware FROM readout WHERE firmware <> '';
-CREATE INDEX dataset_by_time ON dataset(date_time);
-)",
-    // 3
-    R"(
-CREATE TABLE configuration(
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  device_id INTEGER NOT NULL REFERENCES device(id),
-  time TEXT NOT NULL,
-  direction TEXT NOT NULL,
-  bytes BLOB NOT NULL,
-  antennas INTEGER NOT NULL,
-  cables INTEGER NOT NULL,
-  standards INTEGER NOT NULL,
-  service_tables INTEGER NOT NULL,
-  cell_name_tables INTEGER NOT NULL,
-  setups INTEGER NOT NULL);
-CREATE INDEX configuration_of_device ON configuration(device_id, id);
-)",
-    // 4
-    R"(
-ALTER TABLE readout ADD COLUMN calibration_date TEXT NOT NULL DEFAULT '';
-)",
+ private:
+  static Error Closed() { return Fail(Substitute(LoadString(text::kArchiveNoFile), {std::string()})); }
+  std::string empty_;
 };
-static_assert(std::size(kMigrations) == kArchiveSchemaVersion);
+
+ClosedStore& TheClosedStore() {
+  static ClosedStore closed;
+  return closed;
+}
 
 }  // namespace
 
-namespace {
-
-std::string UtcNowText() { return ArchiveUtcNowText(); }
-
-std::array<unsigned char, 32> DigestOf(const ReceivedDataset& d) {
+DatasetDigest DigestOf(const ReceivedDataset& d) {
   static const bool ready = sodium_init() >= 0;
   (void)ready;
   crypto_generichash_state st;
@@ -131,376 +66,109 @@ std::array<unsigned char, 32> DigestOf(const ReceivedDataset& d) {
   part(d.info);
   part(d.comment);
   for (const auto& r : d.records) part(r);
-  std::array<unsigned char, 32> out{};
+  DatasetDigest out{};
   crypto_generichash_final(&st, out.data(), out.size());
   return out;
 }
 
-}  // namespace
+MeasurementArchive::MeasurementArchive() = default;
+MeasurementArchive::~MeasurementArchive() = default;
 
-MeasurementArchive::~MeasurementArchive() { Close(); }
+ArchiveStore& MeasurementArchive::Active() { return store_ ? *store_ : TheClosedStore(); }
 
-void MeasurementArchive::Close() {
-  db_.Close();
-  state_ = ArchiveState::Closed;
+bool MeasurementArchive::Open(const std::string& location, Access access) {
+  Close();
+  auto store = std::make_unique<SqliteStore>();
+  const bool opened = store->Open(location, access == Access::Write ? SqliteStore::Access::Write : SqliteStore::Access::Read);
+  store_ = std::move(store);
+  return opened;
 }
+
+void MeasurementArchive::Close() { store_.reset(); }
+
+ArchiveState MeasurementArchive::State() const { return store_ ? store_->State() : ArchiveState::Closed; }
 
 bool MeasurementArchive::Readable() const {
-  return state_ == ArchiveState::Writable || state_ == ArchiveState::ReadOnly || state_ == ArchiveState::ReadOnlyNewer ||
-         state_ == ArchiveState::Damaged;
+  const ArchiveState state = State();
+  return state == ArchiveState::Writable || state == ArchiveState::ReadOnly || state == ArchiveState::ReadOnlyNewer ||
+         state == ArchiveState::Damaged;
 }
 
-void MeasurementArchive::FailWith(const std::string& message) {
-  db_.Close();
-  state_ = ArchiveState::Failed;
-  message_ = message;
+const std::string& MeasurementArchive::Path() const { return store_ ? store_->Location() : TheClosedStore().Location(); }
+const std::string& MeasurementArchive::Message() const { return store_ ? store_->Message() : TheClosedStore().Message(); }
+
+std::int64_t MeasurementArchive::Keep(ArchiveReadout& readout, const ReceivedDataset& dataset) {
+  return Active().Keep(readout, dataset, DigestOf(dataset));
 }
 
-void MeasurementArchive::RefuseForeign() {
-  db_.Close();
-  state_ = ArchiveState::Foreign;
-  message_ = Substitute(LoadString(text::kArchiveForeign), {path_});
+Status MeasurementArchive::CheckBeforeWriting() { return Active().CheckBeforeWriting(); }
+Result<std::vector<ArchivedDataset>> MeasurementArchive::List(const ArchiveFilter& filter) { return Active().List(filter); }
+Result<std::vector<std::int64_t>> MeasurementArchive::AllIds() { return Active().AllIds(); }
+Status MeasurementArchive::Fetch(const std::vector<std::int64_t>& ids, std::vector<ReceivedDataset>& out) {
+  return Active().Fetch(ids, out);
+}
+std::vector<std::int64_t> MeasurementArchive::ReadoutDatasets(std::int64_t readoutId) {
+  return Active().ReadoutDatasets(readoutId);
+}
+std::int64_t MeasurementArchive::LastReadout() { return Active().LastReadout(); }
+DeviceInfo MeasurementArchive::DeviceOf(std::int64_t datasetId) { return Active().DeviceOf(datasetId); }
+Result<int> MeasurementArchive::Delete(const std::vector<std::int64_t>& ids) { return Active().Delete(ids); }
+std::int64_t MeasurementArchive::RecordBytes() { return Active().RecordBytes(); }
+bool MeasurementArchive::IsOwnFile(const std::string& path) const {
+  return store_ && store_->IsOwnFile(path);
 }
 
-namespace {
-
-std::string FolderOf(const std::string& path) {
-  const std::string folder = std::filesystem::path(path).parent_path().string();
-  return folder.empty() ? "." : folder;
+std::int64_t MeasurementArchive::KeepConfiguration(const std::string& serialNumber, ConfigDirection direction,
+                                                   const std::string& bytes, const std::array<int, 6>& counts) {
+  return Active().KeepConfiguration(serialNumber, direction, bytes, counts);
+}
+Result<std::vector<KeptConfiguration>> MeasurementArchive::ConfigurationHistory(const std::string& serialNumber) {
+  return Active().ConfigurationHistory(serialNumber);
+}
+bool MeasurementArchive::FetchConfiguration(std::int64_t id, std::string& bytes, KeptConfiguration* info) {
+  return Active().FetchConfiguration(id, bytes, info);
 }
 
-// Why the file cannot be written, or empty when it can. The folder counts: the -wal and -shm files
-// are made there.
-std::string WhyNotWritable(const std::string& path) {
-  if (::access(path.c_str(), W_OK) != 0 || ::access(FolderOf(path).c_str(), W_OK) != 0) return std::strerror(errno);
-  return {};
-}
-
-// Every table, index and their SQL, to compare a file's schema with ours.
-std::vector<std::string> SchemaOf(SqliteDb& db) {
-  std::vector<std::string> out;
-  SqliteStmt s(db, "SELECT type, name, tbl_name, COALESCE(sql, '') FROM sqlite_schema ORDER BY type, name");
-  while (s.Step()) out.push_back(s.Text(0) + '\n' + s.Text(1) + '\n' + s.Text(2) + '\n' + s.Text(3));
-  if (s.Failed()) out.assign(1, "?");
-  return out;
-}
-
-}  // namespace
-
-bool MeasurementArchive::SchemaIsOurs(int version) {
-  if (version < 1 || version > kArchiveSchemaVersion) return false;
-  SqliteDb ours;
-  if (!ours.Open(":memory:", false, true)) return false;
-  for (int v = 0; v < version; ++v)
-    if (!ours.Exec(kMigrations[v])) return false;
-  return SchemaOf(db_) == SchemaOf(ours);
-}
-
-bool MeasurementArchive::Open(const std::string& path, Access access) {
-  Close();
-  path_ = path;
-  message_.clear();
-  if (path.empty()) {
-    FailWith(LoadString(text::kArchiveNoHome));
-    return false;
-  }
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const bool exists = fs::exists(path, ec);
-  if (!exists) {
-    if (access == Access::Read) {
-      FailWith(Substitute(LoadString(text::kArchiveNoFile), {path}));
-      return false;
-    }
-    const fs::path parent = fs::path(path).parent_path();
-    if (!parent.empty()) fs::create_directories(parent, ec);
-    if (!db_.Open(path, false, true) || !Create()) {
-      FailWith(Substitute(LoadString(text::kArchiveOpenFailed), {path, db_.ErrorText()}));
-      return false;
-    }
-    state_ = ArchiveState::Writable;
-    return true;
-  }
-
-  const std::uintmax_t size = fs::file_size(path, ec);
-  if (ec || !fs::is_regular_file(path, ec)) {
-    RefuseForeign();
-    return false;
-  }
-  bool stamped = true;
-  if (size > 0) {
-    const auto header = ReadHeader(path, size);
-    if (!header) {
-      FailWith(Substitute(LoadString(text::kArchiveOpenFailed), {path, std::strerror(errno)}));
-      return false;
-    }
-    // An unstamped SQLite file may be one whose creation was cut short; its tables decide.
-    stamped = header->applicationId != 0;
-    if (!header->sqlite || (stamped && header->applicationId != kArchiveApplicationId)) {
-      RefuseForeign();
-      return false;
-    }
-  }
-  return OpenOurs(access, size == 0, stamped);
-}
-
-bool MeasurementArchive::OpenOurs(Access access, bool empty, bool stamped) {
-  const std::string whyNot = WhyNotWritable(path_);
-  const bool writable = whyNot.empty();
-  bool opened = false;
-  if (writable) {
-    opened = db_.Open(path_, false, false);
-  } else {
-    // Without its -wal file and where no -shm file can be made, SQLite reads a WAL file only as
-    // one that nothing changes (a medium mounted read-only, a folder we may not write).
-    std::error_code ec;
-    const bool wal = std::filesystem::exists(path_ + "-wal", ec);
-    opened = !wal && ::access(FolderOf(path_).c_str(), W_OK) != 0 ? db_.OpenImmutable(path_) : db_.Open(path_, true, false);
-  }
-  if (!opened) {
-    FailWith(Substitute(LoadString(text::kArchiveOpenFailed), {path_, db_.ErrorText()}));
-    return false;
-  }
-  const auto notWritable = [this, &whyNot] { return Substitute(LoadString(text::kArchiveNotWritable), {path_, whyNot}); };
-  if (empty) {
-    // An empty file is a new archive (a temporary file made for it, or one the user made).
-    if (!writable) {
-      FailWith(notWritable());
-      return false;
-    }
-    if (!Create()) {
-      FailWith(Substitute(LoadString(text::kArchiveOpenFailed), {path_, db_.ErrorText()}));
-      return false;
-    }
-    state_ = ArchiveState::Writable;
-    return true;
-  }
-  const std::int64_t version = db_.QueryInt("PRAGMA user_version");
-  if (version < 0) {
-    // Our header but pages SQLite cannot read: a damaged file, never written to.
-    if (db_.Corrupt())
-      RefuseForeign();
-    else
-      FailWith(Substitute(LoadString(text::kArchiveOpenFailed), {path_, db_.ErrorText()}));
-    return false;
-  }
-  if (!stamped) {
-    // Our exact tables without our stamp: a creation cut short, finished below.
-    if (!SchemaIsOurs(static_cast<int>(version))) {
-      RefuseForeign();
-      return false;
-    }
-  } else if (version == 0) {
-    // Stamped, but the tables never came: a creation cut short.
-    if (db_.QueryInt("SELECT COUNT(*) FROM sqlite_schema") != 0) {
-      RefuseForeign();
-      return false;
-    }
-  } else {
-    // Our header over tables SQLite cannot read, or without our tables: damaged, never written to.
-    const std::int64_t tables = db_.QueryInt(
-        "SELECT COUNT(*) FROM sqlite_schema WHERE type = 'table' AND name IN ('device','readout','dataset','record')");
-    if (tables != 4) {
-      RefuseForeign();
-      return false;
-    }
-  }
-  if (version > kArchiveSchemaVersion) {
-    if (writable) {
-      db_.Close();
-      if (!db_.Open(path_, true, false)) {
-        FailWith(Substitute(LoadString(text::kArchiveOpenFailed), {path_, db_.ErrorText()}));
-        return false;
+Status MeasurementArchive::LoadInto(CDatasetTree& store, const std::vector<std::int64_t>& ids,
+                                   std::vector<std::int64_t>* failed) {
+  std::int64_t firstUnparsable = 0;
+  // In slices, so that a large choice never holds every record text at once.
+  constexpr std::size_t kSlice = 256;
+  for (std::size_t at = 0; at < ids.size(); at += kSlice) {
+    const std::vector<std::int64_t> part(ids.begin() + static_cast<std::ptrdiff_t>(at),
+                                         ids.begin() + static_cast<std::ptrdiff_t>(std::min(ids.size(), at + kSlice)));
+    std::vector<ReceivedDataset> data;
+    if (auto fetched = Fetch(part, data); !fetched) return fetched;
+    std::size_t k = 0;
+    for (const auto& d : data) {
+      if (!AddReceivedDataset(store, d)) {
+        if (k < part.size()) {
+          if (firstUnparsable == 0) firstUnparsable = part[k];
+          if (failed) failed->push_back(part[k]);
+        }
       }
-    }
-    state_ = ArchiveState::ReadOnlyNewer;
-    message_ = Substitute(LoadString(text::kArchiveNewer), {path_});
-    return true;
-  }
-  if (!writable) {
-    if (version < kArchiveSchemaVersion) {
-      FailWith(Substitute(LoadString(text::kArchiveReadOnly), {path_}));
-      return false;
-    }
-    state_ = ArchiveState::ReadOnly;
-    if (access == Access::Write) message_ = notWritable();
-    return true;
-  }
-  if (!Configure() || !Migrate(!stamped)) {
-    if (db_.Corrupt()) {
-      RefuseForeign();
-      return false;
-    }
-    FailWith(Substitute(LoadString(text::kArchiveOpenFailed), {path_, db_.ErrorText()}));
-    return false;
-  }
-  state_ = ArchiveState::Writable;
-  return true;
-}
-
-bool MeasurementArchive::Create() {
-  // Records are a few kilobytes: large pages keep them together instead of half-filled overflow pages.
-  return db_.Exec("PRAGMA page_size = " + std::to_string(kPageSizeBytes)) && Configure() && Migrate(true);
-}
-
-bool MeasurementArchive::Configure() {
-  // NORMAL in WAL mode loses no committed transaction when the process dies, only on a power cut.
-  return db_.Exec("PRAGMA journal_mode = WAL") && db_.Exec("PRAGMA synchronous = NORMAL") &&
-         db_.Exec("PRAGMA foreign_keys = ON");
-}
-
-bool MeasurementArchive::Migrate(bool stamp) {
-  if (!stamp && db_.QueryInt("PRAGMA user_version") == kArchiveSchemaVersion) return true;
-  SqliteTransaction tx(db_);
-  if (!tx.Began()) return false;
-  // Read again under the write lock: another process may have migrated meanwhile.
-  const std::int64_t from = db_.QueryInt("PRAGMA user_version");
-  if (from < 0 || from > kArchiveSchemaVersion) return false;
-  for (std::int64_t v = from; v < kArchiveSchemaVersion; ++v)
-    if (!db_.Exec(kMigrations[v])) return false;
-  // The stamp goes in with the tables: a file is either empty, or ours and complete.
-  if ((stamp || from == 0) && !db_.Exec("PRAGMA application_id = " + std::to_string(kArchiveApplicationId)))
-    return false;
-  return db_.Exec("PRAGMA user_version = " + std::to_string(kArchiveSchemaVersion)) && tx.Commit();
-}
-
-bool MeasurementArchive::CreateAtVersion(const std::string& path, int version) {
-  SqliteDb db;
-  if (version < 1 || version > kArchiveSchemaVersion || !db.Open(path, false, true)) return false;
-  if (!db.Exec("PRAGMA application_id = " + std::to_string(kArchiveApplicationId))) return false;
-  for (int v = 0; v < version; ++v)
-    if (!db.Exec(kMigrations[v])) return false;
-  return db.Exec("PRAGMA user_version = " + std::to_string(version));
-}
-
-void MeasurementArchive::NoteWriteFailure() {
-  const int code = db_.ErrorCode() & 0xff;
-  if (db_.Corrupt())
-    MarkDamaged();
-  else if (code == SQLITE_FULL)
-    message_ = Substitute(LoadString(text::kArchiveDiskFull), {path_});
-  else
-    message_ = Substitute(LoadString(text::kArchiveWriteFailed), {path_, db_.ErrorText()});
-}
-
-void MeasurementArchive::MarkDamaged() {
-  state_ = ArchiveState::Damaged;
-  message_ = Substitute(LoadString(text::kArchiveDamaged), {path_, db_.ErrorText()});
-}
-
-Error MeasurementArchive::ReadFailure() {
-  if (db_.Corrupt()) {
-    MarkDamaged();
-    return Fail(message_, db_.ErrorText());
-  }
-  if (!Readable()) return Fail(message_.empty() ? Substitute(LoadString(text::kArchiveNoFile), {path_}) : message_);
-  return Fail(Substitute(LoadString(text::kArchiveReadFailed), {path_, db_.ErrorText()}), db_.ErrorText());
-}
-
-Status MeasurementArchive::CheckBeforeWriting() {
-  if (!Writable()) return Fail(message_.empty() ? Substitute(LoadString(text::kArchiveReadOnly), {path_}) : message_);
-  SqliteStmt s(db_, "PRAGMA quick_check(1)");
-  if (s.Step() && s.Text(0) == "ok") return Ok();
-  // The check's own lines name pages; the user reads SQLite's one-line text, the check has the rest.
-  if (!s.Failed()) db_.RestoreError(SQLITE_CORRUPT, sqlite3_errstr(SQLITE_CORRUPT));
-  if (!db_.Corrupt()) return ReadFailure();
-  MarkDamaged();
-  return Fail(message_, db_.ErrorText());
-}
-
-std::int64_t MeasurementArchive::DeviceIdFor(const ArchiveReadout& r) {
-  SqliteStmt up(db_,
-                "INSERT INTO device(serial, device_type, device_ident) VALUES(?1, ?2, ?3) "
-                "ON CONFLICT(serial) DO UPDATE SET "
-                "device_type = CASE WHEN excluded.device_type <> '' THEN excluded.device_type ELSE device_type END, "
-                "device_ident = CASE WHEN excluded.device_ident <> '' THEN excluded.device_ident ELSE device_ident END");
-  up.Bind(1, r.serialNumber).Bind(2, r.deviceType).Bind(3, r.deviceId);
-  up.Step();
-  if (up.Failed()) return 0;
-  SqliteStmt q(db_, "SELECT id FROM device WHERE serial = ?1");
-  q.Bind(1, r.serialNumber);
-  return q.Step() ? q.Int(0) : 0;
-}
-
-std::int64_t MeasurementArchive::Keep(ArchiveReadout& readout, const ReceivedDataset& d) {
-  if (!Writable()) {
-    if (message_.empty()) message_ = Substitute(LoadString(text::kArchiveReadOnly), {path_});
-    return 0;
-  }
-  const auto digest = DigestOf(d);
-  SqliteTransaction tx(db_);
-  if (!tx.Began()) {
-    NoteWriteFailure();
-    return 0;
-  }
-  std::int64_t readoutId = readout.id;
-  const auto fail = [this] {
-    NoteWriteFailure();
-    return std::int64_t{0};
-  };
-  ArchiveReadout who = readout;
-  if (who.serialNumber.empty()) who.serialNumber = d.serialNumber;
-  const std::int64_t device = DeviceIdFor(who);
-  if (device == 0) return fail();
-  if (readoutId == 0) {
-    SqliteStmt s(db_,
-                 "INSERT INTO readout(device_id, time, program_version, firmware, origin, calibration_date) "
-                 "VALUES(?1,?2,?3,?4,?5,?6)");
-    s.Bind(1, device).Bind(2, UtcNowText()).Bind(3, ProgramVersionText()).Bind(4, who.firmware).Bind(5, who.origin);
-    s.Bind(6, who.calibrationDate);
-    s.Step();
-    if (s.Failed()) return fail();
-    readoutId = db_.LastInsertId();
-    if (!who.firmware.empty()) {
-      SqliteStmt f(db_, "INSERT OR IGNORE INTO device_firmware(device_id, version) VALUES(?1, ?2)");
-      f.Bind(1, device).Bind(2, who.firmware);
-      f.Step();
-      if (f.Failed()) return fail();
+      ++k;
     }
   }
+  if (firstUnparsable != 0)
+    return Fail(Substitute(LoadString(text::kArchiveUnparsable), {std::to_string(firstUnparsable)}));
+  return Ok();
+}
 
-  std::int64_t datasetId = 0;
-  {
-    SqliteStmt q(db_, "SELECT id FROM dataset WHERE device_id = ?1 AND digest = ?2");
-    q.Bind(1, device).BindBlob(2, digest.data(), digest.size());
-    if (q.Step()) datasetId = q.Int(0);
-    if (q.Failed()) return fail();
+std::vector<std::string> MeasurementArchive::Check() {
+  std::vector<std::string> faults = Active().CheckStorage();
+  if (!Readable()) return faults;
+  const auto ids = AllIds();
+  if (!ids) {
+    faults.push_back(ids.error().cause.empty() ? ids.error().message : ids.error().cause);
+    return faults;
   }
-  if (datasetId == 0) {
-    SqliteStmt s(db_,
-                 "INSERT INTO dataset(device_id, digest, fw_major, fw_minor, fw_patch, info, comment_reply, type, "
-                 "store_mode, date_time, comment, sub_count, value_count) VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13)");
-    s.Bind(1, device)
-        .BindBlob(2, digest.data(), digest.size())
-        .Bind(3, std::int64_t{d.major})
-        .Bind(4, std::int64_t{d.minor})
-        .Bind(5, std::int64_t{d.patch})
-        .Bind(6, d.info)
-        .Bind(7, d.comment)
-        .Bind(8, std::int64_t{d.type})
-        .Bind(9, d.storeMode)
-        .Bind(10, d.dateTime)
-        .Bind(11, d.commentText)
-        .Bind(12, std::int64_t{d.subCount})
-        .Bind(13, static_cast<std::int64_t>(d.valueCount));
-    s.Step();
-    if (s.Failed()) return fail();
-    datasetId = db_.LastInsertId();
-    SqliteStmt r(db_, "INSERT INTO record(dataset_id, idx, text) VALUES(?1, ?2, ?3)");
-    for (std::size_t k = 0; k < d.records.size(); ++k) {
-      r.Reset();
-      r.Bind(1, datasetId).Bind(2, static_cast<std::int64_t>(k)).Bind(3, d.records[k]);
-      r.Step();
-      if (r.Failed()) return fail();
-    }
+  for (const std::int64_t id : *ids) {
+    CDatasetTree scratch;
+    if (const auto loaded = LoadInto(scratch, {id}); !loaded)
+      faults.push_back(Substitute(LoadString(text::kArchiveUnparsable), {std::to_string(id)}));
   }
-  SqliteStmt link(db_, "INSERT OR IGNORE INTO readout_dataset(readout_id, dataset_id, position) VALUES(?1,?2,?3)");
-  link.Bind(1, readoutId).Bind(2, datasetId).Bind(3, std::int64_t{readout.kept});
-  link.Step();
-  if (link.Failed() || !tx.Commit()) return fail();
-  readout.id = readoutId;
-  ++readout.kept;
-  return datasetId;
+  return faults;
 }
 
 }  // namespace zep

@@ -98,4 +98,20 @@ class SqliteTransaction {
   bool done_ = false;
 };
 
+// A read transaction (BEGIN DEFERRED): the reads inside it see one picture of the file; ended when
+// it goes out of scope.
+class SqliteReadTransaction {
+ public:
+  explicit SqliteReadTransaction(SqliteDb& db) : db_(db) { began_ = db_.Exec("BEGIN"); }
+  ~SqliteReadTransaction() {
+    if (began_) db_.Exec("COMMIT");
+  }
+  SqliteReadTransaction(const SqliteReadTransaction&) = delete;
+  SqliteReadTransaction& operator=(const SqliteReadTransaction&) = delete;
+
+ private:
+  SqliteDb& db_;
+  bool began_ = false;
+};
+
 }  // namespace zep

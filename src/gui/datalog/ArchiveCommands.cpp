@@ -10,7 +10,6 @@
 #include "app/Prompts.h"
 #include "app/Strings.h"
 #include "archive/ArchiveRecorder.h"
-#include "archive/ArchivedDevice.h"
 #include "archive/MeasurementArchive.h"
 #include "datalog/DatasetReadout.h"
 #include "gui/widgets/GuiText.h"
@@ -60,7 +59,7 @@ void LoadIds(CDatalogDoc& doc, MeasurementArchive& archive, const std::vector<st
   }
   int failed = 0;
   if (!doc.ReplaceDatasets(std::move(data), source, &failed)) return;
-  doc.SetLoadedDevice(ids.empty() ? DeviceInfo{} : ArchivedDevice(archive, ids.front()));
+  doc.SetLoadedDevice(ids.empty() ? DeviceInfo{} : archive.DeviceOf(ids.front()));
   if (failed > 0)
     ShowMessage(doc, Substitute(LoadString("archive.LoadFailed"), {std::to_string(failed)}), mb::kOk | mb::kIconExclamation);
 }

@@ -1,4 +1,5 @@
 #include "archive/MeasurementArchive.h"
+#include "support/ArchiveSqlite.h"
 
 #include <signal.h>
 #include <sqlite3.h>
@@ -11,7 +12,6 @@
 #include <filesystem>
 
 #include "archive/ArchiveRecorder.h"
-#include "archive/ArchivedDevice.h"
 #include "core/archive/ArchiveFixture.h"
 #include "datalog/DatasetTree.h"
 #include "link/DeviceInfo.h"
@@ -151,7 +151,7 @@ TEST_F(ArchiveTest, NewerSchemaIsOpenedForReadingOnly) {
 
 TEST_F(ArchiveTest, FirstSchemaVersionIsMigrated) {
   std::filesystem::create_directories(dir.File("data"));
-  ASSERT_TRUE(MeasurementArchive::CreateAtVersion(path, 1));
+  ASSERT_TRUE(SqliteStore::CreateAtVersion(path, 1));
   const auto d = ValDataset("SN-7", "from version one", 2);
   RawExec(path,
           "INSERT INTO device(id, serial) VALUES(1, 'SN-7');"
@@ -164,8 +164,8 @@ TEST_F(ArchiveTest, FirstSchemaVersionIsMigrated) {
           "INSERT INTO readout_dataset VALUES(1, 1, 0);");
   MeasurementArchive a;
   ASSERT_TRUE(a.Open(path)) << a.Message();
-  EXPECT_EQ(a.Db().QueryInt("PRAGMA user_version"), kArchiveSchemaVersion);
-  EXPECT_EQ(a.Db().QueryInt("SELECT COUNT(*) FROM device_firmware WHERE version = 'V1.5.7'"), 1);
+  EXPECT_EQ(test::SqliteOf(a).QueryInt("PRAGMA user_version"), kArchiveSchemaVersion);
+  EXPECT_EQ(test::SqliteOf(a).QueryInt("SELECT COUNT(*) FROM device_firmware WHERE version = 'V1.5.7'"), 1);
   CDatasetTree loaded, direct;
   ASSERT_TRUE(a.LoadInto(loaded, {1}));
   ASSERT_TRUE(AddReceivedDataset(direct, d));
@@ -175,9 +175,9 @@ TEST_F(ArchiveTest, FirstSchemaVersionIsMigrated) {
   ArchiveReadout r{.serialNumber = "SN-7", .calibrationDate = "03/14/2025"};
   const std::int64_t kept = a.Keep(r, ValDataset("SN-7", "after"));
   EXPECT_GT(kept, 1);
-  EXPECT_EQ(ArchivedDevice(a, kept).calibrationDateText, "03/14/2025");
-  EXPECT_EQ(ArchivedDevice(a, 1).calibrationDateText, "");
-  EXPECT_EQ(ArchivedDevice(a, 1).firmwareVersion, "V1.5.7");
+  EXPECT_EQ(a.DeviceOf(kept).calibrationDateText, "03/14/2025");
+  EXPECT_EQ(a.DeviceOf(1).calibrationDateText, "");
+  EXPECT_EQ(a.DeviceOf(1).firmwareVersion, "V1.5.7");
 }
 
 TEST_F(ArchiveTest, KilledWriterLeavesASoundArchiveWithEveryCommittedDataset) {
@@ -257,7 +257,7 @@ TEST_F(ArchiveTest, FullDiskFailsWithAMessage) {
   ArchiveReadout r{.serialNumber = "SN-1"};
   ASSERT_NE(a.Keep(r, ValDataset("SN-1", "fits")), 0);
   // The page limit stands in for a full disk: SQLite answers both with SQLITE_FULL.
-  ASSERT_TRUE(a.Db().Exec("PRAGMA max_page_count = " + std::to_string(a.Db().QueryInt("PRAGMA page_count"))));
+  ASSERT_TRUE(test::SqliteOf(a).Exec("PRAGMA max_page_count = " + std::to_string(test::SqliteOf(a).QueryInt("PRAGMA page_count"))));
   EXPECT_EQ(a.Keep(r, ValDataset("SN-1", "does not fit", 40, std::string(3000, '1'))), 0);
   EXPECT_NE(a.Message().find("is full"), std::string::npos) << a.Message();
   EXPECT_EQ(a.AllIds()->size(), 1u);

@@ -4,6 +4,7 @@
 
 #include "config/CableItem.h"
 #include "config/ConfigFile.h"
+#include "support/ArchiveSqlite.h"
 #include "support/TempDir.h"
 
 namespace zep {
@@ -13,7 +14,7 @@ TEST(ConfigHistoryTest, KeepsTheExactBytesPerMeterNewestFirstAndSurvivesTheMigra
   test::TempDir dir{"history"};
   const std::string path = dir.File("archive.sqlite3");
   // An archive of the previous schema gets the history table on opening.
-  ASSERT_TRUE(MeasurementArchive::CreateAtVersion(path, 2));
+  ASSERT_TRUE(SqliteStore::CreateAtVersion(path, 2));
   CConfigDoc doc;
   auto loop = std::make_unique<CAntennaItem>();
   loop->LongName().SetValue("Loop");
@@ -24,7 +25,7 @@ TEST(ConfigHistoryTest, KeepsTheExactBytesPerMeterNewestFirstAndSurvivesTheMigra
 
   MeasurementArchive a;
   ASSERT_TRUE(a.Open(path)) << a.Message();
-  EXPECT_EQ(a.Db().QueryInt("PRAGMA user_version"), kArchiveSchemaVersion);
+  EXPECT_EQ(test::SqliteOf(a).QueryInt("PRAGMA user_version"), kArchiveSchemaVersion);
   const auto first = a.KeepConfiguration("SN-1", ConfigDirection::Backup, bytes, {1, 0, 0, 0, 0, 0});
   const auto second = a.KeepConfiguration("SN-2", ConfigDirection::Read, "x", {});
   const auto third = a.KeepConfiguration("SN-1", ConfigDirection::Sent, bytes, {1, 0, 0, 0, 0, 0});
