@@ -215,6 +215,19 @@ Result<Rows> Connection::Exec(std::string_view sql, const std::vector<Param>& pa
   return error;
 }
 
+Status Connection::RunScript(const char* sql) {
+  lastState_.clear();
+  pg_result* result = PQexec(conn_, sql);
+  ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+  if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+    PQclear(result);
+    return Ok();
+  }
+  Error error = ErrorOf(result);
+  if (result) PQclear(result);
+  return error;
+}
+
 Status Connection::Simple(const char* sql) {
   Result<Rows> done = Exec(sql);
   if (!done) return done.error();

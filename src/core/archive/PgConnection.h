@@ -68,6 +68,8 @@ class Connection {
 
   // Runs one statement; parameters are bound ($1, $2 ...), never pasted into the text.
   Result<Rows> Exec(std::string_view sql, const std::vector<Param>& params = {});
+  // Runs several statements of the program's own, fixed text (the schema); no parameters.
+  Status RunScript(const char* sql);
   // The server's SQLSTATE of the last failed Exec ("42501" ...), empty when it succeeded.
   const std::string& LastState() const { return lastState_; }
 

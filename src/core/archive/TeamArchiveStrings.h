@@ -7,5 +7,6 @@ inline constexpr char kPgBadLocation[] = "archive.PgBadLocation";
 inline constexpr char kPgUnreachable[] = "archive.PgUnreachable";
 inline constexpr char kPgReadOnlyUser[] = "archive.PgReadOnlyUser";
 inline constexpr char kPgFailed[] = "archive.PgFailed";
+inline constexpr char kPgForeign[] = "archive.PgForeign";
 
 }  // namespace zep::text
