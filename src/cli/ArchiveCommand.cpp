@@ -24,6 +24,7 @@
 #include "base/OleDate.h"
 #include "base/TextHelpers.h"
 #include "datalog/DatasetHeader.h"
+#include "datalog/DatasetType.h"
 #include "datalog/DatasetTree.h"
 #include "report/ReportScript.h"
 
@@ -31,6 +32,7 @@ namespace zep::cli {
 namespace {
 
 struct ArchiveOptions {
+  std::string archive;  // where it lives
   // list
   std::string device, type, since, until, comment, readout;
   bool json = false;
@@ -45,8 +47,8 @@ struct ArchiveOptions {
 };
 
 // Opens the archive; prints why not and answers false when it cannot be used as asked.
-bool OpenArchive(MeasurementArchive& archive, bool write) {
-  const bool opened = archive.Open(ArchivePath(), write ? MeasurementArchive::Access::Write : MeasurementArchive::Access::Read);
+bool OpenArchive(MeasurementArchive& archive, const ArchiveOptions& o, bool write) {
+  const bool opened = archive.Open(o.archive, write ? MeasurementArchive::Access::Write : MeasurementArchive::Access::Read);
   if (!archive.Message().empty() && (!opened || write)) std::cerr << archive.Message() << std::endl;
   return opened && (!write || archive.Writable());
 }
@@ -100,7 +102,7 @@ int RunList(const ArchiveOptions& o) {
     filter.readoutId = one.front();
   }
   MeasurementArchive archive;
-  if (!OpenArchive(archive, false)) return kExitFailure;
+  if (!OpenArchive(archive, o, false)) return kExitFailure;
   const auto listed = archive.List(filter);
   if (!listed) {
     std::cerr << listed.error().message << std::endl;
@@ -140,7 +142,7 @@ int LoadChosen(MeasurementArchive& archive, const ArchiveOptions& o, CDatasetTre
 
 int RunExport(const ArchiveOptions& o) {
   MeasurementArchive archive;
-  if (!OpenArchive(archive, false)) return kExitFailure;
+  if (!OpenArchive(archive, o, false)) return kExitFailure;
   if (!RefuseArchiveOutput(archive, o.exportChoice.csv) || !RefuseArchiveOutput(archive, o.exportChoice.xlsx))
     return kExitFailure;
   CDatasetTree store;
@@ -154,7 +156,7 @@ int RunExport(const ArchiveOptions& o) {
 int RunReport(const ArchiveOptions& o) {
   return WriteReportPdf(o.pdf, o.overwrite, o.report.paper, [&o](ReportScript& script) {
     MeasurementArchive archive;
-    if (!OpenArchive(archive, false) || !RefuseArchiveOutput(archive, o.pdf)) return kExitFailure;
+    if (!OpenArchive(archive, o, false) || !RefuseArchiveOutput(archive, o.pdf)) return kExitFailure;
     std::vector<std::int64_t> ids;
     if (const int chosen = ChosenIds(archive, o, ids); chosen != kExitOk) return chosen;
     CDatasetTree store;
@@ -168,7 +170,7 @@ int RunReport(const ArchiveOptions& o) {
 
 int RunSave(const ArchiveOptions& o) {
   MeasurementArchive archive;
-  if (!OpenArchive(archive, false)) return kExitFailure;
+  if (!OpenArchive(archive, o, false)) return kExitFailure;
   std::vector<std::int64_t> ids;
   if (const int chosen = ChosenIds(archive, o, ids); chosen != kExitOk) return chosen;
   std::error_code ec;
@@ -187,7 +189,7 @@ int RunSave(const ArchiveOptions& o) {
 
 int RunImport(const ArchiveOptions& o) {
   MeasurementArchive archive;
-  if (!OpenArchive(archive, true)) return kExitFailure;
+  if (!OpenArchive(archive, o, true)) return kExitFailure;
   if (const auto sound = archive.CheckBeforeWriting(); !sound) {
     std::cerr << sound.error().message << std::endl;
     return kExitFailure;
@@ -203,7 +205,7 @@ int RunImport(const ArchiveOptions& o) {
 
 int RunDelete(const ArchiveOptions& o) {
   MeasurementArchive archive;
-  if (!OpenArchive(archive, true)) return kExitFailure;
+  if (!OpenArchive(archive, o, true)) return kExitFailure;
   std::vector<std::int64_t> ids;
   if (const int chosen = ChosenIds(archive, o, ids); chosen != kExitOk) return chosen;
   if (!o.yes) {
@@ -220,9 +222,9 @@ int RunDelete(const ArchiveOptions& o) {
   return kExitOk;
 }
 
-int RunCheck() {
+int RunCheck(const ArchiveOptions& o) {
   MeasurementArchive archive;
-  if (!OpenArchive(archive, false)) return kExitFailure;
+  if (!OpenArchive(archive, o, false)) return kExitFailure;
   const auto faults = archive.Check();
   if (faults.empty()) {
     const auto ids = archive.AllIds();
@@ -241,15 +243,19 @@ void AddChoice(CLI::App& sub, ArchiveOptions& o) {
   ids->excludes(readout);
 }
 
-void Register(CLI::App& app, int& exitCode) {
+void Register(CLI::App& app, Context& context) {
+  int& exitCode = context.exitCode;
   auto o = std::make_shared<ArchiveOptions>();
   CLI::App* archive = app.add_subcommand("archive", "the measurement archive: every dataset read, kept");
   archive->require_subcommand(1);
+  // The program's options come before the command, so the archive is settled when it starts.
+  archive->preparse_callback([o, &context](std::size_t) { o->archive = context.archive; });
 
   CLI::App* list = archive->add_subcommand("list", "list the archived datasets");
   list->add_option("--device", o->device, "datasets of the device with this serial number");
-  list->add_option("--type", o->type, "datasets of this type")
-      ->check(CLI::IsMember({"SPEC", "TAB", "LIST", "VAL", "UTAB"}));
+  std::vector<std::string> keywords;
+  for (const DatasetType& type : DatasetTypes()) keywords.emplace_back(type.keyword);
+  list->add_option("--type", o->type, "datasets of this type")->check(CLI::IsMember(keywords));
   list->add_option("--since", o->since, "datasets measured on or after this day (YYYY-MM-DD)");
   list->add_option("--until", o->until, "datasets measured on or before this day (YYYY-MM-DD)");
   list->add_option("--comment", o->comment, "datasets whose comment holds these words");
@@ -307,7 +313,7 @@ void Register(CLI::App& app, int& exitCode) {
   });
 
   CLI::App* check = archive->add_subcommand("check", "check the archive: integrity, then every record read again");
-  check->callback([&exitCode] { exitCode = RunCheck(); });
+  check->callback([o, &exitCode] { exitCode = RunCheck(*o); });
 }
 
 }  // namespace

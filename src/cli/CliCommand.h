@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace zep::cli {
@@ -13,10 +14,19 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;  // device or file error, with the program's message on stderr
 constexpr int kExitUsage = 2;
 
-using Registrar = std::function<void(CLI::App& app, int& exitCode)>;
+// What the command of one run is handed: where its exit status goes, and the measurement archive,
+// resolved once by main (from --archive, $ZEPTOOLS_ARCHIVE, the setting, or the default).
+struct Context {
+  int exitCode = kExitOk;
+  std::string archive;
+};
+
+using Registrar = std::function<void(CLI::App& app, Context& context)>;
 
 struct CommandRegistration {
   CommandRegistration(int order, Registrar registrar);
+  // A command that needs nothing but its exit status.
+  CommandRegistration(int order, void (*registrar)(CLI::App& app, int& exitCode));
 };
 
 std::vector<std::pair<int, Registrar>>& Registry();

@@ -27,25 +27,27 @@ constexpr int kExitDiffError = 2;  // as diff(1)
 
 struct DiffOptions {
   DeviceOptions device;
+  std::string archive;  // where the archive lives
   std::string first, second;
   bool json = false;
 };
 
 // A comparison side: a .zep/.zel/.json file, "device" or "history:ID". Null with the message printed.
-std::unique_ptr<CAbstractConfigDoc> LoadSide(const std::string& source, const DeviceOptions& device) {
+std::unique_ptr<CAbstractConfigDoc> LoadSide(const std::string& source, const DiffOptions& options) {
+  const DeviceOptions& device = options.device;
   if (source == "device") {
     auto doc = std::make_unique<CConfigDoc>();
     std::string serial;
     if (!ReadMeterConfiguration(device, *doc, serial)) return nullptr;
     std::string message;
-    if (KeepConfigurationInHistory(*doc, serial, ConfigDirection::Read, message) == 0)
+    if (KeepConfigurationInHistory(options.archive, *doc, serial, ConfigDirection::Read, message) == 0)
       std::cerr << Substitute(LoadString("archive.HistoryKeepFailed"), {message}) << std::endl;
     return doc;
   }
   if (ParseHistoryReference(source) != 0) {
     auto doc = std::make_unique<CConfigDoc>();
     std::string message;
-    if (!LoadKeptConfiguration(ParseHistoryReference(source), *doc, message)) {
+    if (!LoadKeptConfiguration(options.archive, ParseHistoryReference(source), *doc, message)) {
       std::cerr << "zep config diff: " << message << std::endl;
       return nullptr;
     }
@@ -79,9 +81,9 @@ std::unique_ptr<CAbstractConfigDoc> LoadSide(const std::string& source, const De
 }
 
 int RunDiff(const DiffOptions& options) {
-  auto a = LoadSide(options.first, options.device);
+  auto a = LoadSide(options.first, options);
   if (!a) return kExitDiffError;
-  auto b = LoadSide(options.second, options.device);
+  auto b = LoadSide(options.second, options);
   if (!b) return kExitDiffError;
   const ConfigComparison result = CompareConfigurations(*a, *b);
   if (options.json) {
@@ -102,13 +104,14 @@ int RunDiff(const DiffOptions& options) {
 }
 
 struct HistoryOptions {
+  std::string archive;  // where it lives
   std::string device;
   bool json = false;
 };
 
 int RunHistory(const HistoryOptions& options) {
   MeasurementArchive archive;
-  if (!archive.Open(ArchivePath(), MeasurementArchive::Access::Read)) {
+  if (!archive.Open(options.archive, MeasurementArchive::Access::Read)) {
     std::cerr << "zep config history: " << archive.Message() << std::endl;
     return kExitFailure;
   }
@@ -141,7 +144,8 @@ int RunHistory(const HistoryOptions& options) {
   return kExitOk;
 }
 
-void Register(CLI::App& app, int& exitCode) {
+void Register(CLI::App& app, Context& context) {
+  int& exitCode = context.exitCode;
   CLI::App* config = ConfigCommand(app);
 
   auto diff = std::make_shared<DiffOptions>();
@@ -152,14 +156,20 @@ void Register(CLI::App& app, int& exitCode) {
   diffCommand->add_option("B", diff->second, "the second configuration, in the same forms")->required();
   diffCommand->add_flag("--json", diff->json, "print the differences as JSON");
   AddDeviceOptions(*diffCommand, diff->device);
-  diffCommand->callback([diff, &exitCode] { exitCode = RunDiff(*diff); });
+  diffCommand->callback([diff, &exitCode, &context] {
+    diff->archive = context.archive;
+    exitCode = RunDiff(*diff);
+  });
 
   auto history = std::make_shared<HistoryOptions>();
   CLI::App* historyCommand = config->add_subcommand(
       "history", "list the configurations kept from reads, sends and the backups before sends");
   historyCommand->add_option("--device", history->device, "only the meter with this serial number");
   historyCommand->add_flag("--json", history->json, "print the list as JSON");
-  historyCommand->callback([history, &exitCode] { exitCode = RunHistory(*history); });
+  historyCommand->callback([history, &exitCode, &context] {
+    history->archive = context.archive;
+    exitCode = RunHistory(*history);
+  });
 }
 
 }  // namespace

@@ -137,12 +137,14 @@ class CliTransferPrompts : public TransferPrompts {
 
 struct PullOptions {
   DeviceOptions device;
+  std::string archive;  // where the history is kept
   std::string file;
   bool force = false;
 };
 
 struct PushOptions {
   DeviceOptions device;
+  std::string archive;  // where the history is kept
   std::string file;
   std::string setups;
   bool yes = false;
@@ -171,9 +173,10 @@ bool RunTransfer(DeviceRunner& runner, int pendingAction, CAbstractConfigDoc& do
 }
 
 // Keeps a configuration in the history; a failure is told but does not undo the transfer.
-std::int64_t KeepInHistory(const CAbstractConfigDoc& doc, const std::string& serial, ConfigDirection direction) {
+std::int64_t KeepInHistory(const std::string& archive, const CAbstractConfigDoc& doc, const std::string& serial,
+                           ConfigDirection direction) {
   std::string message;
-  const std::int64_t id = KeepConfigurationInHistory(doc, serial, direction, message);
+  const std::int64_t id = KeepConfigurationInHistory(archive, doc, serial, direction, message);
   if (id == 0) std::cerr << Substitute(LoadString(zep::text::kHistoryKeepFailed), {message}) << std::endl;
   return id;
 }
@@ -259,7 +262,7 @@ int PushDocument(CConfigDoc& doc, const PushOptions& options, bool restoring = f
   PushPrompts prompts(options.yes);
   CliTransferPrompts checkPrompts(PolicyOf(options.setups));
   CliSendMeter meter(options);
-  ArchiveSendHistory history;
+  ArchiveSendHistory history(options.archive);
   CliSendPrompts sendPrompts(PolicyOf(options.setups), restoring);
   ConfigSend send(doc, !options.noBackup && BackUpBeforeSend(), meter, history, prompts, checkPrompts, sendPrompts);
   send.Start();
@@ -290,7 +293,7 @@ int RunRestore(const RestoreOptions& options) {
   CLibraryDoc library;
   LinkDocuments(doc, library);
   std::string message;
-  if (!LoadKeptConfiguration(id, doc, message)) {
+  if (!LoadKeptConfiguration(options.push.archive, id, doc, message)) {
     std::cerr << "zep config restore: " << message << std::endl;
     return kExitFailure;
   }
@@ -314,7 +317,7 @@ int RunPull(const PullOptions& options) {
   std::string serial;
   // Half a configuration is not written over a file: the device still holds all of it.
   if (!ReadMeterConfiguration(options.device, doc, serial)) return kExitFailure;
-  KeepInHistory(doc, serial, ConfigDirection::Read);
+  KeepInHistory(options.archive, doc, serial, ConfigDirection::Read);
   try {
     SaveConfigFile(doc, options.file);
   } catch (const ArchiveError& e) {
@@ -346,7 +349,8 @@ int RunPush(const PushOptions& options) {
   return PushDocument(doc, options);
 }
 
-void Register(CLI::App& app, int& exitCode) {
+void Register(CLI::App& app, Context& context) {
+  int& exitCode = context.exitCode;
   CLI::App* config = ConfigCommand(app);
 
   auto pull = std::make_shared<PullOptions>();
@@ -355,7 +359,10 @@ void Register(CLI::App& app, int& exitCode) {
   AddOverwriteFlag(*pullCommand, pull->force);
   pullCommand->add_flag("--force", pull->force, "the same as --overwrite");
   AddDeviceOptions(*pullCommand, pull->device);
-  pullCommand->callback([pull, &exitCode] { exitCode = RunPull(*pull); });
+  pullCommand->callback([pull, &exitCode, &context] {
+    pull->archive = context.archive;
+    exitCode = RunPull(*pull);
+  });
 
   auto push = std::make_shared<PushOptions>();
   CLI::App* pushCommand = config->add_subcommand(
@@ -370,7 +377,10 @@ void Register(CLI::App& app, int& exitCode) {
   pushCommand->add_flag("--no-backup", push->noBackup,
                         "do not read the device's present configuration into the configuration history first");
   AddDeviceOptions(*pushCommand, push->device);
-  pushCommand->callback([push, &exitCode] { exitCode = RunPush(*push); });
+  pushCommand->callback([push, &exitCode, &context] {
+    push->archive = context.archive;
+    exitCode = RunPush(*push);
+  });
 
   auto restore = std::make_shared<RestoreOptions>();
   CLI::App* restoreCommand = config->add_subcommand(
@@ -383,7 +393,10 @@ void Register(CLI::App& app, int& exitCode) {
   restoreCommand->add_flag("--no-backup", restore->push.noBackup,
                            "do not read the device's present configuration into the configuration history first");
   AddDeviceOptions(*restoreCommand, restore->push.device);
-  restoreCommand->callback([restore, &exitCode] { exitCode = RunRestore(*restore); });
+  restoreCommand->callback([restore, &exitCode, &context] {
+    restore->push.archive = context.archive;
+    exitCode = RunRestore(*restore);
+  });
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ void AddArchiveChoice(CLI::App& command, ArchiveChoice& choice) {
 
 int LoadArchiveChoice(const ArchiveChoice& choice, CDatasetTree& store) {
   MeasurementArchive archive;
-  const std::string path = choice.file.empty() ? ArchivePath() : choice.file;
+  const std::string path = choice.file.empty() ? choice.archive : choice.file;
   if (!archive.Open(path, MeasurementArchive::Access::Read)) {
     std::cerr << archive.Message() << std::endl;
     return kExitFailure;

@@ -20,6 +20,7 @@ struct ArchiveChoice {
   std::string readout;  // a read-out id or "last"
   std::string ids;      // "all", or numbers and ranges; the default when nothing is chosen
   std::string file;     // a .zepdata file instead of the archive
+  std::string archive;  // where the archive lives
 };
 // Adds --ids and --readout (exclusive) to a command; the file is the command's own positional.
 void AddArchiveChoice(CLI::App& command, ArchiveChoice& choice);

@@ -219,7 +219,8 @@ int Run(const ExposureCliOptions& o) {
   return status;
 }
 
-void Register(CLI::App& app, int& exitCode) {
+void Register(CLI::App& app, Context& context) {
+  int& exitCode = context.exitCode;
   auto o = std::make_shared<ExposureCliOptions>();
   CLI::App* sub = app.add_subcommand(
       "exposure", "evaluate datasets against the limits of a standard: per service, in total, with a verdict");
@@ -243,7 +244,7 @@ void Register(CLI::App& app, int& exitCode) {
                   "months after which an antenna or cable calibration counts as expired")
       ->check(CLI::Range(1, 1200));
   sub->add_flag("--json", o->json, "machine-readable output");
-  sub->callback([o, &exitCode, port, chosen] {
+  sub->callback([o, &exitCode, &context, port, chosen] {
     o->fromDevice = port->count() > 0 || chosen->count() > 0;
     if (o->fromDevice && (!o->choice.file.empty() || !o->choice.ids.empty() || !o->choice.readout.empty())) {
       std::cerr << LoadString(text::kExposureOneSource) << std::endl;
@@ -251,6 +252,7 @@ void Register(CLI::App& app, int& exitCode) {
       return;
     }
     o->source.archive = true;
+    o->source.archiveLocation = o->choice.archive = context.archive;
     exitCode = Run(*o);
   });
 }

@@ -16,6 +16,7 @@ struct DatasetSource {
   int baud = 0;      // 0: the stored setting
   std::string datasets = "all";
   bool archive = true;  // keep what is read in the measurement archive (--no-archive: false)
+  std::string archiveLocation;  // where that archive lives
 };
 
 // The export choices of `zep readout`, for other commands that export a store the same way.

@@ -32,6 +32,7 @@ struct ReadoutOptions {
   std::string separator, decimal, dateFormat;
   bool overwrite = false;
   bool noArchive = false;
+  std::string archive;  // where the archive lives
 };
 
 // One line per dataset and per read sub-dataset: what it is and how many values it holds.
@@ -142,7 +143,8 @@ std::string ReadoutStep(const std::string& command, int datasetCount) {
 
 // Reads the chosen datasets into the store as Load From Device does. Answers kExitOk with `ok` telling
 // whether the read-out was complete, or the exit status of a failure.
-int ReadStore(DeviceRunner& runner, const std::string& datasets, CDatasetTree& store, bool& ok, bool archive) {
+int ReadStore(DeviceRunner& runner, const std::string& datasets, CDatasetTree& store, bool& ok, bool archive,
+              const std::string& archiveLocation) {
   // A malformed choice is refused before the port is opened; the numbers are checked once the
   // device's datasets are listed.
   if (std::string error; !CheckDatasetChoiceSyntax(datasets, error)) {
@@ -154,8 +156,8 @@ int ReadStore(DeviceRunner& runner, const std::string& datasets, CDatasetTree& s
   std::shared_ptr<CDatasetReadout> readout;
   Session& session = runner.session();
   CDatasetReadout::RegisterOnSession(session, store, prompts, prompts, {},
-                                     [&readout, &session, archive](std::shared_ptr<CDatasetReadout> r) {
-                                       AttachReadoutArchive(*r, session.deviceInfo(), archive,
+                                     [&readout, &session, archive, &archiveLocation](std::shared_ptr<CDatasetReadout> r) {
+                                       AttachReadoutArchive(*r, session.deviceInfo(), archiveLocation, archive,
                                                             [](const std::string& m) { std::cerr << m << std::endl; });
                                        readout = std::move(r);
                                      });
@@ -184,7 +186,7 @@ int RunReadout(const ReadoutOptions& options) {
   DeviceRunner runner(options.device, CliPrompts::Answers{false, options.overwrite});
   CDatasetTree store;
   bool ok = false;
-  if (const int r = ReadStore(runner, options.datasets, store, ok, !options.noArchive); r != kExitOk) return r;
+  if (const int r = ReadStore(runner, options.datasets, store, ok, !options.noArchive, options.archive); r != kExitOk) return r;
   if (!exporting) {
     PrintSummaries(store);
     return ok ? kExitOk : kExitFailure;
@@ -196,9 +198,11 @@ int RunReadout(const ReadoutOptions& options) {
   return ok ? kExitOk : kExitFailure;
 }
 
-void Register(CLI::App& app, int& exitCode) {
+void Register(CLI::App& app, Context& context) {
+  int& exitCode = context.exitCode;
   auto options = std::make_shared<ReadoutOptions>();
   CLI::App* sub = app.add_subcommand("readout", "load datasets from the device; list, print or export them");
+  sub->preparse_callback([options, &context](std::size_t) { options->archive = context.archive; });
   sub->add_option("--datasets", options->datasets, "datasets to read: all, or numbers and ranges (1,3-5)")
       ->capture_default_str();
   auto* csv = sub->add_option("--csv", options->csv, "export to a CSV file");
@@ -222,7 +226,7 @@ void Register(CLI::App& app, int& exitCode) {
 int ReadDatasets(const DatasetSource& source, CDatasetTree& store, DeviceInfo& device) {
   DeviceRunner runner(DeviceOptions{source.port, source.baud});
   bool ok = false;
-  const int status = ReadStore(runner, source.datasets, store, ok, source.archive);
+  const int status = ReadStore(runner, source.datasets, store, ok, source.archive, source.archiveLocation);
   device = runner.session().deviceInfo();
   if (status != kExitOk) return status;
   return ok ? kExitOk : kExitFailure;

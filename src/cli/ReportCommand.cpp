@@ -312,7 +312,8 @@ bool PrepareReportBody(ReportBodyChoice& o, const char* command) {
 }
 
 
-ZEP_CLI_COMMAND(75, [](CLI::App& app, int& exitCode) {
+ZEP_CLI_COMMAND(75, [](CLI::App& app, Context& context) {
+  int& exitCode = context.exitCode;
   auto o = std::make_shared<ReportOptions>();
   CLI::App* sub = app.add_subcommand("report", "write the configuration printout or the read-out summary as PDF");
   auto* config = sub->add_option("--config", o->config, "a configuration (.zep) or library (.zel) file")
@@ -328,7 +329,8 @@ ZEP_CLI_COMMAND(75, [](CLI::App& app, int& exitCode) {
                 "with --readout: do not keep the datasets read in the measurement archive");
   sub->add_option("--port", o->source.port, "serial port device path (default: the stored settings and search)");
   sub->add_option("--baud", o->source.baud, "baud rate")->check(CLI::IsMember({115200, 230400}));
-  sub->callback([o, sub, &exitCode] {
+  sub->callback([o, sub, &exitCode, &context] {
+    o->source.archiveLocation = context.archive;
     if (o->config.empty() && !o->readout) {
       std::cerr << "zep report: give --config FILE or --readout\n" << sub->help();
       exitCode = kExitUsage;

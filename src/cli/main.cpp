@@ -21,6 +21,10 @@ CommandRegistration::CommandRegistration(int order, Registrar registrar) {
   Registry().emplace_back(order, std::move(registrar));
 }
 
+CommandRegistration::CommandRegistration(int order, void (*registrar)(CLI::App& app, int& exitCode)) {
+  Registry().emplace_back(order, [registrar](CLI::App& app, Context& context) { registrar(app, context.exitCode); });
+}
+
 }  // namespace zep::cli
 
 namespace {
@@ -41,6 +45,8 @@ int main(int argc, char** argv) {
   // action, so the session still ends cleanly and the failure is reported on exit.
   std::signal(SIGPIPE, SIG_IGN);
   CLI::App app{"zep: the ZEP-Tools command line for the ZEP field-strength meter"};
+  Context context;
+  context.archive = zep::ResolveArchiveLocation();
   app.set_version_flag("--version", std::string("zep ") + ZEP_VERSION_TEXT);
   app.require_subcommand(1);
   // Opened while parsing, before the command runs, so the trace holds the whole connection.
@@ -56,17 +62,17 @@ int main(int argc, char** argv) {
       ->trigger_on_parse();
 
   app.add_option_function<std::string>(
-         "--archive", [](const std::string& path) { zep::SetArchivePathOverride(path); },
-         "the measurement archive file (default: $ZEPTOOLS_ARCHIVE, the setting, or "
+         "--archive", [&context](const std::string& path) { context.archive = zep::ResolveArchiveLocation(path); },
+         "the measurement archive: a file, or a PostgreSQL database (postgresql://USER@HOST/DB or "
+         "service=NAME; the password from ~/.pgpass) (default: $ZEPTOOLS_ARCHIVE, the setting, or "
          "$XDG_DATA_HOME/zeptools/archive.sqlite3)")
-      ->type_name("FILE")
+      ->type_name("LOCATION")
       ->trigger_on_parse();
 
-  int exitCode = kExitOk;
   auto& registry = Registry();
   std::stable_sort(registry.begin(), registry.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (auto& [order, registrar] : registry) registrar(app, exitCode);
+  for (auto& [order, registrar] : registry) registrar(app, context);
 
   try {
     app.parse(argc, argv);
@@ -80,5 +86,5 @@ int main(int argc, char** argv) {
     std::cerr << zep::LoadString("cli.OutputFailed") << std::endl;
     return kExitFailure;
   }
-  return exitCode;
+  return context.exitCode;
 }

@@ -163,6 +163,7 @@ class ArchiveSimTest : public QObject {
     // The file kept in another, empty archive, off the window's thread: the same datasets come back.
     const std::string other = dir.File("other.sqlite3");
     QVERIFY(WriteSettingText("Archive", "Archive File", other));
+    app.SetArchiveLocation(ResolveArchiveLocation());
     QString said;
     test::ModalWatcher watcher;
     watcher.Expect("zep::gui::CMessageDlg", [&said](QWidget* w) {

@@ -91,6 +91,7 @@ class ArchiveStatesTest : public QObject {
       const std::string path = folder + "/" + std::string(60, 'a') + "-" + c.name + ".sqlite3";
       c.prepare(path);
       QVERIFY(WriteSettingText("Archive", "Archive File", path));
+      app.SetArchiveLocation(ResolveArchiveLocation());
       QString said, listed;
       int width = 0;
       test::ModalWatcher watcher;

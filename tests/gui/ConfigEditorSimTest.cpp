@@ -171,7 +171,7 @@ class ConfigEditorSimTest : public QObject {
       QCOMPARE(sent.find("CT_ANT_CLR_ALL") != std::string::npos, send);
     }
     MeasurementArchive archive;
-    QVERIFY(archive.Open(ArchivePath(), MeasurementArchive::Access::Read));
+    QVERIFY(archive.Open(ResolveArchiveLocation(), MeasurementArchive::Access::Read));
     int backups = 0, sent = 0;
     for (const auto& e : archive.ConfigurationHistory().value_or({})) {
       backups += e.direction == ConfigDirection::Backup;
@@ -260,7 +260,7 @@ class ConfigEditorSimTest : public QObject {
     QVERIFY2(lines.join(QLatin1Char('\n')).contains(QStringLiteral("Antennas")), qPrintable(lines.join(QLatin1Char('\n'))));
     QVERIFY(w.Config()->Core().ItemCount(TableKind::Antennas) == 0);
     MeasurementArchive archive;
-    QVERIFY(archive.Open(ArchivePath(), MeasurementArchive::Access::Read));
+    QVERIFY(archive.Open(ResolveArchiveLocation(), MeasurementArchive::Access::Read));
     QCOMPARE(archive.ConfigurationHistory()->size(), size_t{1});
     QCOMPARE(archive.ConfigurationHistory()->front().direction, ConfigDirection::Read);
   }
@@ -306,7 +306,7 @@ class ConfigEditorSimTest : public QObject {
       QVERIFY2(sent.find(write) == std::string::npos, write);
     QTRY_VERIFY(w.Pane(false).Tabs()->isEnabled());
     MeasurementArchive archive;
-    if (archive.Open(ArchivePath(), MeasurementArchive::Access::Read)) QVERIFY(archive.ConfigurationHistory()->empty());
+    if (archive.Open(ResolveArchiveLocation(), MeasurementArchive::Access::Read)) QVERIFY(archive.ConfigurationHistory()->empty());
   }
 
   // However a device action ends, the panes come back: diagnostics shown and closed, or a port

@@ -1,8 +1,4 @@
-// The archive's texts and place: the filter of the archive dialog, id lists, dates, and where the
-// archive file lives.
-#include <pwd.h>
-#include <unistd.h>
-
+// The archive's texts: the filter of the archive dialog, id lists, dates and type names.
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
@@ -11,7 +7,6 @@
 #include <limits>
 #include <vector>
 
-#include "app/Settings.h"
 #include "archive/MeasurementArchive.h"
 #include "base/OleDate.h"
 #include "base/TextHelpers.h"
@@ -27,36 +22,6 @@ std::string ArchiveUtcNowText() {
   std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
   return buf;
 }
-
-namespace {
-
-constexpr char kSettingsSection[] = "Archive";
-constexpr char kKeepSetting[] = "Keep Readouts";
-constexpr char kFileSetting[] = "Archive File";
-
-std::string& PathOverride() {
-  static std::string path;
-  return path;
-}
-
-// $HOME, else the user's home from the password database; empty when there is none.
-std::string HomeFolder() {
-  if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
-  std::vector<char> buffer(16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir ||
-      found->pw_dir[0] != '/')
-    return {};
-  std::string home = found->pw_dir;
-  while (home.size() > 1 && home.back() == '/') home.pop_back();
-  // "/" is what the database gives users without a home (nobody's "/nonexistent" is no folder).
-  std::error_code ec;
-  if (home == "/" || !std::filesystem::is_directory(home, ec)) return {};
-  return home;
-}
-
-}  // namespace
 
 std::string WrapMessageText(std::string_view text, std::size_t columns) {
   std::string out;
@@ -169,26 +134,4 @@ bool ParseArchiveIds(std::string_view text, std::vector<std::int64_t>& ids, bool
   }
   return true;
 }
-std::string ArchivePath() {
-  if (!PathOverride().empty()) return PathOverride();
-  if (const char* env = std::getenv("ZEPTOOLS_ARCHIVE"); env && *env) return env;
-  std::string setting = GetSettingText(kSettingsSection, kFileSetting);
-  if (!setting.empty()) return setting;
-  std::string base;
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') {
-    base = data;
-  } else {
-    std::string home = HomeFolder();
-    // Without a home the archive would land at the root of the file system: keep nothing.
-    if (home.empty()) return {};
-    base = home + "/.local/share";
-  }
-  return base + "/zeptools/archive.sqlite3";
-}
-
-void SetArchivePathOverride(std::string path) { PathOverride() = std::move(path); }
-
-bool KeepReadoutsInArchive() { return GetSettingInt(kSettingsSection, kKeepSetting, 1) != 0; }
-bool SetKeepReadoutsInArchive(bool keep) { return WriteSettingInt(kSettingsSection, kKeepSetting, keep ? 1 : 0); }
-
 }  // namespace zep

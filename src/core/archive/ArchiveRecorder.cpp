@@ -1,8 +1,5 @@
 #include "archive/ArchiveRecorder.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include "app/Strings.h"
 #include "archive/ArchiveStrings.h"
 #include "datalog/DatasetReadout.h"
@@ -23,8 +20,8 @@ std::string NotKept(const MeasurementArchive& archive, const std::string& why) {
 }
 }  // namespace
 
-ArchiveRecorder::ArchiveRecorder(std::string path, const DeviceInfo& device, Report report)
-    : path_(std::move(path)), report_(std::move(report)) {
+ArchiveRecorder::ArchiveRecorder(std::string location, const DeviceInfo& device, Report report)
+    : report_(std::move(report)), writer_(std::move(location), kWriterNiceness) {
   readout_.serialNumber = device.serialNumber;
   readout_.deviceType = device.deviceType;
   readout_.deviceId = device.deviceId;
@@ -37,60 +34,45 @@ ArchiveRecorder::~ArchiveRecorder() { Finish(); }
 void ArchiveRecorder::OnDatasetReceived(const ReceivedDataset& dataset) {
   std::lock_guard lock(mutex_);
   if (ending_) return;
-  queue_.push_back(dataset);
-  if (!writer_.joinable()) writer_ = std::thread([this] { Run(); });
-  wake_.notify_one();
-}
-
-void ArchiveRecorder::Run() {
-  // Below the read-out's threads: on a busy machine the line is served first, the disk a moment later.
-  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWriterNiceness);
-  for (;;) {
-    ReceivedDataset next;
-    {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return ending_ || !queue_.empty(); });
-      if (queue_.empty()) return;
-      next = std::move(queue_.front());
-      queue_.pop_front();
-    }
-    Write(next);
-  }
+  writer_.Post([this, dataset](MeasurementArchive& archive, const std::string& location) {
+    Write(archive, location, dataset);
+  });
 }
 
 void ArchiveRecorder::Finish() {
   {
     std::lock_guard lock(mutex_);
+    if (ending_) return;
     ending_ = true;
   }
-  wake_.notify_one();
-  if (writer_.joinable()) writer_.join();
-  archive_.Close();
+  // The file is let go with the read-out: another program may want it next.
+  writer_.Post([](MeasurementArchive& archive, const std::string&) { archive.Close(); });
+  writer_.Drain();
 }
 
-void ArchiveRecorder::Write(const ReceivedDataset& dataset) {
+void ArchiveRecorder::Write(MeasurementArchive& archive, const std::string& location, const ReceivedDataset& dataset) {
   if (failed_) return;
   // Opened with the first dataset, so that a read-out that reads nothing leaves no file behind.
   if (!opened_) {
     opened_ = true;
-    if (!archive_.Open(path_, MeasurementArchive::Access::Write) || !archive_.Writable()) {
+    if (!archive.Open(location, MeasurementArchive::Access::Write) || !archive.Writable()) {
       failed_ = true;
-      message_ = NotKept(archive_, archive_.Message());
-      archive_.Close();
+      message_ = NotKept(archive, archive.Message());
+      archive.Close();
       return;
     }
     // Nothing goes into a damaged file: it would bury the damage under new datasets.
-    if (const auto sound = archive_.CheckBeforeWriting(); !sound) {
+    if (const auto sound = archive.CheckBeforeWriting(); !sound) {
       failed_ = true;
-      message_ = NotKept(archive_, sound.error().message);
-      archive_.Close();
+      message_ = NotKept(archive, sound.error().message);
+      archive.Close();
       return;
     }
   }
-  if (archive_.Keep(readout_, dataset) == 0) {
+  if (archive.Keep(readout_, dataset) == 0) {
     failed_ = true;
-    message_ = archive_.State() == ArchiveState::Damaged ? NotKept(archive_, archive_.Message()) : archive_.Message();
-    archive_.Close();
+    message_ = archive.State() == ArchiveState::Damaged ? NotKept(archive, archive.Message()) : archive.Message();
+    archive.Close();
   }
 }
 
@@ -101,9 +83,10 @@ void ArchiveRecorder::OnReadoutEnded() {
 }
 
 std::shared_ptr<ArchiveRecorder> AttachReadoutArchive(CDatasetReadout& readout, const DeviceInfo& device,
-                                                      bool enabled, ArchiveRecorder::Report report) {
+                                                      const std::string& location, bool enabled,
+                                                      ArchiveRecorder::Report report) {
   if (!enabled || !KeepReadoutsInArchive()) return nullptr;
-  auto recorder = std::make_shared<ArchiveRecorder>(ArchivePath(), device, std::move(report));
+  auto recorder = std::make_shared<ArchiveRecorder>(location, device, std::move(report));
   readout.SetRecorder(recorder);
   return recorder;
 }

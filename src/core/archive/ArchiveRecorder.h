@@ -1,17 +1,14 @@
 #pragma once
 // Keeps every complete dataset of a read-out in the archive as it arrives. Both front ends attach it
 // to their read-out the same way (AttachReadoutArchive); a failure never stops the read-out: the
-// recorder stops keeping and gives one message when the read-out ends. The SQLite work runs on a
-// thread of its own, so that the read-out's thread never waits for the disk.
-#include <condition_variable>
-#include <deque>
+// recorder stops keeping and gives one message when the read-out ends. The writing runs on an
+// ArchiveWriter, so that the read-out's thread never waits for the disk.
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
-#include "archive/MeasurementArchive.h"
+#include "archive/ArchiveWriter.h"
 #include "datalog/ReceivedDataset.h"
 
 namespace zep {
@@ -23,7 +20,7 @@ class ArchiveRecorder : public ReadoutRecorder {
  public:
   using Report = std::function<void(const std::string& message)>;
 
-  ArchiveRecorder(std::string path, const DeviceInfo& device, Report report);
+  ArchiveRecorder(std::string location, const DeviceInfo& device, Report report);
   ~ArchiveRecorder() override;
 
   void OnDatasetReceived(const ReceivedDataset& dataset) override;
@@ -36,28 +33,26 @@ class ArchiveRecorder : public ReadoutRecorder {
   const std::string& Message() const { return message_; }
 
  private:
-  void Run();
-  void Write(const ReceivedDataset& dataset);
+  void Write(MeasurementArchive& archive, const std::string& location, const ReceivedDataset& dataset);
   void Finish();
 
-  std::string path_;
-  ArchiveReadout readout_;  // the writer's, read after it ended
-  Report report_;
-  MeasurementArchive archive_;
+  // Written by the writer's jobs only, read after it drained.
+  ArchiveReadout readout_;
   bool opened_ = false;
   bool failed_ = false;
   std::string message_;
 
+  Report report_;
   std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<ReceivedDataset> queue_;
   bool ending_ = false;
-  std::thread writer_;
+  ArchiveWriter writer_;  // last: its thread ends before the members its jobs use
 };
 
-// Attaches a recorder to `readout` unless keeping is off (the setting, or `enabled` false: --no-archive).
+// Attaches a recorder keeping into the archive at `location` to `readout` unless keeping is off (the
+// setting, or `enabled` false: --no-archive).
 // `report` receives the one message of a failure, at the end of the read-out. Answers the recorder.
 std::shared_ptr<ArchiveRecorder> AttachReadoutArchive(CDatasetReadout& readout, const DeviceInfo& device,
-                                                      bool enabled, ArchiveRecorder::Report report);
+                                                      const std::string& location, bool enabled,
+                                                      ArchiveRecorder::Report report);
 
 }  // namespace zep

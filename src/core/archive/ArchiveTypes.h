@@ -58,6 +58,8 @@ struct ArchiveFilter {
 enum class ConfigDirection { Read, Sent, Backup };
 // "read", "sent", "backup".
 const char* ConfigDirectionKey(ConfigDirection direction);
+// The direction of a key; "read" for any other text.
+ConfigDirection ConfigDirectionOfKey(const std::string& key);
 
 // A row of the configuration history.
 struct KeptConfiguration {

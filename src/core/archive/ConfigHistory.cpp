@@ -15,6 +15,12 @@ constexpr char kBackUpSetting[] = "Back Up Before Send";
 
 }  // namespace
 
+ConfigDirection ConfigDirectionOfKey(const std::string& key) {
+  if (key == "sent") return ConfigDirection::Sent;
+  if (key == "backup") return ConfigDirection::Backup;
+  return ConfigDirection::Read;
+}
+
 const char* ConfigDirectionKey(ConfigDirection direction) {
   switch (direction) {
     case ConfigDirection::Sent: return "sent";
@@ -23,27 +29,45 @@ const char* ConfigDirectionKey(ConfigDirection direction) {
   }
 }
 
-std::int64_t KeepConfigurationInHistory(const CAbstractConfigDoc& doc, const std::string& serialNumber,
-                                        ConfigDirection direction, std::string& message) {
-  MeasurementArchive archive;
-  if (!archive.Open(ArchivePath()) || !archive.Writable()) {
+HistoryEntry HistoryEntryOf(const CAbstractConfigDoc& doc) {
+  HistoryEntry entry;
+  entry.bytes = WriteConfigBytes(doc);
+  for (TableKind kind : kAllTableKinds) entry.counts[static_cast<size_t>(ToInt(kind))] = doc.ItemCount(kind);
+  return entry;
+}
+
+Result<std::int64_t> KeepHistoryEntry(MeasurementArchive& archive, const std::string& location, const HistoryEntry& entry,
+                                      const std::string& serialNumber, ConfigDirection direction) {
+  if (archive.State() == ArchiveState::Closed) archive.Open(location);
+  if (!archive.Writable()) {
     // The texts of a foreign file speak of read-outs: say only what is wrong with the file.
-    message = archive.State() == ArchiveState::Foreign
-                  ? Substitute(LoadString(text::kArchiveForeignFile), {archive.Path()})
-                  : archive.Message();
+    std::string message = archive.State() == ArchiveState::Foreign
+                              ? Substitute(LoadString(text::kArchiveForeignFile), {archive.Path()})
+                              : archive.Message();
     if (message.empty()) message = Substitute(LoadString(text::kArchiveReadOnly), {archive.Path()});
-    return 0;
+    return Fail(message);
   }
-  std::array<int, 6> counts{};
-  for (TableKind kind : kAllTableKinds) counts[static_cast<size_t>(ToInt(kind))] = doc.ItemCount(kind);
-  const std::int64_t id = archive.KeepConfiguration(serialNumber, direction, WriteConfigBytes(doc), counts);
-  if (id == 0) message = archive.Message();
+  const std::int64_t id = archive.KeepConfiguration(serialNumber, direction, entry.bytes, entry.counts);
+  if (id == 0) return Fail(archive.Message());
   return id;
 }
 
-bool LoadKeptConfiguration(std::int64_t id, CAbstractConfigDoc& doc, std::string& message, KeptConfiguration* info) {
+std::int64_t KeepConfigurationInHistory(const std::string& location, const CAbstractConfigDoc& doc,
+                                        const std::string& serialNumber, ConfigDirection direction,
+                                        std::string& message) {
   MeasurementArchive archive;
-  if (!archive.Open(ArchivePath(), MeasurementArchive::Access::Read)) {
+  const auto kept = KeepHistoryEntry(archive, location, HistoryEntryOf(doc), serialNumber, direction);
+  if (!kept) {
+    message = kept.error().message;
+    return 0;
+  }
+  return *kept;
+}
+
+bool LoadKeptConfiguration(const std::string& location, std::int64_t id, CAbstractConfigDoc& doc, std::string& message,
+                           KeptConfiguration* info) {
+  MeasurementArchive archive;
+  if (!archive.Open(location, MeasurementArchive::Access::Read)) {
     message = archive.Message();
     return false;
   }
@@ -78,7 +102,7 @@ std::int64_t ArchiveSendHistory::Keep(const CAbstractConfigDoc& doc, const std::
                                        std::string& message) {
   std::string reason;
   const std::int64_t id = KeepConfigurationInHistory(
-      doc, serialNumber, entry == Entry::Backup ? ConfigDirection::Backup : ConfigDirection::Sent, reason);
+      location_, doc, serialNumber, entry == Entry::Backup ? ConfigDirection::Backup : ConfigDirection::Sent, reason);
   if (id == 0) message = Substitute(LoadString(text::kHistoryKeepFailed), {reason});
   return id;
 }

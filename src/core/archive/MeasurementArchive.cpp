@@ -6,6 +6,7 @@
 
 #include "app/Strings.h"
 #include "archive/ArchiveStrings.h"
+#include "archive/PgStore.h"
 #include "archive/SqliteStore.h"
 #include "datalog/DatasetTree.h"
 
@@ -78,6 +79,12 @@ ArchiveStore& MeasurementArchive::Active() { return store_ ? *store_ : TheClosed
 
 bool MeasurementArchive::Open(const std::string& location, Access access) {
   Close();
+  if (pg::IsLocation(location)) {
+    auto store = std::make_unique<PgStore>();
+    const bool opened = store->Open(location, access == Access::Write, ArchiveConnectTimeoutSeconds());
+    store_ = std::move(store);
+    return opened;
+  }
   auto store = std::make_unique<SqliteStore>();
   const bool opened = store->Open(location, access == Access::Write ? SqliteStore::Access::Write : SqliteStore::Access::Read);
   store_ = std::move(store);

@@ -117,11 +117,14 @@ class MeasurementArchive {
   std::unique_ptr<ArchiveStore> store_;
 };
 
-// The archive file: the override (zep --archive), else $ZEPTOOLS_ARCHIVE, else the setting "Archive
-// File", else $XDG_DATA_HOME/zeptools/archive.sqlite3 (~/.local/share/..., the home from the
-// password database when HOME is unset). Empty when there is no home: nothing is kept then.
-std::string ArchivePath();
-void SetArchivePathOverride(std::string path);
+// Where the archive lives: a file, or a PostgreSQL database (a postgresql:// URI or service=NAME).
+// `chosen` (zep --archive) when given, else $ZEPTOOLS_ARCHIVE, else the setting "Archive File", else
+// $XDG_DATA_HOME/zeptools/archive.sqlite3 (~/.local/share/..., the home from the password database
+// when HOME is unset). Empty when there is no home: nothing is kept then.
+// Each front end resolves it once at start and hands it to everything that opens the archive.
+std::string ResolveArchiveLocation(std::string_view chosen = {});
+// The setting "Connect Timeout [s]" for an archive on a server (default 10).
+int ArchiveConnectTimeoutSeconds();
 // The setting "Keep read-outs in the archive" (default on).
 bool KeepReadoutsInArchive();
 bool SetKeepReadoutsInArchive(bool keep);

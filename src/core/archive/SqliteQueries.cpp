@@ -188,12 +188,6 @@ std::int64_t SqliteStore::RecordBytes() {
 
 namespace {
 
-ConfigDirection DirectionOf(const std::string& key) {
-  if (key == "sent") return ConfigDirection::Sent;
-  if (key == "backup") return ConfigDirection::Backup;
-  return ConfigDirection::Read;
-}
-
 bool SameFile(const std::string& a, const std::string& b) {
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -249,7 +243,7 @@ Result<std::vector<KeptConfiguration>> SqliteStore::ConfigurationHistory(const s
     k.id = q.Int(0);
     k.serialNumber = q.Text(1);
     k.time = q.Text(2);
-    k.direction = DirectionOf(q.Text(3));
+    k.direction = ConfigDirectionOfKey(q.Text(3));
     k.size = q.Int(4);
     for (int i = 0; i < 6; ++i) k.counts[static_cast<size_t>(i)] = static_cast<int>(q.Int(5 + i));
     out.push_back(std::move(k));
@@ -271,7 +265,7 @@ bool SqliteStore::FetchConfiguration(std::int64_t id, std::string& bytes, KeptCo
     info->id = id;
     info->serialNumber = q.Text(1);
     info->time = q.Text(2);
-    info->direction = DirectionOf(q.Text(3));
+    info->direction = ConfigDirectionOfKey(q.Text(3));
     info->size = static_cast<std::int64_t>(bytes.size());
     for (int i = 0; i < 6; ++i) info->counts[static_cast<size_t>(i)] = static_cast<int>(q.Int(4 + i));
   }

@@ -19,6 +19,7 @@
 #include "app/Strings.h"
 #include "app/Version.h"
 #include "archive/ArchiveHeader.h"
+#include "archive/ArchiveSchema.h"
 #include "archive/ArchiveStrings.h"
 #include "base/OleDate.h"
 #include "base/TextHelpers.h"
@@ -30,88 +31,6 @@ namespace zep {
 namespace {
 
 constexpr int kPageSizeBytes = 16384;
-
-// Each step takes the schema from the version before it to its own; never edit a step once released.
-constexpr const char* kMigrations[] = {
-    // 1
-    R"(
-CREATE TABLE device(
-  id INTEGER PRIMARY KEY,
-  serial TEXT NOT NULL UNIQUE,
-  device_type TEXT NOT NULL DEFAULT '',
-  device_ident TEXT NOT NULL DEFAULT '');
-CREATE TABLE readout(
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  device_id INTEGER NOT NULL REFERENCES device(id),
-  time TEXT NOT NULL,
-  program_version TEXT NOT NULL,
-  firmware TEXT NOT NULL DEFAULT '',
-  origin TEXT NOT NULL DEFAULT 'device');
-CREATE TABLE dataset(
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  device_id INTEGER NOT NULL REFERENCES device(id),
-  digest BLOB NOT NULL,
-  fw_major INTEGER NOT NULL,
-  fw_minor INTEGER NOT NULL,
-  fw_patch INTEGER NOT NULL,
-  info TEXT NOT NULL,
-  comment_reply TEXT NOT NULL DEFAULT '',
-  type INTEGER NOT NULL,
-  store_mode TEXT NOT NULL,
-  date_time REAL NOT NULL,
-  comment TEXT NOT NULL,
-  sub_count INTEGER NOT NULL,
-  value_count INTEGER NOT NULL,
-  UNIQUE(device_id, digest));
-CREATE TABLE record(
-  id INTEGER PRIMARY KEY,
-  dataset_id INTEGER NOT NULL REFERENCES dataset(id) ON DELETE CASCADE,
-  idx INTEGER NOT NULL,
-  text TEXT NOT NULL);
-CREATE UNIQUE INDEX record_of_dataset ON record(dataset_id, idx);
-CREATE TABLE readout_dataset(
-  readout_id INTEGER NOT NULL REFERENCES readout(id) ON DELETE CASCADE,
-  dataset_id INTEGER NOT NULL REFERENCES dataset(id) ON DELETE CASCADE,
-  position INTEGER NOT NULL,
-  PRIMARY KEY(readout_id, dataset_id)) WITHOUT ROWID;
-CREATE INDEX readout_of_dataset ON readout_dataset(dataset_id);
-)",
-    // 2
-    R"(
-CREATE TABLE device_firmware(
-  device_id INTEGER NOT NULL REFERENCES device(id) ON DELETE CASCADE,
-  version TEXT NOT NULL,
-  PRIMARY KEY(device_id, version)) WITHOUT ROWID;
-INSERT OR IGNORE INTO device_firmware(device_id, version)
-  SELECT device_id, firmware FROM readout WHERE firmware <> '';
-CREATE INDEX dataset_by_time ON dataset(date_time);
-)",
-    // 3
-    R"(
-CREATE TABLE configuration(
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  device_id INTEGER NOT NULL REFERENCES device(id),
-  time TEXT NOT NULL,
-  direction TEXT NOT NULL,
-  bytes BLOB NOT NULL,
-  antennas INTEGER NOT NULL,
-  cables INTEGER NOT NULL,
-  standards INTEGER NOT NULL,
-  service_tables INTEGER NOT NULL,
-  cell_name_tables INTEGER NOT NULL,
-  setups INTEGER NOT NULL);
-CREATE INDEX configuration_of_device ON configuration(device_id, id);
-)",
-    // 4
-    R"(
-ALTER TABLE readout ADD COLUMN calibration_date TEXT NOT NULL DEFAULT '';
-)",
-};
-static_assert(std::size(kMigrations) == kArchiveSchemaVersion);
-
-}  // namespace
-
-namespace {
 
 std::string UtcNowText() { return ArchiveUtcNowText(); }
 
@@ -169,7 +88,7 @@ bool SqliteStore::SchemaIsOurs(int version) {
   SqliteDb ours;
   if (!ours.Open(":memory:", false, true)) return false;
   for (int v = 0; v < version; ++v)
-    if (!ours.Exec(kMigrations[v])) return false;
+    if (!ours.Exec(kArchiveSchema[v].sqlite)) return false;
   return SchemaOf(db_) == SchemaOf(ours);
 }
 
@@ -334,7 +253,7 @@ bool SqliteStore::Migrate(bool stamp) {
   const std::int64_t from = db_.QueryInt("PRAGMA user_version");
   if (from < 0 || from > kArchiveSchemaVersion) return false;
   for (std::int64_t v = from; v < kArchiveSchemaVersion; ++v)
-    if (!db_.Exec(kMigrations[v])) return false;
+    if (!db_.Exec(kArchiveSchema[v].sqlite)) return false;
   // The stamp goes in with the tables: a file is either empty, or ours and complete.
   if ((stamp || from == 0) && !db_.Exec("PRAGMA application_id = " + std::to_string(kArchiveApplicationId)))
     return false;
@@ -346,7 +265,7 @@ bool SqliteStore::CreateAtVersion(const std::string& path, int version) {
   if (version < 1 || version > kArchiveSchemaVersion || !db.Open(path, false, true)) return false;
   if (!db.Exec("PRAGMA application_id = " + std::to_string(kArchiveApplicationId))) return false;
   for (int v = 0; v < version; ++v)
-    if (!db.Exec(kMigrations[v])) return false;
+    if (!db.Exec(kArchiveSchema[v].sqlite)) return false;
   return db.Exec("PRAGMA user_version = " + std::to_string(version));
 }
 

@@ -12,6 +12,7 @@
 #include <QWhatsThis>
 
 #include "app/AppMode.h"
+#include "archive/ArchiveWriter.h"
 #include "app/AppStrings.h"
 #include "gui/app/CommandIds.h"
 #include "gui/widgets/GuiText.h"
@@ -62,6 +63,7 @@ CZEPTOOLSApp::~CZEPTOOLSApp() {
   dispatcher_.StopTimer();
   if (link_) link_->Stop();
   delete frame_.data();
+  archiveWriter_.reset();  // finishes what is being written
   if (g_app == this) g_app = nullptr;
 }
 
@@ -91,6 +93,7 @@ bool CZEPTOOLSApp::InitInstance(const QStringList& arguments) {
   SetSettingsRoot("Velmor", "ZEPTOOLS 2.0");
   LoadUserLanguage();
   commandLine_ = ParseCommandLine(arguments);
+  archiveLocation_ = ResolveArchiveLocation();
   const bool registering = commandLine_.shell == CommandLineInfo::kAppRegister ||
                            commandLine_.shell == CommandLineInfo::kAppUnregister;
   if (!registering) LoadThemeSetting();
@@ -303,6 +306,21 @@ void CZEPTOOLSApp::EndOnSignal() {
   if (link_ && !link_->IsDisconnected()) link_->Disconnect();
   // exit, not quit: it also leaves the loop of an open dialog.
   QCoreApplication::exit(0);
+}
+
+std::string AppArchiveLocation() {
+  const CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
+  return app ? app->ArchiveLocation() : ResolveArchiveLocation();
+}
+
+void CZEPTOOLSApp::SetArchiveLocation(std::string location) {
+  archiveWriter_.reset();
+  archiveLocation_ = std::move(location);
+}
+
+ArchiveWriter& CZEPTOOLSApp::ArchiveWrites() {
+  if (!archiveWriter_) archiveWriter_ = std::make_unique<ArchiveWriter>(archiveLocation_);
+  return *archiveWriter_;
 }
 
 void CZEPTOOLSApp::ExitInstance() {

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "gui/app/CommandLine.h"
@@ -13,6 +14,10 @@
 #include "gui/app/MainFrame.h"
 #include "gui/widgets/MessageHook.h"
 #include "gui/app/QtDispatcher.h"
+
+namespace zep {
+class ArchiveWriter;
+}
 
 namespace zep::gui {
 
@@ -38,6 +43,13 @@ class CZEPTOOLSApp : public QObject, public CommandTarget {
   QtDispatcher& Dispatcher() { return dispatcher_; }
   GuiPrompts& Prompts() { return prompts_; }
   AppLink* Link() const { return link_.get(); }
+
+  // The measurement archive every window uses, resolved once at start.
+  const std::string& ArchiveLocation() const { return archiveLocation_; }
+  // Moves the window to another archive (tests); what was being written there is finished first.
+  void SetArchiveLocation(std::string location);
+  // Every write of a window to the archive goes through this writer, off the window's thread.
+  ArchiveWriter& ArchiveWrites();
 
   // Templates in registration order: 0 configuration, 1 library, 2 read-out.
   CZEPTSDocTemplate* Template(int index) const;
@@ -74,8 +86,13 @@ class CZEPTOOLSApp : public QObject, public CommandTarget {
   QtDispatcher dispatcher_;
   GuiPrompts prompts_;
   std::unique_ptr<AppLink> link_;
+  std::string archiveLocation_;
+  std::unique_ptr<ArchiveWriter> archiveWriter_;
   bool opening_ = false;
   int viewMode_ = -1;  // the mode whose views the frame shows; -1 none yet
 };
+
+// The archive of the running program; resolved here when none runs (a window tested alone).
+std::string AppArchiveLocation();
 
 }  // namespace zep::gui

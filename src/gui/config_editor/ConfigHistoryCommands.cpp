@@ -15,6 +15,7 @@
 #include "gui/config_editor/SendDiffDlg.h"
 #include "gui/config_editor/TransferCommands.h"
 #include "gui/app/MainFrame.h"
+#include "gui/app/ZepToolsApp.h"
 #include "gui/widgets/GuiText.h"
 #include "gui/widgets/MessageHook.h"
 
@@ -24,7 +25,7 @@ namespace {
 
 // The kept configurations; when the archive cannot be read, says why (no archive yet is no fault).
 std::vector<KeptConfiguration> HistoryEntries() {
-  const std::string path = ArchivePath();
+  const std::string path = AppArchiveLocation();
   std::error_code ec;
   if (!path.empty() && !std::filesystem::exists(path, ec)) return {};
   MeasurementArchive archive;
@@ -85,7 +86,7 @@ bool ConfigHistoryCommands::PrepareSide(long long choice, Side& side) {
   } else {
     auto loaded = std::make_unique<CLibraryDoc>();
     std::string message;
-    if (!LoadKeptConfiguration(choice, *loaded, message)) {
+    if (!LoadKeptConfiguration(AppArchiveLocation(), choice, *loaded, message)) {
       ShowProgramMessage(Qs(WrapMessageText(message)), mb::kOk | mb::kIconStop);
       return false;
     }
@@ -143,14 +144,14 @@ void ConfigHistoryCommands::OnConfigHistory() {
   if (ids.empty() || choice == CConfigHistoryDlg::kClose) return;
   std::string message;
   CConfigDoc kept;
-  if (!LoadKeptConfiguration(ids.back(), kept, message)) {
+  if (!LoadKeptConfiguration(AppArchiveLocation(), ids.back(), kept, message)) {
     ShowProgramMessage(Qs(WrapMessageText(message)), mb::kOk | mb::kIconStop);
     return;
   }
   if (choice == CConfigHistoryDlg::kCompare) {
     // Two entries: older to newer; one: the kept one to the configuration window.
     CConfigDoc newer;
-    if (ids.size() == 2 && !LoadKeptConfiguration(ids.front(), newer, message)) {
+    if (ids.size() == 2 && !LoadKeptConfiguration(AppArchiveLocation(), ids.front(), newer, message)) {
       ShowProgramMessage(Qs(WrapMessageText(message)), mb::kOk | mb::kIconStop);
       return;
     }

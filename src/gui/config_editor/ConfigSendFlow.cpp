@@ -4,6 +4,7 @@
 #include "gui/app/MainFrame.h"
 #include "gui/app/MainStatusBar.h"
 #include "gui/config_editor/SendDiffDlg.h"
+#include "gui/app/ZepToolsApp.h"
 #include "gui/widgets/GuiText.h"
 
 namespace zep::gui {
@@ -25,7 +26,8 @@ ConfigSendFlow::~ConfigSendFlow() { session_.RemoveObserver(this); }
 
 bool ConfigSendFlow::Start(CAbstractConfigDoc& doc) {
   if (IsRunning()) return false;
-  send_ = std::make_unique<ConfigSend>(doc, BackUpBeforeSend(), meter_, history_, prompts_, transferPrompts_, *this);
+  history_ = std::make_unique<ArchiveSendHistory>(AppArchiveLocation());
+  send_ = std::make_unique<ConfigSend>(doc, BackUpBeforeSend(), meter_, *history_, prompts_, transferPrompts_, *this);
   send_->Start([this](ConfigSend::Outcome) {
     step_.clear();
     if (ended_) ended_();

@@ -45,7 +45,7 @@ class ConfigSendFlow : public ConfigSendPrompts, public SessionObserver {
   Prompts& prompts_;
   TransferPrompts& transferPrompts_;
   SessionSendMeter meter_;
-  ArchiveSendHistory history_;
+  std::unique_ptr<ArchiveSendHistory> history_;  // made for each send, at the archive of the moment
   std::unique_ptr<ConfigSend> send_;
   std::function<void()> ended_;
   std::string step_;

@@ -2,10 +2,12 @@
 #include "config/transfer/ConfigTransfer.h"
 #include "gui/config_editor/TransferCommands.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 
 #include "app/Strings.h"
+#include "archive/ArchiveWriter.h"
 #include "archive/ConfigHistory.h"
 #include "config/TableEditing.h"
 #include "gui/app/MainFrame.h"
@@ -24,6 +26,27 @@ namespace zep::gui {
 
 namespace {
 constexpr int kResultShownMs = 8000;
+
+// Keeps a configuration read from a meter in the history, off the window's thread; a failure is
+// said in a message of its own once it is known.
+void KeepReadInHistory(const CAbstractConfigDoc& doc, const std::string& serialNumber) {
+  CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
+  if (!app) return;
+  app->ArchiveWrites().Post([entry = HistoryEntryOf(doc), serialNumber](MeasurementArchive& archive,
+                                                                       const std::string& location) {
+    const auto kept = KeepHistoryEntry(archive, location, entry, serialNumber, ConfigDirection::Read);
+    archive.Close();
+    if (kept) return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [message = kept.error().message] {
+          ShowProgramMessage(Qs(WrapMessageText(Substitute(LoadString("archive.HistoryNotKept"), {message}))),
+                             mb::kOk | mb::kIconExclamation);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
 }  // namespace
 
 TransferCommands::TransferCommands(CConfigView& view, CMainFrame& frame)
@@ -80,10 +103,7 @@ bool TransferCommands::ReadMeter(CAbstractConfigDoc& doc, std::function<void(boo
   if (!sendFlow_ || sendFlow_->IsRunning()) return false;
   sendFlow_->ReadMeter(doc, [&doc, done = std::move(done)](const MeterRunResult& result) {
     // Every configuration read from a meter is kept, as From ZEP To PC keeps it.
-    std::string message;
-    if (result.completed && KeepConfigurationInHistory(doc, result.serialNumber, ConfigDirection::Read, message) == 0)
-      ShowProgramMessage(Qs(WrapMessageText(Substitute(LoadString("archive.HistoryNotKept"), {message}))),
-                         mb::kOk | mb::kIconExclamation);
+    if (result.completed) KeepReadInHistory(doc, result.serialNumber);
     done(result.completed);
   });
   return true;
@@ -92,32 +112,25 @@ bool TransferCommands::ReadMeter(CAbstractConfigDoc& doc, std::function<void(boo
 void TransferCommands::OnConnectionEnded() {
   CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
   const auto run = lastRun_.lock();
-  std::string notKept;
+  ShowResult();
   // A send keeps its own entries (ConfigSendFlow).
   if (app && app->Link() && view_.Configuration() && run &&
       run->direction() == ConfigTransferOperation::Direction::FromDevice &&
-      run->outcome() == ConfigTransferOperation::Outcome::Completed) {
-    std::string message;
-    if (KeepConfigurationInHistory(view_.Configuration()->Core(), app->Link()->session().deviceInfo().serialNumber,
-                                   ConfigDirection::Read, message) == 0)
-      notKept = WrapMessageText(Substitute(LoadString("archive.HistoryNotKept"), {message}));
-  }
-  ShowResult(notKept);
+      run->outcome() == ConfigTransferOperation::Outcome::Completed)
+    KeepReadInHistory(view_.Configuration()->Core(), app->Link()->session().deviceInfo().serialNumber);
 }
 
 // Nothing else confirms a finished transfer: the message pane says so for a while. Shown once the
 // connection has ended, after the link's own idle texts.
-// A history entry that could not be kept is said beside the success, in a message of its own.
-void TransferCommands::ShowResult(const std::string& notKept) {
+void TransferCommands::ShowResult() {
   const std::shared_ptr<ConfigTransferOperation> run = lastRun_.lock();
   lastRun_.reset();
   const char* textId = CompletedTransferTextId(run.get());
   if (!textId) return;
   QPointer<CMainFrame> frame(&frame_);
-  QTimer::singleShot(0, &frame_, [frame, textId, notKept] {
+  QTimer::singleShot(0, &frame_, [frame, textId] {
     CMainFrame* f = frame.data();
     if (MainStatusBar* bar = f ? f->StatusBar() : nullptr) bar->ShowResult(Text(textId), kResultShownMs);
-    if (f && !notKept.empty()) ShowProgramMessage(Qs(notKept), mb::kOk | mb::kIconExclamation);
   });
 }
 

@@ -43,7 +43,7 @@ class TransferCommands {
   void EnsureActions();
   // Sets the pending action and starts the connection for it; false when it did not start.
   bool StartTransfer(int pendingAction);
-  void ShowResult(const std::string& notKept = {});
+  void ShowResult();
 
   CConfigView& view_;
   CMainFrame& frame_;

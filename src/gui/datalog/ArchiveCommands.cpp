@@ -4,16 +4,16 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QThreadPool>
-#include <atomic>
 
 #include "app/Prompts.h"
 #include "app/Strings.h"
 #include "archive/ArchiveRecorder.h"
+#include "archive/ArchiveWriter.h"
 #include "archive/MeasurementArchive.h"
 #include "datalog/DatasetReadout.h"
 #include "gui/widgets/GuiText.h"
 #include "gui/widgets/MessageHook.h"
+#include "gui/app/ZepToolsApp.h"
 #include "gui/archive/ArchiveDlg.h"
 #include "gui/datalog/DatalogDoc.h"
 #include "link/Session.h"
@@ -64,13 +64,11 @@ void LoadIds(CDatalogDoc& doc, MeasurementArchive& archive, const std::vector<st
     ShowMessage(doc, Substitute(LoadString("archive.LoadFailed"), {std::to_string(failed)}), mb::kOk | mb::kIconExclamation);
 }
 
-std::atomic<bool> importRunning{false};
-
 }  // namespace
 
 void RecordReadout(CDatalogDoc& doc, Session& session, CDatasetReadout& readout) {
   Session* s = &session;
-  auto archive = AttachReadoutArchive(readout, session.deviceInfo(), true, [s](const std::string& message) {
+  auto archive = AttachReadoutArchive(readout, session.deviceInfo(), AppArchiveLocation(), true, [s](const std::string& message) {
     s->prompts().ShowMessage(WrapMessageText(message), mb::kOk | mb::kIconExclamation);
   });
   readout.SetRecorder(std::make_shared<DocumentRecorder>(doc, archive));
@@ -79,7 +77,7 @@ void RecordReadout(CDatalogDoc& doc, Session& session, CDatasetReadout& readout)
 
 void OpenFromArchive(CDatalogDoc& doc) {
   MeasurementArchive archive;
-  if (!archive.Open(ArchivePath(), MeasurementArchive::Access::Read)) {
+  if (!archive.Open(AppArchiveLocation(), MeasurementArchive::Access::Read)) {
     ShowMessage(doc, archive.Message(), mb::kOk | mb::kIconExclamation);
     return;
   }
@@ -135,23 +133,25 @@ bool OpenDatasetsFile(CDatalogDoc& doc, QString path) {
   return true;
 }
 
-bool ImportRunning() { return importRunning; }
+bool ImportRunning() {
+  CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
+  return app && app->ArchiveWrites().Busy();
+}
 
 void ImportDatasetsFile(CDatalogDoc& doc, QString path) {
-  if (importRunning) return;
+  CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
+  if (!app || ImportRunning()) return;
   if (path.isEmpty()) {
     path = QFileDialog::getOpenFileName(QApplication::activeWindow(), Text("archive.ImportCaption"), {},
                                         Text("archive.FileFilter"));
     if (path.isEmpty()) return;
   }
-  importRunning = true;
   QPointer<CDatalogDoc> target(&doc);
-  // The global pool is waited for when the program ends; the answer is dropped if the document went.
-  QThreadPool::globalInstance()->start([target, file = Ss(path), archivePath = ArchivePath()] {
-    MeasurementArchive archive;
+  // The answer is dropped if the document went meanwhile.
+  app->ArchiveWrites().Post([target, file = Ss(path)](MeasurementArchive& archive, const std::string& location) {
     int kept = -1;
     std::string failure;
-    if (!archive.Open(archivePath) || !archive.Writable()) {
+    if (!archive.Open(location) || !archive.Writable()) {
       failure = archive.Message();
     } else if (const auto sound = archive.CheckBeforeWriting(); !sound) {
       failure = sound.error().message;
@@ -160,10 +160,10 @@ void ImportDatasetsFile(CDatalogDoc& doc, QString path) {
     } else {
       kept = *imported;
     }
+    archive.Close();
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [target, file, kept, failure] {
-          importRunning = false;
           if (!target) return;
           if (kept < 0)
             ShowMessage(*target, failure, mb::kOk | mb::kIconStop);

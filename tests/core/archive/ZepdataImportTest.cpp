@@ -119,7 +119,7 @@ TEST(ArchivePlace, WithoutHomeTheUsersHomeFromThePasswordDatabaseOrNothing) {
       ::unsetenv("ZEPTOOLS_ARCHIVE");
       ::setenv("ZEPTOOLS_CONFIG_HOME", "/nonexistent/zep", 1);
       if (uid != ::getuid() && ::setuid(uid) != 0) ::_exit(1);
-      const std::string place = ArchivePath();
+      const std::string place = ResolveArchiveLocation();
       (void)!::write(fds[1], place.data(), place.size());
       ::_exit(0);
     }
