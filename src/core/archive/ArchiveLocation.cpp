@@ -17,6 +17,7 @@ constexpr char kSettingsSection[] = "Archive";
 constexpr char kKeepSetting[] = "Keep Readouts";
 constexpr char kFileSetting[] = "Archive File";
 constexpr char kTimeoutSetting[] = "Connect Timeout [s]";
+constexpr char kTeamSetting[] = "Team Archive";
 constexpr int kDefaultTimeoutS = 10;
 
 // $HOME, else the user's home from the password database; empty when there is none.
@@ -54,6 +55,8 @@ std::string ResolveArchiveLocation(std::string_view chosen) {
   }
   return base + "/zeptools/archive.sqlite3";
 }
+
+std::string TeamArchiveLocation() { return GetSettingText(kSettingsSection, kTeamSetting); }
 
 int ArchiveConnectTimeoutSeconds() {
   const int seconds = GetSettingInt(kSettingsSection, kTimeoutSetting, kDefaultTimeoutS);

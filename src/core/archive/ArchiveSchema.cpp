@@ -147,6 +147,29 @@ ALTER TABLE readout ADD COLUMN calibration_date TEXT NOT NULL DEFAULT '';
      R"(
 ALTER TABLE readout ADD COLUMN calibration_date TEXT NOT NULL DEFAULT '';
 )"},
+    // 5
+    {R"(
+ALTER TABLE readout ADD COLUMN uid TEXT;
+UPDATE readout SET uid = lower(hex(randomblob(16)));
+CREATE UNIQUE INDEX readout_by_uid ON readout(uid);
+ALTER TABLE readout ADD COLUMN project TEXT NOT NULL DEFAULT '';
+ALTER TABLE readout ADD COLUMN site TEXT NOT NULL DEFAULT '';
+ALTER TABLE readout ADD COLUMN note TEXT NOT NULL DEFAULT '';
+ALTER TABLE configuration ADD COLUMN uid TEXT;
+UPDATE configuration SET uid = lower(hex(randomblob(16)));
+CREATE UNIQUE INDEX configuration_by_uid ON configuration(uid);
+)",
+     R"(
+ALTER TABLE readout ADD COLUMN uid TEXT;
+UPDATE readout SET uid = replace(gen_random_uuid()::text, '-', '');
+CREATE UNIQUE INDEX readout_by_uid ON readout(uid);
+ALTER TABLE readout ADD COLUMN project TEXT NOT NULL DEFAULT '';
+ALTER TABLE readout ADD COLUMN site TEXT NOT NULL DEFAULT '';
+ALTER TABLE readout ADD COLUMN note TEXT NOT NULL DEFAULT '';
+ALTER TABLE configuration ADD COLUMN uid TEXT;
+UPDATE configuration SET uid = replace(gen_random_uuid()::text, '-', '');
+CREATE UNIQUE INDEX configuration_by_uid ON configuration(uid);
+)"},
 };
 
 }  // namespace zep

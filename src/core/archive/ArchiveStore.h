@@ -17,6 +17,8 @@ namespace zep {
 // The identity of a dataset's content: the same dataset of the same device is kept once.
 using DatasetDigest = std::array<unsigned char, 32>;
 DatasetDigest DigestOf(const ReceivedDataset& dataset);
+// A new random id of a read-out or kept configuration (32 hex digits).
+std::string NewArchiveUid();
 
 class ArchiveStore {
  public:
@@ -35,6 +37,9 @@ class ArchiveStore {
   // Keeps one dataset of `readout` in one transaction, once per (device, digest), linked to every
   // read-out that read it. Answers its id, 0 on failure (Message() says why).
   virtual std::int64_t Keep(ArchiveReadout& readout, const ReceivedDataset& dataset, const DatasetDigest& digest) = 0;
+  // Keeps a whole read-out in one transaction: all of it, or nothing.
+  virtual Status KeepReadout(ArchiveReadout& readout, const std::vector<ReceivedDataset>& datasets,
+                             const std::vector<DatasetDigest>& digests) = 0;
   virtual Result<int> Delete(const std::vector<std::int64_t>& ids) = 0;
 
   virtual Result<std::vector<ArchivedDataset>> List(const ArchiveFilter& filter) = 0;
@@ -43,6 +48,8 @@ class ArchiveStore {
   virtual Status Fetch(const std::vector<std::int64_t>& ids, std::vector<ReceivedDataset>& out) = 0;
   virtual std::vector<std::int64_t> ReadoutDatasets(std::int64_t readoutId) = 0;
   virtual std::int64_t LastReadout() = 0;
+  // Every read-out, oldest first.
+  virtual Result<std::vector<ArchiveReadout>> Readouts() = 0;
   // The device of a dataset as its latest read-out recorded it; empty fields when unknown.
   virtual DeviceInfo DeviceOf(std::int64_t datasetId) = 0;
   // The database's own consistency checks; one line per fault.

@@ -8,7 +8,7 @@
 
 namespace zep {
 
-inline constexpr int kArchiveSchemaVersion = 4;
+inline constexpr int kArchiveSchemaVersion = 5;
 inline constexpr std::int32_t kArchiveApplicationId = 0x5A455041;  // "ZEPA"
 
 enum class ArchiveState {
@@ -29,9 +29,15 @@ struct ArchiveReadout {
   std::string firmware;  // "V1.5.7"
   std::string calibrationDate;  // as the meter gave it when read out: a later recalibration changes it
   std::string origin = "device";  // "device", "import", "file"
+  std::string project, site, note;  // what the engineer said about it
+  // Set when copied from another archive; made with the read-out otherwise.
+  std::string uid;             // the same in every archive the read-out is copied to
+  std::string time;            // UTC, ISO 8601
+  std::string programVersion;  // of the program that read it
   std::int64_t id = 0;   // set by the first dataset kept
   int kept = 0;          // datasets kept so far (their position in the read-out)
 };
+
 
 // A row of the dataset list.
 struct ArchivedDataset {

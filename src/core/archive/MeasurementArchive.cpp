@@ -29,6 +29,10 @@ class ClosedStore final : public ArchiveStore {
   Status Fetch(const std::vector<std::int64_t>&, std::vector<ReceivedDataset>&) override { return Closed(); }
   std::vector<std::int64_t> ReadoutDatasets(std::int64_t) override { return {}; }
   std::int64_t LastReadout() override { return 0; }
+  Result<std::vector<ArchiveReadout>> Readouts() override { return Closed(); }
+  Status KeepReadout(ArchiveReadout&, const std::vector<ReceivedDataset>&, const std::vector<DatasetDigest>&) override {
+    return Closed();
+  }
   DeviceInfo DeviceOf(std::int64_t) override { return {}; }
   std::vector<std::string> CheckStorage() override { return {Closed().message}; }
   std::int64_t RecordBytes() override { return 0; }
@@ -72,6 +76,16 @@ DatasetDigest DigestOf(const ReceivedDataset& d) {
   return out;
 }
 
+std::string NewArchiveUid() {
+  static const bool ready = sodium_init() >= 0;
+  (void)ready;
+  unsigned char bytes[16];
+  randombytes_buf(bytes, sizeof bytes);
+  char hex[2 * sizeof bytes + 1];
+  sodium_bin2hex(hex, sizeof hex, bytes, sizeof bytes);
+  return hex;
+}
+
 MeasurementArchive::MeasurementArchive() = default;
 MeasurementArchive::~MeasurementArchive() = default;
 
@@ -108,7 +122,15 @@ std::int64_t MeasurementArchive::Keep(ArchiveReadout& readout, const ReceivedDat
   return Active().Keep(readout, dataset, DigestOf(dataset));
 }
 
+Status MeasurementArchive::KeepReadout(ArchiveReadout& readout, const std::vector<ReceivedDataset>& datasets) {
+  std::vector<DatasetDigest> digests;
+  digests.reserve(datasets.size());
+  for (const auto& d : datasets) digests.push_back(DigestOf(d));
+  return Active().KeepReadout(readout, datasets, digests);
+}
+
 Status MeasurementArchive::CheckBeforeWriting() { return Active().CheckBeforeWriting(); }
+Result<std::vector<ArchiveReadout>> MeasurementArchive::Readouts() { return Active().Readouts(); }
 Result<std::vector<ArchivedDataset>> MeasurementArchive::List(const ArchiveFilter& filter) { return Active().List(filter); }
 Result<std::vector<std::int64_t>> MeasurementArchive::AllIds() { return Active().AllIds(); }
 Status MeasurementArchive::Fetch(const std::vector<std::int64_t>& ids, std::vector<ReceivedDataset>& out) {

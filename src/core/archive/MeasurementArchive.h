@@ -60,6 +60,8 @@ class MeasurementArchive {
   // Keeps one dataset of `readout` in one transaction; the same dataset of the same device is kept
   // once and linked to every read-out that read it. Answers the dataset's id, 0 on failure.
   std::int64_t Keep(ArchiveReadout& readout, const ReceivedDataset& dataset);
+  // Keeps a whole read-out (one copied from another archive) in one transaction: all or nothing.
+  Status KeepReadout(ArchiveReadout& readout, const std::vector<ReceivedDataset>& datasets);
   // Reads the archive through before a write, so that nothing is written into a damaged one.
   Status CheckBeforeWriting();
 
@@ -71,6 +73,8 @@ class MeasurementArchive {
   // The dataset ids of a read-out in the order it read them.
   std::vector<std::int64_t> ReadoutDatasets(std::int64_t readoutId);
   std::int64_t LastReadout();
+  // Every read-out, oldest first, with the number of its datasets.
+  Result<std::vector<ArchiveReadout>> Readouts();
   // The type, serial number, id, firmware and calibration date of the device that sent a dataset,
   // as its latest read-out recorded them; empty fields when the archive does not know them.
   DeviceInfo DeviceOf(std::int64_t datasetId);
@@ -123,6 +127,8 @@ class MeasurementArchive {
 // when HOME is unset). Empty when there is no home: nothing is kept then.
 // Each front end resolves it once at start and hands it to everything that opens the archive.
 std::string ResolveArchiveLocation(std::string_view chosen = {});
+// The setting "Team Archive": the shared archive that push and pull use when none is given.
+std::string TeamArchiveLocation();
 // The setting "Connect Timeout [s]" for an archive on a server (default 10).
 int ArchiveConnectTimeoutSeconds();
 // The setting "Keep read-outs in the archive" (default on).

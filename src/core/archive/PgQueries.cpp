@@ -126,6 +126,36 @@ std::vector<std::int64_t> PgStore::ReadoutDatasets(std::int64_t readoutId) {
   return ids;
 }
 
+Result<std::vector<ArchiveReadout>> PgStore::Readouts() {
+  if (!Readable()) return NotWritable();
+  auto rows = conn_->Exec(
+      "SELECT r.id, r.uid, v.serial, v.device_type, v.device_ident, r.time, r.program_version, r.firmware, r.origin, "
+      "r.calibration_date, r.project, r.site, r.note, "
+      "(SELECT COUNT(*) FROM readout_dataset WHERE readout_id = r.id) "
+      "FROM readout r JOIN device v ON v.id = r.device_id ORDER BY r.id");
+  if (!rows) return Failed(rows.error());
+  std::vector<ArchiveReadout> out;
+  for (int i = 0; i < rows->Count(); ++i) {
+    ArchiveReadout r;
+    r.id = rows->Int(i, 0);
+    r.uid = rows->Text(i, 1);
+    r.serialNumber = rows->Text(i, 2);
+    r.deviceType = rows->Text(i, 3);
+    r.deviceId = rows->Text(i, 4);
+    r.time = rows->Text(i, 5);
+    r.programVersion = rows->Text(i, 6);
+    r.firmware = rows->Text(i, 7);
+    r.origin = rows->Text(i, 8);
+    r.calibrationDate = rows->Text(i, 9);
+    r.project = rows->Text(i, 10);
+    r.site = rows->Text(i, 11);
+    r.note = rows->Text(i, 12);
+    r.kept = static_cast<int>(rows->Int(i, 13));
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
 std::int64_t PgStore::LastReadout() {
   if (!Readable()) return 0;
   auto rows = conn_->Exec("SELECT COALESCE(MAX(id), 0) FROM readout");
@@ -184,9 +214,10 @@ std::int64_t PgStore::KeepConfiguration(const std::string& serialNumber, ConfigD
   std::vector<Param> params{Number(*device), ArchiveUtcNowText(), std::string(ConfigDirectionKey(direction)),
                             pg::Connection::ByteaParam(bytes)};
   for (int count : counts) params.push_back(Number(count));
+  params.push_back(NewArchiveUid());
   auto made = conn_->Exec(
       "INSERT INTO configuration(device_id, time, direction, bytes, antennas, cables, standards, service_tables, "
-      "cell_name_tables, setups) VALUES($1, $2, $3, $4::bytea, $5, $6, $7, $8, $9, $10) RETURNING id",
+      "cell_name_tables, setups, uid) VALUES($1, $2, $3, $4::bytea, $5, $6, $7, $8, $9, $10, $11) RETURNING id",
       params);
   if (!made) return fail(made.error());
   if (auto committed = tx.Commit(); !committed) return fail(committed.error());

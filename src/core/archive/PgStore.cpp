@@ -144,24 +144,50 @@ std::int64_t PgStore::Keep(ArchiveReadout& readout, const ReceivedDataset& d, co
   };
   pg::Transaction tx(*conn_);
   if (auto begun = tx.Begin(); !begun) return fail(begun.error());
+  ArchiveReadout next = readout;
+  const auto id = KeepInTransaction(next, d, digest);
+  if (!id) return 0;
+  if (auto committed = tx.Commit(); !committed) return fail(committed.error());
+  readout = next;
+  return *id;
+}
+
+Status PgStore::KeepReadout(ArchiveReadout& readout, const std::vector<ReceivedDataset>& datasets,
+                            const std::vector<DatasetDigest>& digests) {
+  if (!Writable()) return NotWritable();
+  pg::Transaction tx(*conn_);
+  if (auto begun = tx.Begin(); !begun) return Failed(begun.error());
+  ArchiveReadout next = readout;
+  for (std::size_t k = 0; k < datasets.size() && k < digests.size(); ++k)
+    if (auto kept = KeepInTransaction(next, datasets[k], digests[k]); !kept) return kept.error();
+  if (auto committed = tx.Commit(); !committed) return Failed(committed.error());
+  readout = next;
+  return Ok();
+}
+
+Result<std::int64_t> PgStore::KeepInTransaction(ArchiveReadout& readout, const ReceivedDataset& d,
+                                                const DatasetDigest& digest) {
   ArchiveReadout who = readout;
   if (who.serialNumber.empty()) who.serialNumber = d.serialNumber;
   const auto device = DeviceIdFor(who);
-  if (!device) return fail(device.error());
+  if (!device) return Failed(device.error());
   std::int64_t readoutId = readout.id;
   if (readoutId == 0) {
+    if (readout.uid.empty()) readout.uid = NewArchiveUid();
     auto made = conn_->Exec(
-        "INSERT INTO readout(device_id, time, program_version, firmware, origin, calibration_date) "
-        "VALUES($1, $2, $3, $4, $5, $6) RETURNING id",
-        {Number(*device), Text(ArchiveUtcNowText()), Text(ProgramVersionText()), Text(who.firmware), Text(who.origin),
-         Text(who.calibrationDate)});
-    if (!made) return fail(made.error());
+        "INSERT INTO readout(device_id, time, program_version, firmware, origin, calibration_date, uid, project, "
+        "site, note) VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10) RETURNING id",
+        {Number(*device), Text(who.time.empty() ? ArchiveUtcNowText() : who.time),
+         Text(who.programVersion.empty() ? ProgramVersionText() : who.programVersion), Text(who.firmware),
+         Text(who.origin), Text(who.calibrationDate), Text(readout.uid), Text(who.project), Text(who.site),
+         Text(who.note)});
+    if (!made) return Failed(made.error());
     readoutId = made->Int(0, 0);
     if (!who.firmware.empty()) {
       if (auto f = conn_->Exec("INSERT INTO device_firmware(device_id, version) VALUES($1, $2) ON CONFLICT DO NOTHING",
                                {Number(*device), Text(who.firmware)});
           !f)
-        return fail(f.error());
+        return Failed(f.error());
     }
   }
   const auto findDataset = [&]() -> Result<std::int64_t> {
@@ -173,7 +199,7 @@ std::int64_t PgStore::Keep(ArchiveReadout& readout, const ReceivedDataset& d, co
   // Looked up first, so that a dataset read again takes no id; another program may keep the same
   // dataset at the same moment: the unique key decides, and the one that waited finds the other's row.
   auto known = findDataset();
-  if (!known) return fail(known.error());
+  if (!known) return Failed(known.error());
   std::int64_t datasetId = *known;
   if (datasetId == 0) {
     auto inserted = conn_->Exec(
@@ -183,28 +209,27 @@ std::int64_t PgStore::Keep(ArchiveReadout& readout, const ReceivedDataset& d, co
         {Number(*device), DigestParam(digest), Number(d.major), Number(d.minor), Number(d.patch), Text(d.info),
          Text(d.comment), Number(d.type), Text(d.storeMode), Real(d.dateTime), Text(d.commentText), Number(d.subCount),
          Number(static_cast<std::int64_t>(d.valueCount))});
-    if (!inserted) return fail(inserted.error());
+    if (!inserted) return Failed(inserted.error());
     if (inserted->Count() == 1) {
       datasetId = inserted->Int(0, 0);
       for (std::size_t k = 0; k < d.records.size(); ++k) {
         if (auto r = conn_->Exec("INSERT INTO record(dataset_id, idx, text) VALUES($1, $2, $3)",
                                  {Number(datasetId), Number(static_cast<std::int64_t>(k)), Text(d.records[k])});
             !r)
-          return fail(r.error());
+          return Failed(r.error());
       }
     } else {
       auto other = findDataset();
-      if (!other) return fail(other.error());
+      if (!other) return Failed(other.error());
       datasetId = *other;
-      if (datasetId == 0) return fail(Fail(Substitute(LoadString(text::kPgFailed), {display_, "dataset"})));
+      if (datasetId == 0) return Failed(Fail(Substitute(LoadString(text::kPgFailed), {display_, "dataset"})));
     }
   }
   if (auto link = conn_->Exec(
           "INSERT INTO readout_dataset(readout_id, dataset_id, position) VALUES($1, $2, $3) ON CONFLICT DO NOTHING",
           {Number(readoutId), Number(datasetId), Number(readout.kept)});
       !link)
-    return fail(link.error());
-  if (auto committed = tx.Commit(); !committed) return fail(committed.error());
+    return Failed(link.error());
   readout.id = readoutId;
   ++readout.kept;
   return datasetId;

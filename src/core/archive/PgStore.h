@@ -24,6 +24,8 @@ class PgStore final : public ArchiveStore {
 
   Status CheckBeforeWriting() override;
   std::int64_t Keep(ArchiveReadout& readout, const ReceivedDataset& dataset, const DatasetDigest& digest) override;
+  Status KeepReadout(ArchiveReadout& readout, const std::vector<ReceivedDataset>& datasets,
+                     const std::vector<DatasetDigest>& digests) override;
   Result<int> Delete(const std::vector<std::int64_t>& ids) override;
 
   Result<std::vector<ArchivedDataset>> List(const ArchiveFilter& filter) override;
@@ -31,6 +33,7 @@ class PgStore final : public ArchiveStore {
   Status Fetch(const std::vector<std::int64_t>& ids, std::vector<ReceivedDataset>& out) override;
   std::vector<std::int64_t> ReadoutDatasets(std::int64_t readoutId) override;
   std::int64_t LastReadout() override;
+  Result<std::vector<ArchiveReadout>> Readouts() override;
   DeviceInfo DeviceOf(std::int64_t datasetId) override;
   std::vector<std::string> CheckStorage() override;
   std::int64_t RecordBytes() override;
@@ -49,6 +52,9 @@ class PgStore final : public ArchiveStore {
   Error Failed(const Error& error);
   Error NotWritable() const;
   Result<std::int64_t> DeviceIdFor(const ArchiveReadout& readout);
+  // Keeps one dataset inside the caller's transaction.
+  Result<std::int64_t> KeepInTransaction(ArchiveReadout& readout, const ReceivedDataset& dataset,
+                                         const DatasetDigest& digest);
 
   std::optional<pg::Connection> conn_;
   std::string display_;

@@ -97,6 +97,36 @@ std::vector<std::int64_t> SqliteStore::ReadoutDatasets(std::int64_t readoutId) {
   return ids;
 }
 
+Result<std::vector<ArchiveReadout>> SqliteStore::Readouts() {
+  if (!Readable()) return ReadFailure();
+  SqliteStmt s(db_,
+               "SELECT r.id, r.uid, v.serial, v.device_type, v.device_ident, r.time, r.program_version, r.firmware, "
+               "r.origin, r.calibration_date, r.project, r.site, r.note, "
+               "(SELECT COUNT(*) FROM readout_dataset WHERE readout_id = r.id) "
+               "FROM readout r JOIN device v ON v.id = r.device_id ORDER BY r.id");
+  std::vector<ArchiveReadout> out;
+  while (s.Step()) {
+    ArchiveReadout r;
+    r.id = s.Int(0);
+    r.uid = s.Text(1);
+    r.serialNumber = s.Text(2);
+    r.deviceType = s.Text(3);
+    r.deviceId = s.Text(4);
+    r.time = s.Text(5);
+    r.programVersion = s.Text(6);
+    r.firmware = s.Text(7);
+    r.origin = s.Text(8);
+    r.calibrationDate = s.Text(9);
+    r.project = s.Text(10);
+    r.site = s.Text(11);
+    r.note = s.Text(12);
+    r.kept = static_cast<int>(s.Int(13));
+    out.push_back(std::move(r));
+  }
+  if (s.Failed()) return ReadFailure();
+  return out;
+}
+
 std::int64_t SqliteStore::LastReadout() { return db_.QueryInt("SELECT MAX(id) FROM readout", 0); }
 
 Status SqliteStore::Fetch(const std::vector<std::int64_t>& ids, std::vector<ReceivedDataset>& out) {
@@ -219,10 +249,11 @@ std::int64_t SqliteStore::KeepConfiguration(const std::string& serialNumber, Con
   if (device == 0) return failed();
   SqliteStmt s(db_,
                "INSERT INTO configuration(device_id, time, direction, bytes, antennas, cables, standards, "
-               "service_tables, cell_name_tables, setups) VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10)");
+               "service_tables, cell_name_tables, setups, uid) VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11)");
   s.Bind(1, device).Bind(2, ArchiveUtcNowText()).Bind(3, std::string_view(ConfigDirectionKey(direction)));
   s.BindBlob(4, bytes.data(), bytes.size());
   for (int i = 0; i < 6; ++i) s.Bind(5 + i, static_cast<std::int64_t>(counts[static_cast<size_t>(i)]));
+  s.Bind(11, NewArchiveUid());
   s.Step();
   if (s.Failed()) return failed();
   const std::int64_t id = db_.LastInsertId();

@@ -332,6 +332,38 @@ std::int64_t SqliteStore::Keep(ArchiveReadout& readout, const ReceivedDataset& d
     NoteWriteFailure();
     return 0;
   }
+  ArchiveReadout next = readout;
+  const std::int64_t id = KeepInTransaction(next, d, digest);
+  if (id == 0) return 0;
+  if (!tx.Commit()) {
+    NoteWriteFailure();
+    return 0;
+  }
+  readout = next;
+  return id;
+}
+
+Status SqliteStore::KeepReadout(ArchiveReadout& readout, const std::vector<ReceivedDataset>& datasets,
+                                const std::vector<DatasetDigest>& digests) {
+  if (!Writable()) return NotWritableError();
+  SqliteTransaction tx(db_);
+  if (!tx.Began()) {
+    NoteWriteFailure();
+    return Fail(message_, db_.ErrorText());
+  }
+  ArchiveReadout next = readout;
+  for (std::size_t k = 0; k < datasets.size() && k < digests.size(); ++k)
+    if (KeepInTransaction(next, datasets[k], digests[k]) == 0) return Fail(message_, db_.ErrorText());
+  if (!tx.Commit()) {
+    NoteWriteFailure();
+    return Fail(message_, db_.ErrorText());
+  }
+  readout = next;
+  return Ok();
+}
+
+std::int64_t SqliteStore::KeepInTransaction(ArchiveReadout& readout, const ReceivedDataset& d,
+                                            const DatasetDigest& digest) {
   std::int64_t readoutId = readout.id;
   const auto fail = [this] {
     NoteWriteFailure();
@@ -342,11 +374,16 @@ std::int64_t SqliteStore::Keep(ArchiveReadout& readout, const ReceivedDataset& d
   const std::int64_t device = DeviceIdFor(who);
   if (device == 0) return fail();
   if (readoutId == 0) {
+    if (readout.uid.empty()) readout.uid = NewArchiveUid();
     SqliteStmt s(db_,
-                 "INSERT INTO readout(device_id, time, program_version, firmware, origin, calibration_date) "
-                 "VALUES(?1,?2,?3,?4,?5,?6)");
-    s.Bind(1, device).Bind(2, UtcNowText()).Bind(3, ProgramVersionText()).Bind(4, who.firmware).Bind(5, who.origin);
-    s.Bind(6, who.calibrationDate);
+                 "INSERT INTO readout(device_id, time, program_version, firmware, origin, calibration_date, uid, "
+                 "project, site, note) VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10)");
+    s.Bind(1, device)
+        .Bind(2, who.time.empty() ? UtcNowText() : who.time)
+        .Bind(3, who.programVersion.empty() ? ProgramVersionText() : who.programVersion)
+        .Bind(4, who.firmware)
+        .Bind(5, who.origin);
+    s.Bind(6, who.calibrationDate).Bind(7, readout.uid).Bind(8, who.project).Bind(9, who.site).Bind(10, who.note);
     s.Step();
     if (s.Failed()) return fail();
     readoutId = db_.LastInsertId();
@@ -396,7 +433,7 @@ std::int64_t SqliteStore::Keep(ArchiveReadout& readout, const ReceivedDataset& d
   SqliteStmt link(db_, "INSERT OR IGNORE INTO readout_dataset(readout_id, dataset_id, position) VALUES(?1,?2,?3)");
   link.Bind(1, readoutId).Bind(2, datasetId).Bind(3, std::int64_t{readout.kept});
   link.Step();
-  if (link.Failed() || !tx.Commit()) return fail();
+  if (link.Failed()) return fail();
   readout.id = readoutId;
   ++readout.kept;
   return datasetId;

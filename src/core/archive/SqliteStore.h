@@ -7,6 +7,8 @@
 //   2  firmware versions seen per device, index on the dataset date
 //   3  configurations read from and sent to devices (the configuration history)
 //   4  the calibration date of each read-out
+//   5  an id of each read-out and kept configuration that stays the same in every archive it is
+//      copied to; a read-out's project, site and note
 #include <string>
 
 #include "archive/ArchiveStore.h"
@@ -40,6 +42,8 @@ class SqliteStore final : public ArchiveStore {
 
   Status CheckBeforeWriting() override;
   std::int64_t Keep(ArchiveReadout& readout, const ReceivedDataset& dataset, const DatasetDigest& digest) override;
+  Status KeepReadout(ArchiveReadout& readout, const std::vector<ReceivedDataset>& datasets,
+                     const std::vector<DatasetDigest>& digests) override;
   Result<int> Delete(const std::vector<std::int64_t>& ids) override;
 
   Result<std::vector<ArchivedDataset>> List(const ArchiveFilter& filter) override;
@@ -47,6 +51,7 @@ class SqliteStore final : public ArchiveStore {
   Status Fetch(const std::vector<std::int64_t>& ids, std::vector<ReceivedDataset>& out) override;
   std::vector<std::int64_t> ReadoutDatasets(std::int64_t readoutId) override;
   std::int64_t LastReadout() override;
+  Result<std::vector<ArchiveReadout>> Readouts() override;
   DeviceInfo DeviceOf(std::int64_t datasetId) override;
   std::vector<std::string> CheckStorage() override;
   std::int64_t RecordBytes() override;
@@ -87,6 +92,8 @@ class SqliteStore final : public ArchiveStore {
   Error NotWritableError() const;
   void NoteWriteFailure();
   std::int64_t DeviceIdFor(const ArchiveReadout& readout);
+  // Keeps one dataset inside the caller's transaction; 0 after NoteWriteFailure.
+  std::int64_t KeepInTransaction(ArchiveReadout& readout, const ReceivedDataset& dataset, const DatasetDigest& digest);
 
   SqliteDb db_;
   std::string path_;

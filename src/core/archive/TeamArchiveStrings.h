@@ -8,5 +8,10 @@ inline constexpr char kPgUnreachable[] = "archive.PgUnreachable";
 inline constexpr char kPgReadOnlyUser[] = "archive.PgReadOnlyUser";
 inline constexpr char kPgFailed[] = "archive.PgFailed";
 inline constexpr char kPgForeign[] = "archive.PgForeign";
+inline constexpr char kNoTeamArchive[] = "archive.NoTeamArchive";
+inline constexpr char kSyncProgress[] = "archive.SyncProgress";
+inline constexpr char kPushed[] = "archive.Pushed";
+inline constexpr char kPulled[] = "archive.Pulled";
+inline constexpr char kSyncStopped[] = "archive.SyncStopped";
 
 }  // namespace zep::text
