@@ -1,5 +1,6 @@
 #include "datalog/DatasetExport.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
@@ -184,6 +185,16 @@ class CsvOutput : public ExportOutput {
   bool failed_ = false;
 };
 
+// A workbook written in constant-memory mode holds a temporary file open per worksheet until it is
+// saved: a workbook of more sub-datasets than the usual soft limit of 1024 open files needs more.
+void AllowOpenFilesUpToTheHardLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+  }
+}
+
 class XlsxOutput : public ExportOutput {
  public:
   XlsxOutput(const ExportFormatParameters& params, ExportHost& host) : params_(params), host_(host) {}
@@ -194,6 +205,7 @@ class XlsxOutput : public ExportOutput {
     if (!CanWriteTo(path)) return Fail(ExportWriteProblem(path));
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;  // rows go to disk as they are written
+    AllowOpenFilesUpToTheHardLimit();
     fd_ = CreateTempBeside(path, temp_);
     if (fd_ < 0 || !SetOutputMode(fd_, path)) {
       CloseTemp(true);

@@ -1,5 +1,7 @@
 // Export from the archive a batch at a time writes what an export of the whole selection loaded at
 // once writes, byte for byte, over several devices whose datasets the archive holds interleaved.
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,6 +106,25 @@ TEST_F(StreamedExport, WritesTheBytesOfAWholeStoreExport) {
       EXPECT_FALSE(std::filesystem::exists(NumberedFileName(streamed, files)));
     }
   }
+}
+
+// Every sub-dataset is a worksheet, and the workbook keeps a file open for each until it is saved:
+// more worksheets than the soft limit of open files must still make a workbook.
+TEST_F(StreamedExport, AWorkbookOfMoreWorksheetsThanTheOpenFilesLimit) {
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  if (saved.rlim_max != RLIM_INFINITY && saved.rlim_max < 2048) GTEST_SKIP() << "the hard limit leaves no room";
+  rlimit low = saved;
+  low.rlim_cur = 256;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+  params.exportToExcel = true;
+  std::vector<std::int64_t> ids;
+  for (std::int64_t id = 1; id <= 600; ++id) ids.push_back(id);  // 1200 sub-datasets
+  SilentHost host;
+  const StreamedExportResult result = RunStreamedExport(ids, Fetch(), params, dir.File("all.xlsx"), host);
+  ::setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_EQ(result.outcome, StreamedExportOutcome::Written) << (host.messages.empty() ? "" : host.messages.front());
+  EXPECT_GT(std::filesystem::file_size(dir.File("all.xlsx")), 0u);
 }
 
 TEST_F(StreamedExport, ADatasetThatDoesNotParseLeavesNoFileAndNoneOfTheIdsNone) {
