@@ -2,6 +2,7 @@
 // 3 times as long as ten times 10 000 (goal_ratio = 3 / (t(100 000) / (10 t(10 000))), at least 1),
 // and the peak memory of the export does not grow with the number (peak_heap_MB, rss_growth_MB:
 // each size runs in a child process of its own, so the filled archive of this one does not count).
+// Also the same datasets opened into a store, as the window opens them.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -199,6 +200,32 @@ void BM_ArchiveCsvExport(benchmark::State& state) {
   state.counters["large_file_MB"] = large.fileMB;
 }
 BENCHMARK(BM_ArchiveCsvExport)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The window opens archived datasets into its store (and exports that store): building 100 000
+// takes about ten times as long as 10 000, not a hundred (each dataset's copy number).
+void BM_ArchiveOpenIntoStore(benchmark::State& state) {
+  Fixture& f = Archive();
+  if (!f.ok) return state.SkipWithError("the archive could not be filled");
+  zep::MeasurementArchive archive;
+  if (!archive.Open(f.path, zep::MeasurementArchive::Access::Read)) return state.SkipWithError("no archive");
+  double seconds[2] = {0, 0};
+  for (auto _ : state) {
+    for (int k = 0; k < 2; ++k) {
+      std::vector<std::int64_t> ids;
+      for (int i = 1; i <= (k == 0 ? kSmall : kLarge); ++i) ids.push_back(i);
+      const auto start = std::chrono::steady_clock::now();
+      zep::CDatasetTree store;
+      if (!archive.LoadInto(store, ids)) return state.SkipWithError("a dataset did not load");
+      seconds[k] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+  }
+  const double ratio = seconds[1] / (10 * seconds[0]);
+  state.counters["small_s"] = seconds[0];
+  state.counters["large_s"] = seconds[1];
+  state.counters["time_ratio"] = ratio;  // linear: about 1
+  state.counters["goal_ratio"] = kTimeGoal / ratio;
+}
+BENCHMARK(BM_ArchiveOpenIntoStore)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 
