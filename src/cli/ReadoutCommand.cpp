@@ -303,7 +303,10 @@ int ExportFetched(const std::vector<std::int64_t>& ids, const DatasetFetch& fetc
     case StreamedExportOutcome::Stopped: return status;
     case StreamedExportOutcome::NoDatasets: std::cerr << LoadString(text::kArchiveNoDatasets) << std::endl; break;
     case StreamedExportOutcome::Unparsable:
-      std::cerr << Substitute(LoadString(text::kArchiveUnparsable), {std::to_string(outcome.unparsable)}) << std::endl;
+      std::cerr << Substitute(LoadString(text::ForCount(outcome.unparsable, text::kArchiveUnparsable,
+                                                        text::kArchiveUnparsableOne)),
+                              {std::to_string(outcome.unparsable)})
+                << std::endl;
       break;
     case StreamedExportOutcome::ReadFailed: std::cerr << outcome.readError.message << std::endl; break;
   }

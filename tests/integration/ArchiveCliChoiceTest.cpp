@@ -18,6 +18,7 @@
 #include "support/SimProcess.h"
 #include "support/SimTestUtil.h"
 #include "support/IsolatedSettings.h"
+#include "archive/Sqlite.h"
 
 namespace {
 
@@ -133,6 +134,17 @@ TEST(ArchiveCliChoice, ArchiveCommandsAnswerAsTheUserReadsThem) {
     for (const std::string& s : c.says) EXPECT_TRUE(Contains(r.out + r.err, s)) << s << "\n" << r.out << r.err;
     for (const std::string& s : c.saysNot) EXPECT_FALSE(Contains(r.out + r.err, s)) << s << "\n" << r.out << r.err;
   }
+  // A kept record that no longer parses: the export says so in the singular and leaves no file.
+  {
+    zep::SqliteDb db;
+    ASSERT_TRUE(db.Open(other, false, false));
+    ASSERT_TRUE(db.Exec("UPDATE record SET text = 'not a record'"));
+  }
+  ZepRun broken = RunZep(dir, {"--archive", other, "archive", "export", "--ids", "all", "--csv", dir.File("b.csv")});
+  EXPECT_EQ(broken.exitCode, 1);
+  EXPECT_TRUE(Contains(broken.err, "1 dataset could not be read again")) << broken.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.File("b.csv")));
+
   // Dataset 4 came with the second read-out.
   const std::string list = RunZep(dir, {"archive", "list"}).out;
   EXPECT_TRUE(std::regex_search(list, std::regex("(^|\n)4(\t[^\t\n]*){6}\t2\t"))) << list;
