@@ -154,3 +154,28 @@ TEST(ArchiveCliChoice, ArchiveCommandsAnswerAsTheUserReadsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A push whose backup the history cannot keep says that the read went well and only keeping it
+// failed, and writes nothing to the meter.
+TEST(ArchiveCliChoice, PushWhoseBackupCannotBeKeptNamesWhatFailed) {
+  SimTempDir dir;
+  const std::string file = dir.File("demo.zep");
+  const std::string log = dir.File("sim.log");
+  SimProcess sim({"--profile", "demo", "--log", log});
+  ASSERT_EQ(RunZep(dir, {"config", "pull", file, "--port", sim.portPath()}).exitCode, 0);
+  const std::string foreign = dir.File("notes.txt");
+  ASSERT_TRUE(zep::test::WriteWholeFile(foreign, "my notes, not a database\n"));
+  const ZepRun push =
+      RunZep(dir, {"--archive", foreign, "config", "push", file, "--yes", "--setups", "ignore", "--port", sim.portPath()});
+  EXPECT_EQ(push.exitCode, 1);
+  EXPECT_TRUE(Contains(push.err, "was read, but its backup could not be kept in the configuration history, so nothing "
+                                 "was sent"))
+      << push.err;
+  EXPECT_FALSE(Contains(push.err, "could not be read for the backup")) << push.err;
+  EXPECT_FALSE(Contains(push.err, "datasets")) << push.err;
+  EXPECT_FALSE(Contains(zep::test::ReadWholeFile(log), "CT_ANT_CLR_ALL"));
+}
+
+}  // namespace
