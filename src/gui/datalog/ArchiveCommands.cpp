@@ -13,6 +13,7 @@
 #include "archive/ArchivedDevice.h"
 #include "archive/MeasurementArchive.h"
 #include "datalog/DatasetReadout.h"
+#include "datalog/DatasetsFileLimit.h"
 #include "gui/widgets/GuiText.h"
 #include "gui/widgets/MessageHook.h"
 #include "gui/archive/ArchiveDlg.h"
@@ -156,6 +157,8 @@ void ImportDatasetsFile(CDatalogDoc& doc, QString path) {
       failure = archive.Message();
     } else if (const auto sound = archive.CheckBeforeWriting(); !sound) {
       failure = sound.error().message;
+    } else if (const auto bounded = CheckDatasetsFileSize(file); !bounded) {
+      failure = bounded.error().message;
     } else if (const auto imported = archive.Import(file); !imported) {
       failure = imported.error().message;
     } else {
