@@ -85,14 +85,14 @@ int RunList(const ArchiveOptions& o) {
   if (!o.type.empty()) filter.typeMask = ParseArchiveFilter(o.type).typeMask;
   for (const auto& [text, until] : {std::pair{o.since, false}, std::pair{o.until, true}}) {
     if (text.empty()) continue;
-    const auto day = ParseArchiveDate(text);
+    const auto day = ParseListDay(text);
     if (!day) {
-      std::cerr << Substitute(LoadString(text::kArchiveBadDate), {text}) << std::endl;
+      std::cerr << Substitute(LoadString(text::kArchiveBadDate), {ListDayPattern(), text}) << std::endl;
       return kExitUsage;
     }
     (until ? filter.until : filter.since) = until ? *day + 1 : *day;
   }
-  if (!o.readout.empty()) {
+  if (!o.readout.empty() && o.readout != "last") {
     bool all = false;
     std::vector<std::int64_t> one;
     if (!ParseArchiveIds(o.readout, one, all) || one.size() != 1) {
@@ -103,6 +103,14 @@ int RunList(const ArchiveOptions& o) {
   }
   MeasurementArchive archive;
   if (!OpenArchive(archive, o, false)) return kExitFailure;
+  // A read-out is chosen as export chooses it: "last", and one that is not there is said so.
+  if (!o.readout.empty()) {
+    if (o.readout == "last") filter.readoutId = archive.LastReadout();
+    if (filter.readoutId <= 0 || archive.ReadoutDatasets(filter.readoutId).empty()) {
+      std::cerr << Substitute(LoadString(text::kArchiveNoReadout), {o.readout}) << std::endl;
+      return kExitFailure;
+    }
+  }
   const auto listed = archive.List(filter);
   if (!listed) {
     std::cerr << listed.error().message << std::endl;
@@ -128,8 +136,10 @@ int RunList(const ArchiveOptions& o) {
   for (const auto& r : rows)
     std::cout << r.id << '\t' << EscapeControlChars(r.serialNumber) << '\t' << FormatDateTimeText(OleDate(r.dateTime))
               << '\t' << DatasetTypeName(r.type) << '\t' << EscapeControlChars(r.storeMode) << '\t' << r.subCount << '\t'
-              << r.valueCount << '\t' << EscapeControlChars(r.comment) << '\n';
-  std::cout << Substitute(LoadString(text::kArchiveCount), {std::to_string(rows.size())}) << std::endl;
+              << r.valueCount << '\t' << r.readoutId << '\t' << EscapeControlChars(r.comment) << '\n';
+  std::cout << Substitute(LoadString(text::ForCount(rows.size(), text::kArchiveCount, text::kArchiveCountOne)),
+                          {std::to_string(rows.size())})
+            << std::endl;
   return kExitOk;
 }
 
@@ -145,10 +155,11 @@ int RunExport(const ArchiveOptions& o) {
   if (!OpenArchive(archive, o, false)) return kExitFailure;
   if (!RefuseArchiveOutput(archive, o.exportChoice.csv) || !RefuseArchiveOutput(archive, o.exportChoice.xlsx))
     return kExitFailure;
-  CDatasetTree store;
-  if (const int r = LoadChosen(archive, o, store); r != kExitOk) return r;
-  archive.Close();
-  return ExportStore(store, o.exportChoice);
+  std::vector<std::int64_t> ids;
+  if (const int chosen = ChosenIds(archive, o, ids); chosen != kExitOk) return chosen;
+  return ExportFetched(ids, [&archive](const std::vector<std::int64_t>& part, std::vector<ReceivedDataset>& out) {
+    return archive.Fetch(part, out);
+  }, o.exportChoice);
 }
 
 // The same report as zep report --readout, of archived datasets: the summary shows the device of
@@ -194,12 +205,18 @@ int RunImport(const ArchiveOptions& o) {
     std::cerr << sound.error().message << std::endl;
     return kExitFailure;
   }
+  // What was there before tells the new datasets from those the archive already held.
+  const auto before = archive.AllIds();
   const auto n = archive.Import(o.file);
   if (!n) {
     std::cerr << n.error().message << std::endl;
     return kExitFailure;
   }
-  std::cout << Substitute(LoadString(text::kArchiveImported), {std::to_string(*n), o.file}) << std::endl;
+  const auto after = archive.AllIds();
+  const long long added = before && after ? static_cast<long long>(after->size()) - static_cast<long long>(before->size()) : *n;
+  std::cout << Substitute(LoadString(text::ForCount(*n, text::kArchiveImported, text::kArchiveImportedOne)),
+                          {std::to_string(*n), o.file, std::to_string(added), std::to_string(*n - added)})
+            << std::endl;
   return kExitOk;
 }
 
@@ -209,7 +226,10 @@ int RunDelete(const ArchiveOptions& o) {
   std::vector<std::int64_t> ids;
   if (const int chosen = ChosenIds(archive, o, ids); chosen != kExitOk) return chosen;
   if (!o.yes) {
-    std::cerr << Substitute(LoadString(text::kArchiveDeleteQuestion), {std::to_string(ids.size())}) << std::flush;
+    std::cerr << Substitute(LoadString(text::ForCount(ids.size(), text::kArchiveDeleteQuestion,
+                                                      text::kArchiveDeleteQuestionOne)),
+                            {std::to_string(ids.size())})
+              << std::flush;
     std::string answer;
     if (!std::getline(std::cin, answer) || (answer != "y" && answer != "yes")) return kExitFailure;
   }
@@ -218,7 +238,9 @@ int RunDelete(const ArchiveOptions& o) {
     std::cerr << n.error().message << std::endl;
     return kExitFailure;
   }
-  std::cout << Substitute(LoadString(text::kArchiveDeleted), {std::to_string(*n)}) << std::endl;
+  std::cout << Substitute(LoadString(text::ForCount(*n, text::kArchiveDeleted, text::kArchiveDeletedOne)),
+                          {std::to_string(*n)})
+            << std::endl;
   return kExitOk;
 }
 
@@ -228,7 +250,9 @@ int RunCheck(const ArchiveOptions& o) {
   const auto faults = archive.Check();
   if (faults.empty()) {
     const auto ids = archive.AllIds();
-    std::cout << Substitute(LoadString(text::kArchiveSound), {archive.Path(), std::to_string(ids ? ids->size() : 0)})
+    const std::size_t count = ids ? ids->size() : 0;
+    std::cout << Substitute(LoadString(text::ForCount(count, text::kArchiveSound, text::kArchiveSoundOne)),
+                            {archive.Path(), std::to_string(count)})
               << std::endl;
     return kExitOk;
   }
@@ -256,10 +280,10 @@ void Register(CLI::App& app, Context& context) {
   std::vector<std::string> keywords;
   for (const DatasetType& type : DatasetTypes()) keywords.emplace_back(type.keyword);
   list->add_option("--type", o->type, "datasets of this type")->check(CLI::IsMember(keywords));
-  list->add_option("--since", o->since, "datasets measured on or after this day (YYYY-MM-DD)");
-  list->add_option("--until", o->until, "datasets measured on or before this day (YYYY-MM-DD)");
+  list->add_option("--since", o->since, "datasets measured on or after this day (YYYY-MM-DD, or as the list writes dates)");
+  list->add_option("--until", o->until, "datasets measured on or before this day (YYYY-MM-DD, or as the list writes dates)");
   list->add_option("--comment", o->comment, "datasets whose comment holds these words");
-  list->add_option("--readout", o->readout, "datasets of one read-out (its id)");
+  list->add_option("--readout", o->readout, "datasets of one read-out (its id, or last)");
   list->add_flag("--json", o->json, "machine-readable output");
   list->callback([o, &exitCode] { exitCode = RunList(*o); });
 

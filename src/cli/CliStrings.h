@@ -19,15 +19,21 @@ inline constexpr char kSummaryDataOne[] = "cli.SummaryDataOne";
 inline constexpr char kPushNeedsZep[] = "cli.PushNeedsZep";
 inline constexpr char kArchiveColumns[] = "cli.ArchiveColumns";
 inline constexpr char kArchiveCount[] = "cli.ArchiveCount";
+inline constexpr char kArchiveCountOne[] = "cli.ArchiveCountOne";
 inline constexpr char kArchiveBadIds[] = "cli.ArchiveBadIds";
 inline constexpr char kArchiveBadDate[] = "cli.ArchiveBadDate";
 inline constexpr char kArchiveNoDatasets[] = "cli.ArchiveNoDatasets";
 inline constexpr char kArchiveNoReadout[] = "cli.ArchiveNoReadout";
 inline constexpr char kArchiveUnparsable[] = "cli.ArchiveUnparsable";
+inline constexpr char kArchiveUnparsableOne[] = "cli.ArchiveUnparsableOne";
 inline constexpr char kArchiveImported[] = "cli.ArchiveImported";
+inline constexpr char kArchiveImportedOne[] = "cli.ArchiveImportedOne";
 inline constexpr char kArchiveDeleteQuestion[] = "cli.ArchiveDeleteQuestion";
+inline constexpr char kArchiveDeleteQuestionOne[] = "cli.ArchiveDeleteQuestionOne";
 inline constexpr char kArchiveDeleted[] = "cli.ArchiveDeleted";
+inline constexpr char kArchiveDeletedOne[] = "cli.ArchiveDeletedOne";
 inline constexpr char kArchiveSound[] = "cli.ArchiveSound";
+inline constexpr char kArchiveSoundOne[] = "cli.ArchiveSoundOne";
 inline constexpr char kArchiveFaults[] = "cli.ArchiveFaults";
 inline constexpr char kExposureBadThreshold[] = "cli.ExposureBadThreshold";
 inline constexpr char kExposureBadExtrapolation[] = "cli.ExposureBadExtrapolation";
@@ -44,5 +50,13 @@ inline constexpr char kStandardsLimitAt[] = "cli.StandardsLimitAt";
 inline constexpr char kStandardsReading[] = "cli.StandardsReading";
 inline constexpr char kReadoutData[] = "cli.ReadoutData";
 inline constexpr char kReadoutList[] = "cli.ReadoutList";
+inline constexpr char kReadoutKept[] = "cli.ReadoutKept";
+inline constexpr char kReadoutKeptOne[] = "cli.ReadoutKeptOne";
+
+// The text for `count` things: the "...One" entry for exactly one ("1 dataset", not "1 datasets").
+template <typename N>
+constexpr const char* ForCount(N count, const char* many, const char* one) {
+  return count == 1 ? one : many;
+}
 
 }  // namespace zep::cli::text

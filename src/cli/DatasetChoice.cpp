@@ -4,6 +4,7 @@
 
 #include "CliCommand.h"
 #include "CliStrings.h"
+#include "app/AppStrings.h"
 #include "app/Strings.h"
 #include "archive/MeasurementArchive.h"
 #include "base/TextHelpers.h"
@@ -66,6 +67,41 @@ int LoadArchiveChoice(const ArchiveChoice& choice, CDatasetTree& store) {
   return LoadArchiveIds(archive, ids, store);
 }
 
+std::string ListDayPattern() {
+  std::string pattern;
+  const std::string format = LoadString(str::kDatePattern);
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%' || i + 1 == format.size()) {
+      pattern += format[i];
+      continue;
+    }
+    const char c = format[++i];
+    pattern += c == 'Y' ? "YYYY" : c == 'y' ? "YY" : c == 'm' ? "MM" : c == 'd' ? "DD" : std::string(1, c);
+  }
+  return pattern;
+}
+
+std::optional<double> ParseListDay(const std::string& text) {
+  if (auto day = ParseArchiveDate(text)) return day;
+  const std::string pattern = ListDayPattern();
+  if (text.size() != pattern.size()) return std::nullopt;
+  std::string year, month, day;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char p = pattern[i], c = text[i];
+    std::string* field = p == 'Y' ? &year : p == 'M' ? &month : p == 'D' ? &day : nullptr;
+    if (!field) {
+      if (c != p) return std::nullopt;
+    } else if (c < '0' || c > '9') {
+      return std::nullopt;
+    } else {
+      *field += c;
+    }
+  }
+  if (month.size() != 2 || day.size() != 2 || (year.size() != 4 && year.size() != 2)) return std::nullopt;
+  if (year.size() == 2) year = "20" + year;  // as dates typed elsewhere read two digits
+  return ParseArchiveDate(year + "-" + month + "-" + day);
+}
+
 int ChooseArchiveIds(MeasurementArchive& archive, const std::string& readout, const std::string& idsText,
                      std::vector<std::int64_t>& ids) {
   if (!readout.empty()) {
@@ -79,8 +115,9 @@ int ChooseArchiveIds(MeasurementArchive& archive, const std::string& readout, co
     }
     ids = r > 0 ? archive.ReadoutDatasets(r) : std::vector<std::int64_t>{};
     if (ids.empty()) {
+      // An id that is not there is a fact about the archive, as a list of it says, not bad usage.
       std::cerr << Substitute(LoadString(text::kArchiveNoReadout), {readout}) << std::endl;
-      return kExitUsage;
+      return kExitFailure;
     }
     return kExitOk;
   }
@@ -104,7 +141,9 @@ int LoadArchiveIds(MeasurementArchive& archive, const std::vector<std::int64_t>&
   std::vector<std::int64_t> failed;
   const Status loaded = archive.LoadInto(store, ids, &failed);
   if (!failed.empty()) {
-    std::cerr << Substitute(LoadString(text::kArchiveUnparsable), {std::to_string(failed.size())}) << std::endl;
+    std::cerr << Substitute(LoadString(text::ForCount(failed.size(), text::kArchiveUnparsable, text::kArchiveUnparsableOne)),
+                            {std::to_string(failed.size())})
+              << std::endl;
     return kExitFailure;
   }
   if (!loaded) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,13 +30,19 @@ void AddArchiveChoice(CLI::App& command, ArchiveChoice& choice);
 int LoadArchiveChoice(const ArchiveChoice& choice, CDatasetTree& store);
 
 // The archive ids that `readout` (an id or "last") or else `idsText` (all, or numbers and ranges)
-// choose; after a message, kExitUsage on bad text or an unknown read-out, kExitFailure when the
-// archive cannot be read.
+// choose; after a message, kExitUsage on bad text, kExitFailure for a read-out the archive does not
+// hold ("there is no read-out 99") and when the archive cannot be read.
 int ChooseArchiveIds(MeasurementArchive& archive, const std::string& readout, const std::string& idsText,
                      std::vector<std::int64_t>& ids);
 // Builds the datasets `ids` into `store`; after a message, kExitFailure when one cannot be read or
 // none is there.
 int LoadArchiveIds(MeasurementArchive& archive, const std::vector<std::int64_t>& ids, CDatasetTree& store);
+
+// A day typed for --since/--until: YYYY-MM-DD, or as the dataset list writes dates ("05/12/2025").
+// An OLE date at midnight; none for other text.
+std::optional<double> ParseListDay(const std::string& text);
+// The date form the dataset list writes, as the user types it ("MM/DD/YYYY").
+std::string ListDayPattern();
 
 // Rows (0-based) of the datasets `choice` names, each 1-based number within 1..count. False with
 // the message in `error` for a malformed item or a number the device does not hold.

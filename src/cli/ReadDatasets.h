@@ -2,7 +2,11 @@
 // The read-out of `zep readout`, for other commands that work on the datasets of a device.
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "datalog/StreamedExport.h"
 
 namespace zep {
 class CDatasetTree;
@@ -30,6 +34,9 @@ struct ExportChoice {
 void AddExportOptions(CLI::App& command, ExportChoice& choice);
 // Exports the store with the read-out's export engine and format; answers an exit status.
 int ExportStore(CDatasetTree& store, const ExportChoice& choice);
+// The same for archived datasets, fetched a batch at a time while they are written, so that memory
+// does not grow with their number; answers an exit status after saying what went wrong.
+int ExportFetched(const std::vector<std::int64_t>& ids, const DatasetFetch& fetch, const ExportChoice& choice);
 
 // Lists the device's datasets on stdout and reads the chosen ones into `store`; `device` gets the
 // identity of the device. Answers an exit status (kExitFailure also for an incomplete read-out,

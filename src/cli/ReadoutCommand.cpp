@@ -1,6 +1,7 @@
 // zep readout: loads datasets from the device as "Load From Device" does, lists them, and prints or
 // exports the chosen ones (CSV or XLSX) with the export engine of the Read Out Data window.
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "datalog/DatasetReadout.h"
 #include "datalog/DatasetTree.h"
 #include "datalog/ExportFormat.h"
+#include "datalog/StreamedExport.h"
 #include "link/DeviceInfo.h"
 
 namespace zep::cli {
@@ -88,8 +90,8 @@ bool ApplyFormatOptions(const ReadoutOptions& o, ExportFormatParameters& p) {
   return true;
 }
 
-int RunExportStep(CDatasetTree& store, const ExportFormatParameters& params, const std::string& path,
-                  DeviceRunner& runner) {
+// Runs an export on the export worker with the bar and the questions of the command line.
+int RunExportJob(std::function<bool(ExportHost&)> job, const std::string& path, DeviceRunner& runner) {
   CliPrompts& prompts = runner.prompts();
   // The chosen file itself is confirmed here, as the export's file page does.
   std::error_code ec;
@@ -97,15 +99,12 @@ int RunExportStep(CDatasetTree& store, const ExportFormatParameters& params, con
     const int answer = prompts.AskReplaceFile(path);
     if (answer != id::kYes && answer != id::kYesToAll) return kExitFailure;
   }
-  ExportSelectionContext context;
-  context.NoteSelectionKind(true);
-  context.ApplySelection(store);
   ExportWorker worker(runner.dispatcher(), prompts);
   Progress& progress = runner.progress();
   const std::string label = LoadString(text::kExporting);
   int total = 0, done = 0;
   int result = -1;
-  const bool started = worker.Start(store, params, path, [&](const ExportNotification& n) {
+  const bool started = worker.StartJob(std::move(job), [&](const ExportNotification& n) {
     if (result >= 0) return;
     switch (n.code) {
       case exportcode::kRange: total = n.value; break;
@@ -124,6 +123,15 @@ int RunExportStep(CDatasetTree& store, const ExportFormatParameters& params, con
   if (result == kExitOk) progress.Update(100, label);
   progress.EndLine();
   return result;
+}
+
+int RunExportStep(CDatasetTree& store, const ExportFormatParameters& params, const std::string& path,
+                  DeviceRunner& runner) {
+  ExportSelectionContext context;
+  context.NoteSelectionKind(true);
+  context.ApplySelection(store);
+  return RunExportJob([&store, params, path](ExportHost& host) { return RunExport(store, params, path, host); }, path,
+                      runner);
 }
 
 // The read-out step a command stands for, in the user's words; empty for other commands.
@@ -154,10 +162,12 @@ int ReadStore(DeviceRunner& runner, const std::string& datasets, CDatasetTree& s
   CliPrompts& prompts = runner.prompts();
   prompts.setDatasetChoice(datasets);
   std::shared_ptr<CDatasetReadout> readout;
+  std::shared_ptr<ArchiveRecorder> recorder;
   Session& session = runner.session();
   CDatasetReadout::RegisterOnSession(session, store, prompts, prompts, {},
-                                     [&readout, &session, archive, &archiveLocation](std::shared_ptr<CDatasetReadout> r) {
-                                       AttachReadoutArchive(*r, session.deviceInfo(), archiveLocation, archive,
+                                     [&readout, &recorder, &session, archive, &archiveLocation](
+                                         std::shared_ptr<CDatasetReadout> r) {
+                                       recorder = AttachReadoutArchive(*r, session.deviceInfo(), archiveLocation, archive,
                                                             [](const std::string& m) { std::cerr << m << std::endl; });
                                        readout = std::move(r);
                                      });
@@ -167,6 +177,13 @@ int ReadStore(DeviceRunner& runner, const std::string& datasets, CDatasetTree& s
   });
   const bool ran = runner.Run(action::kReadout);
   runner.progress().SetStatusWords({});
+  // Where the datasets went; a recorder that failed has said why at the end of the read-out.
+  if (recorder && recorder->Kept() > 0 && recorder->Message().empty()) {
+    runner.progress().EndLine();
+    std::cerr << Substitute(LoadString(text::ForCount(recorder->Kept(), text::kReadoutKept, text::kReadoutKeptOne)),
+                            {std::to_string(recorder->Kept()), std::to_string(recorder->ReadoutId())})
+              << std::endl;
+  }
   if (prompts.selectionRefused()) return kExitUsage;
   if (!readout) return kExitFailure;  // no connection; the session said why
   // Complete, or a device without datasets (an information message). What a stopped read-out got is
@@ -246,7 +263,10 @@ void AddExportOptions(CLI::App& sub, ExportChoice& o) {
   AddOverwriteFlag(sub, o.overwrite);
 }
 
-int ExportStore(CDatasetTree& store, const ExportChoice& choice) {
+namespace {
+
+// The options of a read-out's export from an export choice.
+ReadoutOptions ExportOptions(const ExportChoice& choice) {
   ReadoutOptions o;
   o.csv = choice.csv;
   o.xlsx = choice.xlsx;
@@ -255,10 +275,47 @@ int ExportStore(CDatasetTree& store, const ExportChoice& choice) {
   o.decimal = choice.decimal;
   o.dateFormat = choice.dateFormat;
   o.overwrite = choice.overwrite;
+  return o;
+}
+
+}  // namespace
+
+int ExportStore(CDatasetTree& store, const ExportChoice& choice) {
+  const ReadoutOptions o = ExportOptions(choice);
   ExportFormatParameters params = LoadExportFormat();
   if (!ApplyFormatOptions(o, params)) return kExitUsage;
   DeviceRunner runner(o.device, CliPrompts::Answers{false, o.overwrite});
   return RunExportStep(store, params, !o.csv.empty() ? o.csv : o.xlsx, runner);
+}
+
+int ExportFetched(const std::vector<std::int64_t>& ids, const DatasetFetch& fetch, const ExportChoice& choice) {
+  const ReadoutOptions o = ExportOptions(choice);
+  ExportFormatParameters params = LoadExportFormat();
+  if (!ApplyFormatOptions(o, params)) return kExitUsage;
+  DeviceRunner runner(o.device, CliPrompts::Answers{false, o.overwrite});
+  const std::string path = !o.csv.empty() ? o.csv : o.xlsx;
+  StreamedExportResult outcome;
+  const int status = RunExportJob(
+      [&](ExportHost& host) {
+        outcome = RunStreamedExport(ids, fetch, params, path, host);
+        if (outcome.outcome == StreamedExportOutcome::Written) return true;
+        host.Notify({exportcode::kFailed, 0, {}});
+        return false;
+      },
+      path, runner);
+  switch (outcome.outcome) {
+    case StreamedExportOutcome::Written:
+    case StreamedExportOutcome::Stopped: return status;
+    case StreamedExportOutcome::NoDatasets: std::cerr << LoadString(text::kArchiveNoDatasets) << std::endl; break;
+    case StreamedExportOutcome::Unparsable:
+      std::cerr << Substitute(LoadString(text::ForCount(outcome.unparsable, text::kArchiveUnparsable,
+                                                        text::kArchiveUnparsableOne)),
+                              {std::to_string(outcome.unparsable)})
+                << std::endl;
+      break;
+    case StreamedExportOutcome::ReadFailed: std::cerr << outcome.readError.message << std::endl; break;
+  }
+  return kExitFailure;
 }
 
 ZEP_CLI_COMMAND(50, Register);

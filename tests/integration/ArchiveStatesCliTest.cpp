@@ -225,10 +225,12 @@ TEST_F(ArchiveStates, EachStateIsReadOrRefusedAndSaysWhy) {
          ASSERT_TRUE(zep::test::WriteWholeFile(archive, ""));
        },
        false,
-       {{{"readout", "--port", "@P", "--datasets", "1-3"}, 0, {}, {"archive"}},
+       {{{"readout", "--port", "@P", "--datasets", "1-3"}, 0, {"3 datasets kept in the archive, read-out 1"},
+         {"measurement archive"}},
         {{"archive", "list"}, 0, {"3 datasets"}},
         {{"archive", "check"}, 0, {"is sound: 3 datasets"}},
-        {{"readout", "--port", "@P", "--datasets", "4"}, 0, {}, {"archive"}},
+        {{"readout", "--port", "@P", "--datasets", "4"}, 0, {"1 dataset kept in the archive, read-out 2"},
+         {"measurement archive"}},
         {{"archive", "list"}, 0, {"4 datasets"}}}},
       {"an archive without its stamp but with exactly our tables is finished",
        [](const std::string& sound, std::string& archive, const SimTempDir&) {

@@ -15,6 +15,7 @@
 #include "archive/MeasurementArchive.h"
 #include "archive/SqliteStore.h"
 #include "datalog/DatasetTree.h"
+#include "datalog/DatasetsFileLimit.h"
 
 namespace zep {
 
@@ -108,6 +109,7 @@ Status MeasurementArchive::SaveDatasets(const std::string& path, const std::vect
 Result<int> MeasurementArchive::Import(const std::string& path) {
   if (IsOwnFile(path)) return Fail(Substitute(LoadString(text::kArchiveImportIsArchive), {path}));
   if (!Writable()) return Fail(Message().empty() ? Substitute(LoadString(text::kArchiveReadOnly), {Path()}) : Message());
+  if (auto bounded = CheckDatasetsFileSize(path); !bounded) return bounded.error();
   SqliteStore in;
   if (auto opened = in.OpenFile(path); !opened) return opened.error();
   auto ids = in.AllIds();

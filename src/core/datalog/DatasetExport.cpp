@@ -1,8 +1,10 @@
 #include "datalog/DatasetExport.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cerrno>
@@ -21,6 +23,7 @@
 #include "base/OleDate.h"
 #include "datalog/DatasetTree.h"
 #include "datalog/ExportRecord.h"
+#include "datalog/ExportRun.h"
 #include "datalog/XlsxRecord.h"
 
 namespace zep {
@@ -85,6 +88,17 @@ std::string SuggestedExportFileName(const std::string& deviceType, const std::st
   return name + (excel ? ".xls" : ".csv");
 }
 
+class ExportOutput {
+ public:
+  virtual ~ExportOutput() = default;
+  virtual bool Open(const std::string& path) = 0;
+  virtual bool Write(const CDatasetData& data, int datasetNo, int subNo) = 0;
+  virtual bool EndDataset() = 0;  // after the dataset's last data object
+  virtual bool Close() = 0;       // saves the current file
+  // After a cancel (keepWritten: a CSV file keeps what was written) or a failure.
+  virtual void Abandon(bool keepWritten) = 0;
+};
+
 namespace {
 
 constexpr std::size_t kCsvFlushBytes = 1 << 20;
@@ -100,18 +114,7 @@ bool CanWriteTo(const std::string& path) {
   return IsReplaceableOutput(path) && (!FileExists(path) || ::access(path.c_str(), W_OK) == 0);
 }
 
-class Output {
- public:
-  virtual ~Output() = default;
-  virtual bool Open(const std::string& path) = 0;
-  virtual bool Write(const CDatasetData& data, int datasetNo, int subNo) = 0;
-  virtual bool EndDataset() = 0;  // after the dataset's last data object
-  virtual bool Close() = 0;       // saves the current file
-  // After a cancel (keepWritten: a CSV file keeps what was written) or a failure.
-  virtual void Abandon(bool keepWritten) = 0;
-};
-
-class CsvOutput : public Output {
+class CsvOutput : public ExportOutput {
  public:
   CsvOutput(const ExportFormatParameters& params, ExportHost& host) : params_(params), host_(host) {}
   ~CsvOutput() override { Abandon(false); }
@@ -182,7 +185,17 @@ class CsvOutput : public Output {
   bool failed_ = false;
 };
 
-class XlsxOutput : public Output {
+// A workbook written in constant-memory mode holds a temporary file open per worksheet until it is
+// saved: a workbook of more sub-datasets than the usual soft limit of 1024 open files needs more.
+void AllowOpenFilesUpToTheHardLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+  }
+}
+
+class XlsxOutput : public ExportOutput {
  public:
   XlsxOutput(const ExportFormatParameters& params, ExportHost& host) : params_(params), host_(host) {}
   ~XlsxOutput() override { Abandon(false); }
@@ -192,6 +205,7 @@ class XlsxOutput : public Output {
     if (!CanWriteTo(path)) return Fail(ExportWriteProblem(path));
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;  // rows go to disk as they are written
+    AllowOpenFilesUpToTheHardLimit();
     fd_ = CreateTempBeside(path, temp_);
     if (fd_ < 0 || !SetOutputMode(fd_, path)) {
       CloseTemp(true);
@@ -264,6 +278,94 @@ class XlsxOutput : public Output {
 
 }  // namespace
 
+ExportRun::ExportRun(const ExportFormatParameters& params, std::string path, ExportHost& host)
+    : params_(params), path_(std::move(path)), host_(host) {
+  if (params_.exportToExcel) out_ = std::make_unique<XlsxOutput>(params_, host_);
+  else out_ = std::make_unique<CsvOutput>(params_, host_);
+}
+
+ExportRun::~ExportRun() = default;
+
+bool ExportRun::Begin() {
+  // A single CSV file is opened before anything else; workbooks when their first dataset comes.
+  if (params_.exportToExcel && params_.multipleFiles) return true;
+  open_ = out_->Open(path_);
+  return open_;
+}
+
+bool ExportRun::Write(const CDatasetNode& node, int datasetNo) {
+  const CDatasetHeader* header = node.Header();
+  if (!header || !header->AnySelected()) return true;
+
+  if (params_.multipleFiles) {
+    std::string name = path_;
+    if (!firstExported_) {
+      name = NumberedFileName(path_, ++fileNo_);
+      if (!yesToAll_ && FileExists(name)) {
+        const int answer = host_.AskReplaceFile(name);
+        if (answer == id::kCancel) {
+          out_->Abandon(true);
+          return false;
+        }
+        if (answer == id::kNo) return true;
+        if (answer == id::kYesToAll) yesToAll_ = true;
+      }
+    }
+    firstExported_ = false;
+    const bool closed = !open_ || out_->Close();
+    open_ = false;
+    if (!closed) return false;
+    if (!out_->Open(name)) return false;
+    open_ = true;
+  }
+
+  int written = 0;
+  for (std::size_t k = 0; k < node.DataCount(); ++k) {
+    if (host_.StopRequested()) {
+      out_->Abandon(true);
+      return false;
+    }
+    if (!header->IsSubSelected(static_cast<int>(k))) continue;
+    if (written == 0) host_.Notify({exportcode::kName, 0, header->DisplayName()});
+    host_.Notify({exportcode::kStep, 0, {}});
+    ++written;
+    if (!out_->Write(*node.DataAt(k), datasetNo, written)) {
+      out_->Abandon(false);
+      return false;
+    }
+  }
+  if (!out_->EndDataset()) {
+    out_->Abandon(false);
+    return false;
+  }
+  if (params_.exportToExcel && params_.multipleFiles) {
+    open_ = false;
+    if (!out_->Close()) return false;
+  }
+  return true;
+}
+
+bool ExportRun::Finish() {
+  if (!open_) return true;
+  open_ = false;
+  return out_->Close();
+}
+
+namespace {
+
+// The flagged devices, by serial number.
+std::vector<const CDeviceNode*> ExportedDevices(const CDatasetTree& store) {
+  std::vector<const CDeviceNode*> devices;
+  for (std::size_t i = 0; i < store.DeviceCount(); ++i)
+    if (store.DeviceAt(i)->Flag()) devices.push_back(store.DeviceAt(i));
+  std::stable_sort(devices.begin(), devices.end(), [](const CDeviceNode* a, const CDeviceNode* b) {
+    return a->Device().SerialNumber() < b->Device().SerialNumber();
+  });
+  return devices;
+}
+
+}  // namespace
+
 bool RunExport(const CDatasetTree& store, const ExportFormatParameters& params, const std::string& path,
                ExportHost& host) {
   auto failed = [&host] {
@@ -271,91 +373,21 @@ bool RunExport(const CDatasetTree& store, const ExportFormatParameters& params, 
     return false;
   };
 
-  std::vector<const CDeviceNode*> devices;
-  for (std::size_t i = 0; i < store.DeviceCount(); ++i)
-    if (store.DeviceAt(i)->Flag()) devices.push_back(store.DeviceAt(i));
-
+  const std::vector<const CDeviceNode*> devices = ExportedDevices(store);
   int total = 0;
   for (const CDeviceNode* dev : devices)
     for (std::size_t j = 0; j < dev->DatasetCount(); ++j)
       if (const CDatasetHeader* h = dev->DatasetAt(j)->Header())
         for (auto f : h->subSelected) total += f == 1 ? 1 : 0;
-
-  for (std::size_t i = 0; i < devices.size(); ++i)
-    for (std::size_t j = i + 1; j < devices.size(); ++j)
-      if (devices[j]->Device().SerialNumber() < devices[i]->Device().SerialNumber())
-        std::swap(devices[i], devices[j]);
-
   host.Notify({exportcode::kRange, total, {}});
 
-  std::unique_ptr<Output> out;
-  if (params.exportToExcel) out = std::make_unique<XlsxOutput>(params, host);
-  else out = std::make_unique<CsvOutput>(params, host);
-  // A single CSV file is opened before anything else; workbooks when their first dataset comes.
-  bool open = false;
-  if (!params.exportToExcel || !params.multipleFiles) {
-    if (!out->Open(path)) return failed();
-    open = true;
-  }
-
+  ExportRun run(params, path, host);
+  if (!run.Begin()) return failed();
   int datasetNo = 0;
-  int fileNo = 0;
-  bool firstExported = true;
-  bool yesToAll = false;
-  for (const CDeviceNode* dev : devices) {
-    for (std::size_t j = 0; j < dev->DatasetCount(); ++j) {
-      const CDatasetNode* node = dev->DatasetAt(j);
-      ++datasetNo;
-      const CDatasetHeader* header = node->Header();
-      if (!header || !header->AnySelected()) continue;
-
-      if (params.multipleFiles) {
-        std::string name = path;
-        if (!firstExported) {
-          name = NumberedFileName(path, ++fileNo);
-          if (!yesToAll && FileExists(name)) {
-            int answer = host.AskReplaceFile(name);
-            if (answer == id::kCancel) {
-              out->Abandon(true);
-              return failed();
-            }
-            if (answer == id::kNo) continue;
-            if (answer == id::kYesToAll) yesToAll = true;
-          }
-        }
-        firstExported = false;
-        if (open && !out->Close()) return failed();
-        open = false;
-        if (!out->Open(name)) return failed();
-        open = true;
-      }
-
-      int written = 0;
-      for (std::size_t k = 0; k < node->DataCount(); ++k) {
-        if (host.StopRequested()) {
-          out->Abandon(true);
-          return failed();
-        }
-        if (!header->IsSubSelected(static_cast<int>(k))) continue;
-        if (written == 0) host.Notify({exportcode::kName, 0, header->DisplayName()});
-        host.Notify({exportcode::kStep, 0, {}});
-        ++written;
-        if (!out->Write(*node->DataAt(k), datasetNo, written)) {
-          out->Abandon(false);
-          return failed();
-        }
-      }
-      if (!out->EndDataset()) {
-        out->Abandon(false);
-        return failed();
-      }
-      if (params.exportToExcel && params.multipleFiles) {
-        if (!out->Close()) return failed();
-        open = false;
-      }
-    }
-  }
-  if (open && !out->Close()) return failed();
+  for (const CDeviceNode* dev : devices)
+    for (std::size_t j = 0; j < dev->DatasetCount(); ++j)
+      if (!run.Write(*dev->DatasetAt(j), ++datasetNo)) return failed();
+  if (!run.Finish()) return failed();
   return true;
 }
 
@@ -438,16 +470,21 @@ ExportWorker::~ExportWorker() {
 
 bool ExportWorker::Start(const CDatasetTree& store, const ExportFormatParameters& params, std::string path,
                          std::function<void(const ExportNotification&)> notify) {
+  const CDatasetTree* tree = &store;
+  return StartJob([tree, params, path = std::move(path)](ExportHost& host) { return RunExport(*tree, params, path, host); },
+                  std::move(notify));
+}
+
+bool ExportWorker::StartJob(std::function<bool(ExportHost&)> job, std::function<void(const ExportNotification&)> notify) {
   if (thread_.joinable()) return false;
   stop_->store(false);
   running_->store(true);
   auto host = std::make_shared<WorkerHost>(dispatcher_, prompts_, stop_, std::move(notify));
   auto running = running_;
-  const CDatasetTree* tree = &store;
   try {
-    thread_ = std::thread([host, running, tree, params, path = std::move(path)] {
+    thread_ = std::thread([host, running, job = std::move(job)] {
       try {
-        if (RunExport(*tree, params, path, *host)) host->Notify({exportcode::kDone, 0, {}});
+        if (job(*host)) host->Notify({exportcode::kDone, 0, {}});
       } catch (...) {
         // Nothing crosses the thread boundary: out of memory and the like end the run with str::kInternalError.
         host->ShowMessage(LoadString(str::kInternalError), mb::kOk | mb::kIconStop);

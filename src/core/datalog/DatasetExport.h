@@ -86,6 +86,9 @@ class ExportWorker {
   // The store must stay unchanged until the worker has ended. False when the thread cannot start.
   bool Start(const CDatasetTree& store, const ExportFormatParameters& params, std::string path,
              std::function<void(const ExportNotification&)> notify);
+  // Another export on the thread (one that reads its datasets as it goes); notification 3 follows
+  // when `job` answers true.
+  bool StartJob(std::function<bool(ExportHost&)> job, std::function<void(const ExportNotification&)> notify);
   // Cancel: the run stops before its next data object (notification 4). Then Wait.
   void RequestStop() { stop_->store(true); }
   void Wait();

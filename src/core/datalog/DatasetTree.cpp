@@ -9,7 +9,9 @@ DatasetNodeBase* DatasetNodeBase::ChildAt(std::size_t index) const {
 }
 
 void DatasetNodeBase::RemoveChildAt(std::size_t index) {
-  if (index < children_.size()) children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (index >= children_.size()) return;
+  children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+  ++removals_;
 }
 
 void DatasetNodeBase::RemoveFlaggedChildren() {

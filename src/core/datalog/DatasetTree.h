@@ -44,6 +44,8 @@ class DatasetNodeBase {
   DatasetNodeBase* ChildAt(std::size_t index) const;
   void RemoveChildAt(std::size_t index);
   void RemoveFlaggedChildren();
+  // How many children were ever removed: an index over the children is stale once this changes.
+  std::size_t Removals() const { return removals_; }
 
  protected:
   explicit DatasetNodeBase(DatasetNodeBase* parent) : parent_(parent) {}
@@ -52,6 +54,7 @@ class DatasetNodeBase {
   DatasetNodeBase* parent_;
   bool flag_ = false;
   std::vector<std::unique_ptr<DatasetNodeBase>> children_;
+  std::size_t removals_ = 0;
 };
 
 class CDatasetNode;
@@ -91,6 +94,8 @@ class CDatasetNode : public DatasetNodeBase {
   std::vector<std::unique_ptr<CDatasetData>> data_;
 };
 
+struct CopyNumbering;  // datalog/ReceivedDataset.cpp
+
 class CDeviceNode : public DatasetNodeBase {
  public:
   CDeviceNode(DatasetNodeBase* parent, std::unique_ptr<CDevice> device)
@@ -100,9 +105,12 @@ class CDeviceNode : public DatasetNodeBase {
   CDatasetNode* AddDataset();
   std::size_t DatasetCount() const { return ChildCount(); }
   CDatasetNode* DatasetAt(std::size_t index) const { return static_cast<CDatasetNode*>(ChildAt(index)); }
+  // The copy numbers handed out so far (CopyNumberIn), so that adding many datasets stays linear.
+  std::shared_ptr<CopyNumbering>& Copies() const { return copies_; }
 
  private:
   std::unique_ptr<CDevice> device_;
+  mutable std::shared_ptr<CopyNumbering> copies_;
 };
 
 class CDatasetTree : public DatasetNodeBase {

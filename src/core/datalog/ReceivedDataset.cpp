@@ -1,6 +1,10 @@
 #include "datalog/ReceivedDataset.h"
 
+#include <cmath>
+#include <map>
 #include <memory>
+#include <optional>
+#include <tuple>
 
 #include "datalog/DatasetSettingTable.h"
 #include "datalog/DatasetTree.h"
@@ -19,16 +23,47 @@ void ReceivedDataset::Summarise(const CDatasetNode& node) {
   for (std::size_t k = 0; k < node.DataCount(); ++k) valueCount += node.DataAt(k)->ValueCount();
 }
 
+// Per key (type, store mode, date/time) the copy number the next dataset of that key gets, after
+// the first `scanned` datasets of the device. A removal renumbers nothing, but starts the count over.
+struct CopyNumbering {
+  using Key = std::tuple<int, std::string, int, double>;
+  std::map<Key, int> next;
+  std::size_t scanned = 0;
+  std::size_t removals = 0;
+};
+
+namespace {
+
+// No key for a date that equals nothing (not a number), so it never takes a copy number.
+std::optional<CopyNumbering::Key> CopyKey(const CDatasetHeader& h) {
+  const OleDate date = h.DateTime();
+  const bool valid = date.IsValid();
+  if (valid && std::isnan(date.days())) return std::nullopt;
+  return CopyNumbering::Key{h.Type(), h.StoreModeText(), static_cast<int>(date.status()), valid ? date.days() : 0.0};
+}
+
+}  // namespace
+
 int CopyNumberIn(const CDeviceNode& device, const CDatasetHeader& header) {
-  int copy = 0;
-  for (std::size_t i = 0; i < device.DatasetCount(); ++i) {
-    const CDatasetHeader* other = device.DatasetAt(i)->Header();
-    if (other && other != &header && other->Type() == header.Type() &&
-        other->StoreModeText() == header.StoreModeText() && other->DateTime() == header.DateTime() &&
-        other->copyNumber == copy)
-      ++copy;
+  auto& copies = device.Copies();
+  if (!copies || copies->removals != device.Removals() || copies->scanned > device.DatasetCount()) {
+    copies = std::make_shared<CopyNumbering>();
+    copies->removals = device.Removals();
   }
-  return copy;
+  // An earlier dataset counts when it holds the copy number its key has reached: the same count a
+  // scan of every earlier dataset makes, done once per dataset instead of once per pair.
+  for (; copies->scanned < device.DatasetCount(); ++copies->scanned) {
+    const CDatasetHeader* other = device.DatasetAt(copies->scanned)->Header();
+    if (!other || other == &header) continue;
+    const auto key = CopyKey(*other);
+    if (!key) continue;
+    int& copy = copies->next[*key];
+    if (other->copyNumber == copy) ++copy;
+  }
+  const auto key = CopyKey(header);
+  if (!key) return 0;
+  const auto it = copies->next.find(*key);
+  return it == copies->next.end() ? 0 : it->second;
 }
 
 bool AddReceivedDataset(CDatasetTree& store, const ReceivedDataset& dataset) {

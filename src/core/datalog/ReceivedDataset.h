@@ -41,8 +41,8 @@ class ReadoutRecorder {
   virtual void OnReadoutEnded() {}
 };
 
-// The copy number of a header among the datasets of `device`: how many earlier ones share its type,
-// store mode and date/time.
+// The copy number of a header not yet in `device`: how many earlier datasets of the device share
+// its type, store mode and date/time. Linear over a sequence of adds (the device keeps the count).
 int CopyNumberIn(const CDeviceNode& device, const CDatasetHeader& header);
 
 // Parses `dataset` and adds it to `store` under its device, as the read-out adds what it reads.

@@ -2,6 +2,8 @@
 // pre-flight, backup read, confirmation of the changes, send, history entries.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -64,8 +66,13 @@ class MemoryHistory : public ConfigSendHistory {
     std::string bytes;
   };
   std::vector<Kept> kept;
+  std::optional<Entry> failing;  // this entry is not kept
   std::int64_t Keep(const CAbstractConfigDoc& doc, const std::string& serialNumber, Entry entry,
-                    std::string&) override {
+                    std::string& message) override {
+    if (failing == entry) {
+      message = "The configuration could not be kept in the configuration history: the disk is full.";
+      return 0;
+    }
     kept.push_back({entry, serialNumber, WriteConfigBytes(doc)});
     return static_cast<std::int64_t>(kept.size()) + 40;
   }
@@ -157,6 +164,38 @@ TEST_F(ConfigSendTest, FailedBackupReadStopsBeforeAnythingIsWritten) {
   EXPECT_NE(prompts.messages[prompts.messages.size() - 2].find("Error 408"), std::string::npos);
   EXPECT_EQ(prompts.messages.back(),
             "The meter's present configuration could not be read for the backup, so nothing was sent.");
+}
+
+// A history that cannot keep an entry: the message names what failed (keeping it), never a read
+// or a send that went well.
+TEST_F(ConfigSendTest, AHistoryEntryNotKeptIsNamedAsSuch) {
+  struct Case {
+    const char* name;
+    Entry failing;
+    Outcome outcome;
+    bool writes;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"backup", Entry::Backup, Outcome::BackupFailed, false,
+       "The meter's present configuration was read, but its backup could not be kept in the configuration history, "
+       "so nothing was sent."},
+      {"sent", Entry::Sent, Outcome::Sent, true,
+       "The configuration was sent to the meter; only its entry in the configuration history was not kept."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    history = MemoryHistory();
+    history.failing = c.failing;
+    prompts = SendQuestionPrompts();
+    EXPECT_EQ(Run(), c.outcome);
+    EXPECT_EQ(Writes().empty(), !c.writes);
+    ASSERT_FALSE(prompts.messages.empty());
+    const std::string& last = prompts.messages.back();
+    EXPECT_EQ(last, std::string("The configuration could not be kept in the configuration history: the disk is full.\n") + c.says);
+    EXPECT_EQ(last.find("could not be read"), std::string::npos);
+    EXPECT_EQ(last.find("dataset"), std::string::npos);
+  }
 }
 
 TEST_F(ConfigSendTest, CancelledChangesWriteNothingButKeepTheBackup) {

@@ -66,7 +66,8 @@ void ConfigSend::OnBackupRead(const MeterRunResult& result) {
   std::string message;
   backupId_ = history_.Keep(*backup_, result.serialNumber, ConfigSendHistory::Entry::Backup, message);
   if (backupId_ == 0) {
-    prompts_.ShowMessage(message + "\n" + LoadString(text::kBackupFailed), mb::kOk | mb::kIconStop);
+    // The read went well; only keeping it failed, and the message says so.
+    prompts_.ShowMessage(message + "\n" + LoadString(text::kBackupNotKept), mb::kOk | mb::kIconStop);
     return Finish(Outcome::BackupFailed);
   }
   const std::string note = Substitute(LoadString(text::kBackupKept), {std::to_string(backupId_)});
@@ -86,7 +87,7 @@ void ConfigSend::OnSent(const MeterRunResult& result) {
   // The meter holds the configuration now: a history that cannot keep it is told, not a failure.
   std::string message;
   if (history_.Keep(doc_, result.serialNumber, ConfigSendHistory::Entry::Sent, message) == 0)
-    prompts_.ShowMessage(message, mb::kOk | mb::kIconExclamation);
+    prompts_.ShowMessage(message + "\n" + LoadString(text::kSentNotKept), mb::kOk | mb::kIconExclamation);
   Finish(Outcome::Sent);
 }
 
