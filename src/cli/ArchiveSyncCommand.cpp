@@ -87,8 +87,8 @@ int Run(const SyncOptions& o, bool push) {
     return kExitFailure;
   }
   std::cout << Substitute(LoadString(push ? zep::text::kPushed : zep::text::kPulled),
-                          {std::to_string(copied->copied), std::to_string(copied->datasets),
-                           EscapeControlChars(shared.Path()), std::to_string(copied->present)})
+                          {EscapeControlChars(shared.Path()), std::to_string(copied->copied),
+                           std::to_string(copied->datasets), std::to_string(copied->present)})
             << std::endl;
   if (stopRequested) {
     std::cerr << Substitute(LoadString(zep::text::kSyncStopped), {std::to_string(done), std::to_string(total)}) << std::endl;

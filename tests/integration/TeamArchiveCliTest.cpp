@@ -29,10 +29,10 @@ TEST(TeamArchiveCli, PushThenPullGivesTheSameExportAndNothingTwice) {
   }
   ZepRun r = RunZep(dir, {"archive", "push", team.Uri()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.out.find("(11 datasets) sent"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("read-outs 1, datasets 11; read-outs already there: 0"), std::string::npos) << r.out;
   r = RunZep(dir, {"archive", "push", team.Uri()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out.find("(11 datasets)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("read-outs 0, datasets 0; read-outs already there: 1"), std::string::npos) << r.out;
 
   const std::string other = dir.File("other.sqlite3");
   r = RunZep(dir, {"--archive", other, "archive", "pull", team.Uri()});
