@@ -35,7 +35,16 @@ struct ReadoutOptions {
   bool overwrite = false;
   bool noArchive = false;
   std::string archive;  // where the archive lives
+  std::string project, site, note;  // kept with the read-out
 };
+
+ReadoutTags TagsOf(const ReadoutOptions& o) {
+  ReadoutTags tags;
+  if (!o.project.empty()) tags.project = o.project;
+  if (!o.site.empty()) tags.site = o.site;
+  if (!o.note.empty()) tags.note = o.note;
+  return tags;
+}
 
 // One line per dataset and per read sub-dataset: what it is and how many values it holds.
 void PrintSummaries(const CDatasetTree& store) {
@@ -152,7 +161,7 @@ std::string ReadoutStep(const std::string& command, int datasetCount) {
 // Reads the chosen datasets into the store as Load From Device does. Answers kExitOk with `ok` telling
 // whether the read-out was complete, or the exit status of a failure.
 int ReadStore(DeviceRunner& runner, const std::string& datasets, CDatasetTree& store, bool& ok, bool archive,
-              const std::string& archiveLocation) {
+              const std::string& archiveLocation, const ReadoutTags& tags = {}) {
   // A malformed choice is refused before the port is opened; the numbers are checked once the
   // device's datasets are listed.
   if (std::string error; !CheckDatasetChoiceSyntax(datasets, error)) {
@@ -165,10 +174,11 @@ int ReadStore(DeviceRunner& runner, const std::string& datasets, CDatasetTree& s
   std::shared_ptr<ArchiveRecorder> recorder;
   Session& session = runner.session();
   CDatasetReadout::RegisterOnSession(session, store, prompts, prompts, {},
-                                     [&readout, &recorder, &session, archive, &archiveLocation](
+                                     [&readout, &recorder, &session, archive, &archiveLocation, &tags](
                                          std::shared_ptr<CDatasetReadout> r) {
                                        recorder = AttachReadoutArchive(*r, session.deviceInfo(), archiveLocation, archive,
                                                             [](const std::string& m) { std::cerr << m << std::endl; });
+                                       if (recorder) recorder->Describe(tags);
                                        readout = std::move(r);
                                      });
   // A bar with "dataset 3 of 11" on a terminal rather than the commands; plain lines keep them.
@@ -203,7 +213,7 @@ int RunReadout(const ReadoutOptions& options) {
   DeviceRunner runner(options.device, CliPrompts::Answers{false, options.overwrite});
   CDatasetTree store;
   bool ok = false;
-  if (const int r = ReadStore(runner, options.datasets, store, ok, !options.noArchive, options.archive); r != kExitOk) return r;
+  if (const int r = ReadStore(runner, options.datasets, store, ok, !options.noArchive, options.archive, TagsOf(options)); r != kExitOk) return r;
   if (!exporting) {
     PrintSummaries(store);
     return ok ? kExitOk : kExitFailure;
@@ -234,6 +244,9 @@ void Register(CLI::App& app, Context& context) {
       ->check(CLI::IsMember({"default", "MM/DD/YYYY", "MM/DD/YY", "DD.MM.YYYY", "DD.MM.YY", "YYYY-MM-DD", "YY-MM-DD"}));
   AddOverwriteFlag(*sub, options->overwrite);
   sub->add_flag("--no-archive", options->noArchive, "do not keep the datasets read in the measurement archive");
+  sub->add_option("--project", options->project, "the project the read-out is kept with in the archive");
+  sub->add_option("--site", options->site, "the site the read-out is kept with in the archive");
+  sub->add_option("--note", options->note, "a note kept with the read-out in the archive");
   AddDeviceOptions(*sub, options->device);
   sub->callback([options, &exitCode] { exitCode = RunReadout(*options); });
 }

@@ -62,6 +62,15 @@ std::string WrapMessageText(std::string_view text, std::size_t columns) {
   return out;
 }
 
+std::string LikePattern(std::string_view word) {
+  std::string pattern = "%";
+  for (char c : word) {
+    if (c == '%' || c == '_' || c == '\\') pattern += '\\';
+    pattern += c;
+  }
+  return pattern + '%';
+}
+
 std::string DatasetTypeName(int code) {
   const DatasetType* type = FindDatasetType(code);
   return type ? std::string(type->keyword) : std::string();
@@ -99,6 +108,14 @@ ArchiveFilter ParseArchiveFilter(std::string_view text) {
     }
     if (word.substr(0, 7) == "serial:" && word.size() > 7) {
       f.serialNumber = std::string(word.substr(7));
+      continue;
+    }
+    if (word.substr(0, 8) == "project:" && word.size() > 8) {
+      f.project = std::string(word.substr(8));
+      continue;
+    }
+    if (word.substr(0, 5) == "site:" && word.size() > 5) {
+      f.site = std::string(word.substr(5));
       continue;
     }
     if (const auto range = word.find(".."); range != std::string_view::npos) {

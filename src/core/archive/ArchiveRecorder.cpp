@@ -31,6 +31,13 @@ ArchiveRecorder::ArchiveRecorder(std::string location, const DeviceInfo& device,
 
 ArchiveRecorder::~ArchiveRecorder() { Finish(); }
 
+void ArchiveRecorder::Describe(const ReadoutTags& tags) {
+  // Before the first job, so the writer's thread reads them only after this (through its queue's lock).
+  if (tags.project) readout_.project = *tags.project;
+  if (tags.site) readout_.site = *tags.site;
+  if (tags.note) readout_.note = *tags.note;
+}
+
 void ArchiveRecorder::OnDatasetReceived(const ReceivedDataset& dataset) {
   std::lock_guard lock(mutex_);
   if (ending_) return;

@@ -23,6 +23,8 @@ class ArchiveRecorder : public ReadoutRecorder {
   ArchiveRecorder(std::string location, const DeviceInfo& device, Report report);
   ~ArchiveRecorder() override;
 
+  // The project, site and note the read-out is kept with; before its first dataset.
+  void Describe(const ReadoutTags& tags);
   void OnDatasetReceived(const ReceivedDataset& dataset) override;
   // Waits for the datasets still being written, then reports a failure.
   void OnReadoutEnded() override;

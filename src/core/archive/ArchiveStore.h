@@ -17,6 +17,8 @@ namespace zep {
 // The identity of a dataset's content: the same dataset of the same device is kept once.
 using DatasetDigest = std::array<unsigned char, 32>;
 DatasetDigest DigestOf(const ReceivedDataset& dataset);
+// A LIKE pattern (escape character backslash) that finds `word` anywhere.
+std::string LikePattern(std::string_view word);
 // A new random id of a read-out or kept configuration (32 hex digits).
 std::string NewArchiveUid();
 
@@ -41,6 +43,8 @@ class ArchiveStore {
   virtual Status KeepReadout(ArchiveReadout& readout, const std::vector<ReceivedDataset>& datasets,
                              const std::vector<DatasetDigest>& digests) = 0;
   virtual Result<int> Delete(const std::vector<std::int64_t>& ids) = 0;
+  // False when there is no such read-out.
+  virtual Result<bool> TagReadout(std::int64_t readoutId, const ReadoutTags& tags) = 0;
 
   virtual Result<std::vector<ArchivedDataset>> List(const ArchiveFilter& filter) = 0;
   virtual Result<std::vector<std::int64_t>> AllIds() = 0;

@@ -58,6 +58,12 @@ struct ArchiveFilter {
   int typeMask = 0;                // dstype codes; 0: all
   std::optional<double> since, until;  // OLE dates, until exclusive
   std::int64_t readoutId = 0;      // 0: any
+  std::string project, site;       // a word of the project or site of a read-out that read it
+};
+
+// What an engineer says about a read-out; unset fields stay as they are.
+struct ReadoutTags {
+  std::optional<std::string> project, site, note;
 };
 
 // How a kept configuration passed between the program and the meter.

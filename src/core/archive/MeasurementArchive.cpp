@@ -24,6 +24,7 @@ class ClosedStore final : public ArchiveStore {
   Status CheckBeforeWriting() override { return Closed(); }
   std::int64_t Keep(ArchiveReadout&, const ReceivedDataset&, const DatasetDigest&) override { return 0; }
   Result<int> Delete(const std::vector<std::int64_t>&) override { return Closed(); }
+  Result<bool> TagReadout(std::int64_t, const ReadoutTags&) override { return Closed(); }
   Result<std::vector<ArchivedDataset>> List(const ArchiveFilter&) override { return Closed(); }
   Result<std::vector<std::int64_t>> AllIds() override { return Closed(); }
   Status Fetch(const std::vector<std::int64_t>&, std::vector<ReceivedDataset>&) override { return Closed(); }
@@ -142,6 +143,9 @@ std::vector<std::int64_t> MeasurementArchive::ReadoutDatasets(std::int64_t reado
 std::int64_t MeasurementArchive::LastReadout() { return Active().LastReadout(); }
 DeviceInfo MeasurementArchive::DeviceOf(std::int64_t datasetId) { return Active().DeviceOf(datasetId); }
 Result<int> MeasurementArchive::Delete(const std::vector<std::int64_t>& ids) { return Active().Delete(ids); }
+Result<bool> MeasurementArchive::TagReadout(std::int64_t readoutId, const ReadoutTags& tags) {
+  return Active().TagReadout(readoutId, tags);
+}
 std::int64_t MeasurementArchive::RecordBytes() { return Active().RecordBytes(); }
 bool MeasurementArchive::IsOwnFile(const std::string& path) const {
   return store_ && store_->IsOwnFile(path);

@@ -81,6 +81,8 @@ class MeasurementArchive {
   // Builds the datasets of `ids` into `store` as a read-out would; ids that fail go to `failed` (and
   // the result is a failure). A read that fails ends it.
   Status LoadInto(CDatasetTree& store, const std::vector<std::int64_t>& ids, std::vector<std::int64_t>* failed = nullptr);
+  // Sets the project, site or note of a read-out; false when there is no such read-out.
+  Result<bool> TagReadout(std::int64_t readoutId, const ReadoutTags& tags);
   // Deletes datasets (their records and links); answers how many were deleted.
   Result<int> Delete(const std::vector<std::int64_t>& ids);
   // The store's own checks, then every record parsed again; one line per fault, none when sound.

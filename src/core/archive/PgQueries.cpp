@@ -15,15 +15,6 @@ using pg::Number;
 using pg::Param;
 using pg::RealOf;
 
-// Words match anywhere, in any case (as the SQLite archive's LIKE does for ASCII).
-std::string LikePattern(const std::string& word) {
-  std::string pattern = "%";
-  for (char c : word) {
-    if (c == '%' || c == '_' || c == '\\') pattern += '\\';
-    pattern += c;
-  }
-  return pattern + '%';
-}
 
 }  // namespace
 
@@ -48,6 +39,12 @@ Result<std::vector<ArchivedDataset>> PgStore::List(const ArchiveFilter& f) {
   if (f.until) sql += " AND d.date_time < " + next(pg::Real(*f.until)) + "::double precision";
   if (f.readoutId)
     sql += " AND d.id IN (SELECT dataset_id FROM readout_dataset WHERE readout_id = " + next(Number(f.readoutId)) + ")";
+  for (const auto& [column, word] : {std::pair{"project", &f.project}, std::pair{"site", &f.site}}) {
+    if (word->empty()) continue;
+    sql += std::string(" AND d.id IN (SELECT rd.dataset_id FROM readout_dataset rd JOIN readout r ON r.id = "
+                       "rd.readout_id WHERE r.") +
+           column + " ILIKE " + next(LikePattern(*word)) + ")";
+  }
   sql += " ORDER BY d.id";
   auto rows = conn_->Exec(sql, params);
   if (!rows) return Failed(rows.error());

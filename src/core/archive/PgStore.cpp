@@ -235,6 +235,16 @@ Result<std::int64_t> PgStore::KeepInTransaction(ArchiveReadout& readout, const R
   return datasetId;
 }
 
+Result<bool> PgStore::TagReadout(std::int64_t readoutId, const ReadoutTags& tags) {
+  if (!Writable()) return NotWritable();
+  auto rows = conn_->Exec(
+      "UPDATE readout SET project = COALESCE($2, project), site = COALESCE($3, site), note = COALESCE($4, note) "
+      "WHERE id = $1",
+      {Number(readoutId), tags.project, tags.site, tags.note});
+  if (!rows) return Failed(rows.error());
+  return rows->Affected() > 0;
+}
+
 Result<int> PgStore::Delete(const std::vector<std::int64_t>& ids) {
   if (!Writable()) return NotWritable();
   pg::Transaction tx(*conn_);

@@ -27,6 +27,7 @@ class PgStore final : public ArchiveStore {
   Status KeepReadout(ArchiveReadout& readout, const std::vector<ReceivedDataset>& datasets,
                      const std::vector<DatasetDigest>& digests) override;
   Result<int> Delete(const std::vector<std::int64_t>& ids) override;
+  Result<bool> TagReadout(std::int64_t readoutId, const ReadoutTags& tags) override;
 
   Result<std::vector<ArchivedDataset>> List(const ArchiveFilter& filter) override;
   Result<std::vector<std::int64_t>> AllIds() override;

@@ -30,13 +30,7 @@ Result<std::vector<ArchivedDataset>> SqliteStore::List(const ArchiveFilter& f) {
     std::string k(1, '?');
     k += std::to_string(++n);
     sql += " AND (d.comment LIKE " + k + " ESCAPE '\\' OR v.serial LIKE " + k + " ESCAPE '\\')";
-    std::string pattern = "%";
-    for (char c : w) {
-      if (c == '%' || c == '_' || c == '\\') pattern += '\\';
-      pattern += c;
-    }
-    pattern += '%';
-    texts.emplace_back(n, pattern);
+    texts.emplace_back(n, LikePattern(w));
   }
   if (!f.serialNumber.empty()) {
     sql += " AND v.serial = ?" + std::to_string(++n);
@@ -57,6 +51,13 @@ Result<std::vector<ArchivedDataset>> SqliteStore::List(const ArchiveFilter& f) {
   if (f.readoutId) {
     sql += " AND d.id IN (SELECT dataset_id FROM readout_dataset WHERE readout_id = ?" + std::to_string(++n) + ")";
     ints.emplace_back(n, f.readoutId);
+  }
+  for (const auto& [column, word] : {std::pair{"project", &f.project}, std::pair{"site", &f.site}}) {
+    if (word->empty()) continue;
+    sql += std::string(" AND d.id IN (SELECT rd.dataset_id FROM readout_dataset rd JOIN readout r ON r.id = "
+                       "rd.readout_id WHERE r.") +
+           column + " LIKE ?" + std::to_string(++n) + " ESCAPE '\\')";
+    texts.emplace_back(n, LikePattern(*word));
   }
   sql += " ORDER BY d.id";
   SqliteStmt s(db_, sql);
@@ -166,6 +167,28 @@ Status SqliteStore::Fetch(const std::vector<std::int64_t>& ids, std::vector<Rece
   }
   if (head.Failed() || rec.Failed()) return ReadFailure();
   return Ok();
+}
+
+Result<bool> SqliteStore::TagReadout(std::int64_t readoutId, const ReadoutTags& tags) {
+  if (!Writable()) return NotWritableError();
+  SqliteStmt s(db_,
+               "UPDATE readout SET project = COALESCE(?2, project), site = COALESCE(?3, site), "
+               "note = COALESCE(?4, note) WHERE id = ?1");
+  s.Bind(1, readoutId);
+  int k = 2;
+  for (const auto* value : {&tags.project, &tags.site, &tags.note}) {
+    if (*value)
+      s.Bind(k, **value);
+    else
+      s.BindNull(k);
+    ++k;
+  }
+  s.Step();
+  if (s.Failed()) {
+    NoteWriteFailure();
+    return Fail(message_, db_.ErrorText());
+  }
+  return db_.Changes() > 0;
 }
 
 Result<int> SqliteStore::Delete(const std::vector<std::int64_t>& ids) {

@@ -13,5 +13,7 @@ inline constexpr char kSyncProgress[] = "archive.SyncProgress";
 inline constexpr char kPushed[] = "archive.Pushed";
 inline constexpr char kPulled[] = "archive.Pulled";
 inline constexpr char kSyncStopped[] = "archive.SyncStopped";
+inline constexpr char kReadoutsHeader[] = "archive.ReadoutsHeader";
+inline constexpr char kTagged[] = "archive.Tagged";
 
 }  // namespace zep::text

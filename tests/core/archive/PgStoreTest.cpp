@@ -3,6 +3,7 @@
 // test script starts (ZEP_TEST_PG, ZEP_TEST_PG_ADMIN); without it the cases skip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <string>
@@ -62,7 +63,12 @@ Picture Exercise(MeasurementArchive& a) {
   for (const auto& r : *all)
     p.rows.push_back(std::to_string(r.id) + " " + r.serialNumber + " " + std::to_string(r.type) + " " + r.comment + " " +
                      std::to_string(r.subCount) + " " + std::to_string(r.readoutId));
-  for (const char* filter : {"roof", "100%", "site_", "serial:200007 VAL", "büro"}) {
+  ReadoutTags tags;
+  tags.project = "Tower 7";
+  tags.site = "Hill";
+  EXPECT_TRUE(*a.TagReadout(first.id, tags));
+  EXPECT_FALSE(*a.TagReadout(99, tags));
+  for (const char* filter : {"roof", "100%", "site_", "serial:200007 VAL", "büro", "project:tower", "site:hill roof"}) {
     const auto found = a.List(ParseArchiveFilter(filter));
     for (const auto& r : *found) p.filtered.push_back(std::string(filter) + "=" + std::to_string(r.id));
   }
@@ -74,6 +80,10 @@ Picture Exercise(MeasurementArchive& a) {
   const auto history = a.ConfigurationHistory("100042");
   for (const auto& k : *history)
     p.history.push_back(k.serialNumber + " " + ConfigDirectionKey(k.direction) + " " + std::to_string(k.size));
+  const auto readouts = a.Readouts();
+  for (const auto& r : *readouts)
+    p.history.push_back(r.serialNumber + " " + r.project + " " + r.site + " " + std::to_string(r.kept) + " " +
+                        std::to_string(r.uid.size()));
   std::string bytes;
   EXPECT_TRUE(a.FetchConfiguration(1, bytes));
   EXPECT_EQ(bytes, std::string("\0\x01zep\xff", 6));
@@ -92,6 +102,11 @@ TEST(PgStoreTest, AnswersAsTheSqliteArchiveDoes) {
   MeasurementArchive local;
   ASSERT_TRUE(local.Open(dir.File("archive.sqlite3")));
   const Picture expected = Exercise(local);
+  const auto has = [&expected](const std::string& row) {
+    return std::find(expected.filtered.begin(), expected.filtered.end(), row) != expected.filtered.end();
+  };
+  EXPECT_TRUE(has("project:tower=1") && has("project:tower=2") && has("site:hill roof=1"));
+  EXPECT_FALSE(has("project:tower=3") || has("site:hill roof=2"));
 
   MeasurementArchive team;
   ASSERT_TRUE(team.Open(db.Uri())) << team.Message();
