@@ -22,7 +22,13 @@ void FoldFunction(sqlite3_context* context, int, sqlite3_value** args) {
     sqlite3_result_null(context);
     return;
   }
-  const std::string folded = FoldForSearch(std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(args[0]))));
+  const std::string_view view(text, static_cast<std::size_t>(sqlite3_value_bytes(args[0])));
+  // Plain ASCII stays as it is: LIKE already ignores its case, and most comments are such.
+  if (std::all_of(view.begin(), view.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    sqlite3_result_value(context, args[0]);
+    return;
+  }
+  const std::string folded = FoldForSearch(view);
   sqlite3_result_text(context, folded.data(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
 }
 
