@@ -154,7 +154,8 @@ int MainStatusBar::Progress() const { return progress_->value(); }
 
 void ShowSavedInStatusBar(const QString& path) {
   CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
-  MainStatusBar* bar = app && app->Frame() ? app->Frame()->StatusBar() : nullptr;
+  CMainFrame* frame = app ? app->Frame() : nullptr;
+  MainStatusBar* bar = frame ? frame->StatusBar() : nullptr;
   if (!bar) return;
   const QFileInfo file(path);
   bar->ShowResult(Qs(Substitute(LoadString("gui.SavedFile"), {Ss(file.fileName()), Ss(file.absolutePath())})),
