@@ -62,7 +62,7 @@ ModalDeadline::ModalDeadline(int limitMs) {
 }
 
 void PollUntil(std::function<bool()> check, std::function<void(bool)> then, int limitMs) {
-  auto* timer = new QTimer;
+  auto* timer = new QTimer(QCoreApplication::instance());  // gone with the application at the latest
   auto left = std::make_shared<int>(limitMs);
   constexpr int kSliceMs = 20;
   QObject::connect(timer, &QTimer::timeout, timer, [timer, left, check = std::move(check), then = std::move(then)] {
