@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QDialog>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPixmap>
@@ -43,6 +44,36 @@ void ModalWatcher::Poll() {
   } else {
     queue_.prepend(next);
   }
+}
+
+ModalDeadline::ModalDeadline(int limitMs) {
+  timer_.setSingleShot(true);
+  connect(&timer_, &QTimer::timeout, this, [this] {
+    expired_ = true;
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+      else
+        modal->close();
+    }
+    timer_.start(50);
+  });
+  timer_.start(limitMs);
+}
+
+void PollUntil(std::function<bool()> check, std::function<void(bool)> then, int limitMs) {
+  auto* timer = new QTimer(QCoreApplication::instance());  // gone with the application at the latest
+  auto left = std::make_shared<int>(limitMs);
+  constexpr int kSliceMs = 20;
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, left, check = std::move(check), then = std::move(then)] {
+    const bool ok = check();
+    *left -= kSliceMs;
+    if (!ok && *left > 0) return;
+    timer->stop();
+    timer->deleteLater();
+    then(ok);
+  });
+  timer->start(kSliceMs);
 }
 
 bool ClickButtonId(QWidget* dialog, int id) {

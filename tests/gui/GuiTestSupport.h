@@ -46,6 +46,22 @@ class ModalWatcher : public QObject {
   QStringList classes_;
 };
 
+// Past `limit`, closes every modal dialog still open (repeatedly, nested ones too), so that a test
+// that waited for a dialog that never came fails on its checks instead of hanging.
+class ModalDeadline : public QObject {
+ public:
+  explicit ModalDeadline(int limitMs = 20000);
+  bool Expired() const { return expired_; }
+
+ private:
+  QTimer timer_;
+  bool expired_ = false;
+};
+
+// Runs `check` on the event loop every few milliseconds until it answers true or `limitMs` passed
+// (the dialogs stay usable meanwhile); `then` runs once with the outcome.
+void PollUntil(std::function<bool()> check, std::function<void(bool)> then, int limitMs = 5000);
+
 // Clicks the button of a dialog whose property "buttonId" is `id`; false when there is none.
 bool ClickButtonId(QWidget* dialog, int id);
 // Clicks the push button whose text (without "&") is `text`.

@@ -104,29 +104,35 @@ std::string FormatTimeTenths(const OleDate& value, double offsetSeconds) {
   return FormatDateTimePattern(LoadString(str::kTimePattern), tod) + "." + std::to_string(static_cast<int>(tenths));
 }
 
-bool ParseDatePattern(std::string_view text, std::string_view pattern, std::string& out) {
-  if (text.size() != pattern.size() || pattern.empty()) return false;
+std::optional<OleDate> ParseDateAs(std::string_view text, std::string_view pattern) {
+  if (text.size() != pattern.size() || pattern.empty()) return std::nullopt;
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     char c = pattern[i];
-    if (c != 'Y' && c != 'M' && c != 'D' && text[i] != c) return false;
+    if (c != 'Y' && c != 'M' && c != 'D' && text[i] != c) return std::nullopt;
   }
   int year = 0, month = 0, day = 0;
   bool hasYear4 = false, hasYear2 = false, hasMonth = false, hasDay = false;
-  if (!Field(text, pattern, "YYYY", year, hasYear4)) return false;
+  if (!Field(text, pattern, "YYYY", year, hasYear4)) return std::nullopt;
   if (!hasYear4) {
-    if (!Field(text, pattern, "YY", year, hasYear2)) return false;
+    if (!Field(text, pattern, "YY", year, hasYear2)) return std::nullopt;
     year += 2000;
   }
-  if (!Field(text, pattern, "MM", month, hasMonth) || !Field(text, pattern, "DD", day, hasDay)) return false;
-  if (!(hasYear4 || hasYear2) || !hasMonth || !hasDay) return false;
-  if (month < 1 || month > 12 || day < 1 || day > 31) return false;
+  if (!Field(text, pattern, "MM", month, hasMonth) || !Field(text, pattern, "DD", day, hasDay)) return std::nullopt;
+  if (!(hasYear4 || hasYear2) || !hasMonth || !hasDay) return std::nullopt;
+  if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
   DateTimeParts parts;
   parts.year = year;
   parts.month = month;
   parts.day = day;
   OleDate date = OleDate::FromParts(parts);
-  if (!date.IsValid()) return false;
-  out = FormatDateShort(date);
+  if (!date.IsValid()) return std::nullopt;
+  return date;
+}
+
+bool ParseDatePattern(std::string_view text, std::string_view pattern, std::string& out) {
+  const std::optional<OleDate> date = ParseDateAs(text, pattern);
+  if (!date) return false;
+  out = FormatDateShort(*date);
   return true;
 }
 

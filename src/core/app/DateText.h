@@ -1,5 +1,6 @@
 #pragma once
 // Text forms of OLE dates and times, and reading dates and times typed by the user.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,8 @@ std::string FormatDateTimePattern(std::string_view pattern, const DateTimeParts&
 // Reads `text` laid out as `pattern` ("DD.MM.YYYY", "MM/DD/YY", "YYYY-MM-DD": letters Y, M, D and
 // separator characters). On success `out` is the date in FormatDateShort.
 bool ParseDatePattern(std::string_view text, std::string_view pattern, std::string& out);
+// The same reading, answering the day at midnight.
+std::optional<OleDate> ParseDateAs(std::string_view text, std::string_view pattern);
 // Reads a time of day ("14:05", "14:05:09", "2:05:09 PM"); on success `out` is FormatTimeShort of it.
 bool ParseLocaleTime(std::string_view text, std::string& out);
 

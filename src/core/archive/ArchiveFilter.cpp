@@ -11,6 +11,7 @@
 #include "base/OleDate.h"
 #include "base/TextHelpers.h"
 #include "datalog/DatasetType.h"
+#include "datalog/UserDates.h"
 
 namespace zep {
 
@@ -94,6 +95,8 @@ std::optional<double> ParseArchiveDate(std::string_view text) {
 
 ArchiveFilter ParseArchiveFilter(std::string_view text) {
   ArchiveFilter f;
+  // A day as the list shows it (the user's date format) or YYYY-MM-DD.
+  const UserDateFormat dates = LoadUserDateFormat();
   std::size_t i = 0;
   while (i < text.size()) {
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
@@ -119,15 +122,15 @@ ArchiveFilter ParseArchiveFilter(std::string_view text) {
       continue;
     }
     if (const auto range = word.find(".."); range != std::string_view::npos) {
-      const auto from = ParseArchiveDate(word.substr(0, range));
-      const auto to = ParseArchiveDate(word.substr(range + 2));
+      const auto from = dates.ParseDay(word.substr(0, range));
+      const auto to = dates.ParseDay(word.substr(range + 2));
       if ((from || range == 0) && (to || range + 2 == word.size()) && (from || to)) {
         if (from) f.since = *from;
         if (to) f.until = *to + 1;
         continue;
       }
     }
-    if (const auto day = ParseArchiveDate(word)) {
+    if (const auto day = dates.ParseDay(word)) {
       f.since = *day;
       f.until = *day + 1;
       continue;

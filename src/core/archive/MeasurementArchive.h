@@ -18,8 +18,9 @@ namespace zep {
 
 class CDatasetTree;
 
-// The filter field of the archive dialog: words, a type keyword (SPEC, TAB, LIST, VAL, UTAB), a date
-// YYYY-MM-DD (that day) or a range FROM..TO (either side may be left out), "serial:TEXT".
+// The filter field of the archive dialog: words (case and accents do not count), a type keyword
+// (SPEC, TAB, LIST, VAL, UTAB), a date in the user's date format or YYYY-MM-DD (that day) or a range
+// FROM..TO (either side may be left out), "serial:TEXT", "project:WORD", "site:WORD".
 ArchiveFilter ParseArchiveFilter(std::string_view text);
 // Breaks a message into lines of at most `columns` bytes, at spaces; a longer word (a path) is cut
 // between characters. The archive's messages name files: unbroken, they widen a message box past

@@ -12,12 +12,38 @@
 #include "archive/ArchiveStrings.h"
 #include "archive/ArchiveHeader.h"
 #include "archive/SqliteStore.h"
+#include "base/SearchFold.h"
 
 namespace zep {
+
+namespace {
+
+// zep_fold(text): the text as a search compares it (base/SearchFold.h).
+void FoldFunction(sqlite3_context* context, int, sqlite3_value** args) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
+  if (!text) {
+    sqlite3_result_null(context);
+    return;
+  }
+  const std::string_view view(text, static_cast<std::size_t>(sqlite3_value_bytes(args[0])));
+  // Plain ASCII stays as it is: LIKE already ignores its case, and most comments are such.
+  if (std::all_of(view.begin(), view.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    sqlite3_result_value(context, args[0]);
+    return;
+  }
+  const std::string folded = FoldForSearch(view);
+  sqlite3_result_text(context, folded.data(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
 
 Result<std::vector<ArchivedDataset>> SqliteStore::List(const ArchiveFilter& f) {
   std::vector<ArchivedDataset> rows;
   if (!Readable()) return ReadFailure();
+  // Words match whatever their case and accents ("buro" finds "Büro").
+  if (!f.words.empty())
+    sqlite3_create_function_v2(db_.Handle(), "zep_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               &FoldFunction, nullptr, nullptr, nullptr);
   std::string sql =
       "SELECT d.id, v.serial, d.type, d.store_mode, d.date_time, d.comment, d.sub_count, d.value_count, "
       "(SELECT MIN(readout_id) FROM readout_dataset WHERE dataset_id = d.id) "
@@ -29,8 +55,8 @@ Result<std::vector<ArchivedDataset>> SqliteStore::List(const ArchiveFilter& f) {
   for (const auto& w : f.words) {
     std::string k(1, '?');
     k += std::to_string(++n);
-    sql += " AND (d.comment LIKE " + k + " ESCAPE '\\' OR v.serial LIKE " + k + " ESCAPE '\\')";
-    texts.emplace_back(n, LikePattern(w));
+    sql += " AND (zep_fold(d.comment) LIKE " + k + " ESCAPE '\\' OR v.serial LIKE " + k + " ESCAPE '\\')";
+    texts.emplace_back(n, LikePattern(FoldForSearch(w)));
   }
   if (!f.serialNumber.empty()) {
     sql += " AND v.serial = ?" + std::to_string(++n);

@@ -77,6 +77,11 @@ std::string WriteFailedMessage(const std::string& path, const std::string& reaso
 
 std::string SuggestedExportFileName(const std::string& deviceType, const std::string& serial, const DateTimeParts& day,
                                     bool excel) {
+  return SuggestedFileName(deviceType, serial, day, excel ? ".xls" : ".csv");
+}
+
+std::string SuggestedFileName(const std::string& deviceType, const std::string& serial, const DateTimeParts& day,
+                              std::string_view extension) {
   auto two = [](int n) { return std::string(1, static_cast<char>('0' + n / 10 % 10)) + static_cast<char>('0' + n % 10); };
   std::string name;
   for (const std::string& part : {deviceType, serial})
@@ -85,7 +90,7 @@ std::string SuggestedExportFileName(const std::string& deviceType, const std::st
   // Characters a file name cannot hold or that a shell makes awkward.
   for (char& c : name)
     if (c == '/' || c == '\\' || c == ' ' || c == ':' || c == '*' || c == '?') c = '_';
-  return name + (excel ? ".xls" : ".csv");
+  return name.append(extension);
 }
 
 class ExportOutput {

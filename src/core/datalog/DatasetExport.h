@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace zep {
@@ -68,6 +69,9 @@ std::string WriteFailedMessage(const std::string& path, const std::string& reaso
 // the extension of the chosen file type: "ZEP_A-0001_2025-05-15.csv".
 std::string SuggestedExportFileName(const std::string& deviceType, const std::string& serial, const DateTimeParts& day,
                                     bool excel);
+// The same name with any extension (".pdf", ".zepdata"), for every file the user saves.
+std::string SuggestedFileName(const std::string& deviceType, const std::string& serial, const DateTimeParts& day,
+                              std::string_view extension);
 
 // Runs the export on the calling thread; true when everything selected was written (notification 3
 // is posted by the caller of this function, see ExportWorker).

@@ -6,6 +6,7 @@
 #include "datalog/DatasetType.h"
 #include "datalog/ExportText.h"
 #include "datalog/RecordFields.h"
+#include "datalog/UserDates.h"
 
 namespace zep {
 
@@ -86,7 +87,7 @@ OleDate DateTimeFrom(const DatasetSetting& date, const DatasetSetting& time) {
   return OleDate::FromParts(p);
 }
 
-std::string FormatDateTimeText(const OleDate& value) { return FormatDateTime(value); }
+std::string FormatDateTimeText(const OleDate& value) { return FormatUserDateTime(value); }
 
 OleDate CDatasetHeader::DateTime() const { return DateTimeFrom(date_, time_); }
 

@@ -63,7 +63,7 @@ class CDatasetHeader {
 
 // Date and time of a date and a time setting (year offsets below 2000 count from 2000).
 OleDate DateTimeFrom(const DatasetSetting& date, const DatasetSetting& time);
-// The program's date/time text (strings 725 and 726).
+// The date/time text the user reads: the chosen date format (UserDates.h), strings 725 and 726 by default.
 std::string FormatDateTimeText(const OleDate& value);
 
 }  // namespace zep

@@ -42,6 +42,8 @@ std::string LocaleListSeparator();
 
 // Settings with the locale's separators filled in; the stored values where present.
 ExportFormatParameters LoadExportFormat();
+// Only the date and time format of the settings into `params` (the rest stays as it is).
+void LoadDateTimeFormat(ExportFormatParameters& params);
 void SaveExportFormat(const ExportFormatParameters& params);
 
 // The date pattern names offered ("MM/DD/YYYY" ... "YY-MM-DD").

@@ -26,12 +26,16 @@ ExportFormatParameters LoadExportFormat() {
   p.useSystemDecimalPoint = !(dec == "," || dec == ".");
   p.decimalPoint = p.useSystemDecimalPoint ? p.systemDecimalPoint : dec;
 
+  LoadDateTimeFormat(p);
+  return p;
+}
+
+void LoadDateTimeFormat(ExportFormatParameters& p) {
   std::string date = GetSettingText(kSection, "Date Format");
   std::string time = GetSettingText(kSection, "Time Format");
   p.useDefaultDateTime = date.empty();
   p.dateFormat = date.empty() ? p.defaultDateFormat : date;
   p.timeFormat = time.empty() ? p.defaultTimeFormat : time;
-  return p;
 }
 
 void SaveExportFormat(const ExportFormatParameters& p) {

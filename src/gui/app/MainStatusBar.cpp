@@ -1,10 +1,14 @@
 #include "gui/app/MainStatusBar.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
 
+#include "app/Strings.h"
+#include "gui/app/MainFrame.h"
+#include "gui/app/ZepToolsApp.h"
 #include "gui/widgets/GuiText.h"
 #include "gui/widgets/Icons.h"
 #include "link/LinkStrings.h"
@@ -17,6 +21,7 @@ constexpr int kPictureWidth = 27;
 constexpr int kPictureHeight = 16;
 constexpr int kConnectionTextWidth = 75;
 constexpr int kIdleTextId = 57345;
+constexpr int kSavedShownMs = 8000;
 
 }  // namespace
 
@@ -146,5 +151,15 @@ QString MainStatusBar::MessagePaneText() const { return message_->text(); }
 QString MainStatusBar::ConnectionText() const { return connectionText_->text(); }
 bool MainStatusBar::ConnectedPictureShown() const { return !connectedPicture_->isHidden(); }
 int MainStatusBar::Progress() const { return progress_->value(); }
+
+void ShowSavedInStatusBar(const QString& path) {
+  CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
+  CMainFrame* frame = app ? app->Frame() : nullptr;
+  MainStatusBar* bar = frame ? frame->StatusBar() : nullptr;
+  if (!bar) return;
+  const QFileInfo file(path);
+  bar->ShowResult(Qs(Substitute(LoadString("gui.SavedFile"), {Ss(file.fileName()), Ss(file.absolutePath())})),
+                  kSavedShownMs);
+}
 
 }  // namespace zep::gui

@@ -48,4 +48,7 @@ class MainStatusBar : public QStatusBar {
   QTimer* resultTimer_ = nullptr;
 };
 
+// Says in the frame's status bar, for a while, that the file the user saved was written.
+void ShowSavedInStatusBar(const QString& path);
+
 }  // namespace zep::gui

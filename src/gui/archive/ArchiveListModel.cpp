@@ -1,7 +1,7 @@
 #include "gui/archive/ArchiveListModel.h"
 
 #include "base/OleDate.h"
-#include "datalog/DatasetHeader.h"
+#include "datalog/UserDates.h"
 #include "gui/widgets/GuiText.h"
 
 namespace zep::gui {
@@ -14,6 +14,7 @@ const char* const kTitles[] = {"archive.ColumnDevice", "archive.ColumnDateTime",
 
 void ArchiveListModel::SetRows(std::vector<ArchivedDataset> rows) {
   beginResetModel();
+  dates_ = LoadUserDateFormat();
   rows_ = std::move(rows);
   endResetModel();
 }
@@ -42,7 +43,7 @@ QVariant ArchiveListModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::ToolTipRole && index.column() != kComment) return {};
   switch (index.column()) {
     case kDevice: return Qs(r.serialNumber);
-    case kDateTime: return Qs(FormatDateTimeText(OleDate(r.dateTime)));
+    case kDateTime: return Qs(dates_.DateTime(OleDate(r.dateTime)));
     case kType: return Qs(DatasetTypeName(r.type));
     case kStore: return Qs(r.storeMode);
     case kComment: return Qs(r.comment);

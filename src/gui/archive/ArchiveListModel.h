@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "archive/MeasurementArchive.h"
+#include "datalog/UserDates.h"
 
 namespace zep::gui {
 
@@ -26,6 +27,7 @@ class ArchiveListModel : public QAbstractTableModel {
 
  private:
   std::vector<ArchivedDataset> rows_;
+  UserDateFormat dates_;  // loaded with the rows
 };
 
 }  // namespace zep::gui

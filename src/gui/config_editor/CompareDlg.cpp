@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "app/Strings.h"
+#include "datalog/UserDates.h"
 #include "gui/widgets/GuiText.h"
 
 namespace zep::gui {
@@ -13,6 +14,7 @@ namespace zep::gui {
 CCompareDlg::CCompareDlg(const std::vector<KeptConfiguration>& kept, QWidget* parent) : QDialog(parent) {
   setWindowTitle(Text("cfged.CompareCaption"));
   auto* layout = new QFormLayout(this);
+  const UserDateFormat dates = LoadUserDateFormat();
   for (QComboBox** box : {&first_, &second_}) {
     *box = new QComboBox(this);
     (*box)->addItem(Text("cfged.CompareConfiguration"), kConfiguration);
@@ -20,7 +22,7 @@ CCompareDlg::CCompareDlg(const std::vector<KeptConfiguration>& kept, QWidget* pa
     (*box)->addItem(Text("cfged.CompareFile"), kFile);
     for (const KeptConfiguration& k : kept)
       (*box)->addItem(Qs(Substitute(LoadString("cfged.CompareKeptEntry"),
-                                    {std::to_string(k.id), k.time, k.serialNumber, ConfigDirectionKey(k.direction)})),
+                                    {std::to_string(k.id), FormatUtcTextAsLocal(k.time, dates), k.serialNumber, ConfigDirectionKey(k.direction)})),
                       static_cast<qlonglong>(k.id));
     (*box)->addItem(Text("cfged.CompareMeter"), kMeter);
   }

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/DateText.h"
+#include "datalog/UserDates.h"
 #include "gui/widgets/GuiText.h"
 #include "gui/widgets/MessageHook.h"
 #include "config/CableItem.h"
@@ -140,7 +141,8 @@ void CConfigEditTableDlg::BuildRows() {
       // The setup's date and time are shown, never edited.
       row.cell = PropertyCell::Text;
       row.editable = false;
-      row.fixedText = p == &setup->Date() ? Qs(FormatDate(setup->DateTime())) : Qs(FormatTime(setup->DateTime()));
+      row.fixedText = p == &setup->Date() ? Qs(LoadUserDateFormat().Date(setup->DateTime()))
+                                          : Qs(FormatTime(setup->DateTime()));
     } else if (cable && (p == &cable->Fmin() || p == &cable->Fmax())) {
       row.cell = PropertyCell::Text;
       row.editable = false;

@@ -51,8 +51,8 @@ ConfigHistoryCommands::ConfigHistoryCommands(CConfigView& view, CMainFrame& fram
 ConfigHistoryCommands::~ConfigHistoryCommands() = default;
 
 void ConfigHistoryCommands::ShowComparison(const CAbstractConfigDoc& from, const QString& fromName,
-                                           const CAbstractConfigDoc& to, const QString& toName) {
-  CSendDiffDlg compare(CompareConfigurations(from, to), QString(), &frame_, false,
+                                           const CAbstractConfigDoc& to, const QString& toName, QWidget* parent) {
+  CSendDiffDlg compare(CompareConfigurations(from, to), QString(), parent ? parent : &frame_, false,
                        Qs(Substitute(LoadString("cfged.CompareIntro"), {Ss(fromName), Ss(toName)})));
   compare.exec();
 }
@@ -135,30 +135,35 @@ void ConfigHistoryCommands::ShowPendingComparison() {
   ShowComparison(*sides_[0]->doc, sides_[0]->name, *sides_[1]->doc, sides_[1]->name);
 }
 
+void ConfigHistoryCommands::CompareKept(const std::vector<std::int64_t>& ids, QWidget* parent) {
+  ConfigDocument* config = view_.Configuration();
+  if (ids.empty() || ids.size() > 2 || !config) return;
+  std::string message;
+  CConfigDoc older, newer;
+  if (!LoadKeptConfiguration(AppArchiveLocation(), ids.back(), older, message) ||
+      (ids.size() == 2 && !LoadKeptConfiguration(AppArchiveLocation(), ids.front(), newer, message))) {
+    ShowProgramMessage(Qs(WrapMessageText(message)), mb::kOk | mb::kIconStop);
+    return;
+  }
+  if (ids.size() == 2)
+    ShowComparison(older, KeptName(ids.back()), newer, KeptName(ids.front()), parent);
+  else
+    ShowComparison(older, KeptName(ids.back()), config->Core(), Text("cfged.CompareCurrent"), parent);
+}
+
 void ConfigHistoryCommands::OnConfigHistory() {
   ConfigDocument* config = view_.Configuration();
   if (!config) return;
   CConfigHistoryDlg dialog(HistoryEntries(), &frame_);
+  // Compare shows over the history, which stays for the next comparison, Open or Restore.
+  dialog.SetCompareHandler([this, &dialog](const std::vector<std::int64_t>& ids) { CompareKept(ids, &dialog); });
   const int choice = dialog.exec();
   const std::vector<std::int64_t> ids = dialog.Selected();
-  if (ids.empty() || choice == CConfigHistoryDlg::kClose) return;
+  if (ids.empty() || (choice != CConfigHistoryDlg::kOpen && choice != CConfigHistoryDlg::kRestore)) return;
   std::string message;
   CConfigDoc kept;
   if (!LoadKeptConfiguration(AppArchiveLocation(), ids.back(), kept, message)) {
     ShowProgramMessage(Qs(WrapMessageText(message)), mb::kOk | mb::kIconStop);
-    return;
-  }
-  if (choice == CConfigHistoryDlg::kCompare) {
-    // Two entries: older to newer; one: the kept one to the configuration window.
-    CConfigDoc newer;
-    if (ids.size() == 2 && !LoadKeptConfiguration(AppArchiveLocation(), ids.front(), newer, message)) {
-      ShowProgramMessage(Qs(WrapMessageText(message)), mb::kOk | mb::kIconStop);
-      return;
-    }
-    if (ids.size() == 2)
-      ShowComparison(kept, KeptName(ids.back()), newer, KeptName(ids.front()));
-    else
-      ShowComparison(kept, KeptName(ids.back()), config->Core(), Text("cfged.CompareCurrent"));
     return;
   }
   // Open and Restore replace the configuration window's contents.

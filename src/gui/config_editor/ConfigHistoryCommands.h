@@ -3,9 +3,13 @@
 // configuration, the library, a file, a kept configuration and the meter) and "Configuration
 // History..." (Compare, Open read-only, Restore).
 #include <QString>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "config/ConfigDoc.h"
+
+class QWidget;
 
 namespace zep::gui {
 
@@ -35,8 +39,11 @@ class ConfigHistoryCommands {
   // Fills `side` for a choice of the Compare dialog; false (with the message shown) when it
   // cannot. The meter's side is only prepared: its document is read afterwards.
   bool PrepareSide(long long choice, Side& side);
+  // Over `parent` (the frame when none), which stays open beneath it.
   void ShowComparison(const CAbstractConfigDoc& from, const QString& fromName, const CAbstractConfigDoc& to,
-                      const QString& toName);
+                      const QString& toName, QWidget* parent = nullptr);
+  // The history's Compare: two entries older to newer, one against the configuration window.
+  void CompareKept(const std::vector<std::int64_t>& ids, QWidget* parent);
   void ShowPendingComparison();
 
   CConfigView& view_;

@@ -1,6 +1,5 @@
 #include "gui/config_editor/ConfigHistoryDlg.h"
 
-#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -10,6 +9,7 @@
 
 #include "config/ConfigDiff.h"
 #include "config/ConfigItem.h"
+#include "datalog/UserDates.h"
 #include "gui/widgets/GuiText.h"
 
 namespace zep::gui {
@@ -23,11 +23,6 @@ QString DirectionText(ConfigDirection direction) {
   }
 }
 
-// The archive keeps UTC; the list shows the local time.
-QString LocalTime(const std::string& utc) {
-  QDateTime t = QDateTime::fromString(Qs(utc), Qt::ISODate);
-  return t.isValid() ? QLocale().toString(t.toLocalTime(), QLocale::ShortFormat) : Qs(utc);
-}
 
 }  // namespace
 
@@ -45,13 +40,15 @@ CConfigHistoryDlg::CConfigHistoryDlg(std::vector<KeptConfiguration> entries, QWi
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->verticalHeader()->hide();
   list_->setTabKeyNavigation(false);
+  // The archive keeps UTC; the list shows the local time in the user's date format.
+  const UserDateFormat dates = LoadUserDateFormat();
   for (size_t r = 0; r < entries_.size(); ++r) {
     const KeptConfiguration& e = entries_[r];
     std::string counts;
     for (TableKind kind : kAllTableKinds)
       counts += (counts.empty() ? "" : ", ") + TableCaption(kind) + " " +
                 std::to_string(e.counts[static_cast<size_t>(ToInt(kind))]);
-    const QString cells[4] = {LocalTime(e.time), Qs(e.serialNumber), DirectionText(e.direction), Qs(counts)};
+    const QString cells[4] = {Qs(FormatUtcTextAsLocal(e.time, dates)), Qs(e.serialNumber), DirectionText(e.direction), Qs(counts)};
     for (int c = 0; c < 4; ++c) list_->setItem(static_cast<int>(r), c, new QTableWidgetItem(cells[c]));
   }
   list_->resizeColumnsToContents();
@@ -65,7 +62,12 @@ CConfigHistoryDlg::CConfigHistoryDlg(std::vector<KeptConfiguration> entries, QWi
   restore_ = buttons->addButton(Text("cfged.HistoryRestore"), QDialogButtonBox::ActionRole);
   buttons->addButton(QDialogButtonBox::Close);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(compare_, &QPushButton::clicked, this, [this] { done(kCompare); });
+  connect(compare_, &QPushButton::clicked, this, [this] {
+    if (onCompare_)
+      onCompare_(Selected());
+    else
+      done(kCompare);
+  });
   connect(open_, &QPushButton::clicked, this, [this] { done(kOpen); });
   connect(restore_, &QPushButton::clicked, this, [this] { done(kRestore); });
   connect(list_, &QTableWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });

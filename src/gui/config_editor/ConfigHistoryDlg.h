@@ -2,6 +2,8 @@
 // "Configuration History": the configurations kept from reads, sends and the backups before sends,
 // newest first, with Compare, Open (read-only) and Restore.
 #include <QDialog>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "archive/MeasurementArchive.h"
@@ -16,6 +18,7 @@ class CConfigHistoryDlg : public QDialog {
   Q_CLASSINFO("helpChapter", "configuration-history")
  public:
   enum Choice { kClose = 0, kCompare = 10, kOpen = 11, kRestore = 12 };
+  using CompareHandler = std::function<void(const std::vector<std::int64_t>& ids)>;
 
   CConfigHistoryDlg(std::vector<KeptConfiguration> entries, QWidget* parent = nullptr);
   // The selected entries' ids, newest first.
@@ -24,6 +27,9 @@ class CConfigHistoryDlg : public QDialog {
   QPushButton* CompareButton() const { return compare_; }
   QPushButton* OpenButton() const { return open_; }
   QPushButton* RestoreButton() const { return restore_; }
+  // Compare runs this with the selected ids while the dialog stays open; without one it closes the
+  // dialog with kCompare.
+  void SetCompareHandler(CompareHandler handler) { onCompare_ = std::move(handler); }
 
  private:
   void UpdateButtons();
@@ -33,6 +39,7 @@ class CConfigHistoryDlg : public QDialog {
   QPushButton* compare_ = nullptr;
   QPushButton* open_ = nullptr;
   QPushButton* restore_ = nullptr;
+  CompareHandler onCompare_;
 };
 
 }  // namespace zep::gui

@@ -8,12 +8,13 @@
 #include "app/Strings.h"
 #include "gui/widgets/GuiText.h"
 #include "config/SetupItem.h"
+#include "datalog/UserDates.h"
 
 namespace zep::gui {
 
 std::string ItemListText(const CConfigItem& item) {
   if (const auto* setup = dynamic_cast<const CSetupItem*>(&item))
-    return setup->Name().Value() + " " + FormatDateTime(setup->DateTime());
+    return setup->Name().Value() + " " + FormatUserDateTime(setup->DateTime());
   return item.UniqueName().Value();
 }
 

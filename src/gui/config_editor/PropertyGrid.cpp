@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 
 #include "app/DateText.h"
+#include "datalog/UserDates.h"
 #include "gui/widgets/GuiStrings.h"
 #include "gui/widgets/GuiText.h"
 #include "gui/widgets/DateSelectionDlg.h"
@@ -50,7 +51,7 @@ QString PropertyGridModel::ValueText(int row) const {
       return Qs(r.property->ToText()).mid(r.hiddenPrefix);
     case PropertyCell::Date: {
       const QDate d = DateOf(*r.property);
-      return Qs(FormatDate(OleDate::FromParts({d.year(), d.month(), d.day(), 0, 0, 0, 0})));
+      return Qs(LoadUserDateFormat().Date(OleDate::FromParts({d.year(), d.month(), d.day(), 0, 0, 0, 0})));
     }
     case PropertyCell::Choice: return Qs(static_cast<const CChoiceProperty*>(r.property)->DisplayText());
     case PropertyCell::Mnol: return Qs(r.property->ToText()) + QLatin1Char(' ') + Text("cfged.Dbm");

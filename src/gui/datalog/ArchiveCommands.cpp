@@ -13,7 +13,9 @@
 #include "datalog/DatasetReadout.h"
 #include "gui/widgets/GuiText.h"
 #include "gui/widgets/MessageHook.h"
+#include "gui/app/MainStatusBar.h"
 #include "gui/app/ZepToolsApp.h"
+#include "gui/widgets/SaveName.h"
 #include "gui/archive/ArchiveDlg.h"
 #include "gui/datalog/DatalogDoc.h"
 #include "link/Session.h"
@@ -100,7 +102,9 @@ bool SaveDatasetsAs(CDatalogDoc& doc, QString path) {
     return false;
   }
   if (path.isEmpty()) {
-    path = QFileDialog::getSaveFileName(QApplication::activeWindow(), Text("archive.SaveCaption"), {},
+    const DeviceInfo device = doc.ShownDevice();
+    path = QFileDialog::getSaveFileName(QApplication::activeWindow(), Text("archive.SaveCaption"),
+                                        SuggestedSavePath(device.deviceType, device.serialNumber, ".zepdata"),
                                         Text("archive.FileFilter"));
     if (path.isEmpty()) return false;
     if (!path.endsWith(QStringLiteral(".zepdata"), Qt::CaseInsensitive)) path += QStringLiteral(".zepdata");
@@ -110,6 +114,7 @@ bool SaveDatasetsAs(CDatalogDoc& doc, QString path) {
     ShowMessage(doc, saved.error().message, mb::kOk | mb::kIconStop);
     return false;
   }
+  ShowSavedInStatusBar(path);
   return true;
 }
 

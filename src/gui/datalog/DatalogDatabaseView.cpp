@@ -1,12 +1,17 @@
 #include "gui/datalog/DatalogDatabaseView.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "gui/app/CommandIds.h"
+#include "gui/app/CommandRegistry.h"
+#include "gui/widgets/GuiText.h"
 #include "gui/datalog/DatalogCommands.h"
 #include "gui/app/MainFrame.h"
 #include "gui/datalog/DatalogDoc.h"
@@ -50,6 +55,8 @@ CDatalogDatabaseView::CDatalogDatabaseView(CMainFrame* frame, QWidget* parent) :
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(grid_);
+  BuildEmptyPanel();
+  layout->addWidget(empty_);
 
   connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &CDatalogDatabaseView::OnSelectionChanged);
@@ -98,7 +105,7 @@ void CDatalogDatabaseView::OnUpdate(ZEPTSView*, UpdateHint hint, const HintSubje
         // The first dataset of a read-out: columns, titles and the rows so far.
         FullFill();
       } else if (model_->AppendLast(*node)) {
-        grid_->show();
+        ShowList(true);
         grid_->scrollTo(model_->index(model_->rowCount() - 1, 0));
       }
       break;
@@ -131,12 +138,56 @@ void CDatalogDatabaseView::FullFill() {
   if (store && store->DeviceCount() > 0) {
     model_->Fill(store->DeviceAt(0));
     FitColumns();
-    grid_->show();
+    ShowList(true);
   } else {
     model_->Clear();
-    grid_->hide();
+    ShowList(false);
     if (doc) doc->ClearCurrent(false);
   }
+}
+
+void CDatalogDatabaseView::BuildEmptyPanel() {
+  empty_ = new QWidget(this);
+  empty_->setObjectName(QStringLiteral("emptyReadout"));
+  auto* layout = new QVBoxLayout(empty_);
+  layout->setContentsMargins(16, 16, 16, 16);
+  auto* hint = new QLabel(Text("gui.ReadoutEmpty"), empty_);
+  hint->setWordWrap(true);
+  hint->setTextFormat(Qt::PlainText);
+  layout->addWidget(hint);
+  layout->addSpacing(8);
+  // Each button is the menu's command: the same text, the same rule for when it can run.
+  for (const int id : {cmd::kLoadFromDevice, cmd::kOpenFromArchive, cmd::kOpenDatasetsFile}) {
+    const Command* command = InstalledCommands().Find(id);
+    auto* button = new QPushButton(command ? CommandText(*command) : QString(), empty_);
+    button->setProperty("commandId", id);
+    if (command) button->setToolTip(CommandPrompt(*command));
+    button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    connect(button, &QPushButton::clicked, this, [this, id] {
+      if (frame_) frame_->ExecuteCommand(id);
+    });
+    if (QAction* action = frame_ ? frame_->Action(id) : nullptr) {
+      button->setEnabled(action->isEnabled());
+      connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+    }
+    layout->addWidget(button);
+  }
+  layout->addStretch(1);
+  // One width for the three, the widest's.
+  int width = 0;
+  for (QPushButton* b : empty_->findChildren<QPushButton*>()) width = std::max(width, b->sizeHint().width());
+  for (QPushButton* b : empty_->findChildren<QPushButton*>()) b->setMinimumWidth(width);
+}
+
+QPushButton* CDatalogDatabaseView::EmptyButton(int id) const {
+  for (QPushButton* b : empty_->findChildren<QPushButton*>())
+    if (b->property("commandId").toInt() == id) return b;
+  return nullptr;
+}
+
+void CDatalogDatabaseView::ShowList(bool shown) {
+  grid_->setVisible(shown);
+  empty_->setVisible(!shown);
 }
 
 void CDatalogDatabaseView::FitColumns() {

@@ -3,6 +3,7 @@
 // dataset; a dataset with several sub-datasets opens and closes its sub rows.
 #include "gui/app/ZEPTSDoc.h"
 
+class QPushButton;
 class QTableView;
 
 namespace zep::gui {
@@ -26,6 +27,10 @@ class CDatalogDatabaseView : public ZEPTSView {
   bool OnUpdateCommand(int id, CommandState& state) override;
 
   QTableView* Grid() const { return grid_; }
+  // Shown instead of the list while there are no datasets: what to do, with a button for each way.
+  QWidget* EmptyPanel() const { return empty_; }
+  // The panel's button that runs the command `id`; nullptr when there is none.
+  QPushButton* EmptyButton(int id) const;
   DatasetListModel* Model() const { return model_; }
   CDatalogDoc* Doc() const;
 
@@ -52,9 +57,12 @@ class CDatalogDatabaseView : public ZEPTSView {
   void ShowCurrentRow();
   void FitColumns();
   bool PrintEnabled() const;
+  void BuildEmptyPanel();
+  void ShowList(bool shown);
 
   CMainFrame* frame_;
   QTableView* grid_ = nullptr;
+  QWidget* empty_ = nullptr;
   DatasetListModel* model_ = nullptr;
   bool toolbarLoaded_ = false;
   bool quietSelection_ = false;

@@ -1,11 +1,10 @@
 #include "gui/datalog/ExportWizard.h"
 
 #include <QDialog>
-#include <QDir>
-#include <QStandardPaths>
 
 #include "gui/widgets/GuiStrings.h"
 #include "gui/widgets/GuiText.h"
+#include "gui/widgets/SaveName.h"
 #include "app/Settings.h"
 #include "base/OleDate.h"
 #include "datalog/DatasetExport.h"
@@ -54,12 +53,8 @@ int RunExportWizard(QWidget* parent, CDatasetTree& store, Dispatcher& dispatcher
   });
   CFinishPage finishPage;
   const std::string serial = FirstSerial(store);
-  filePage.SetSuggestion([deviceType, serial](bool excel) {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
-    const DateTimeParts today = OleDate::Now().Parts().value_or(DateTimeParts{});
-    return QDir(folder).filePath(Qs(SuggestedExportFileName(deviceType, serial, today, excel)));
-  });
+  filePage.SetSuggestion(
+      [deviceType, serial](bool excel) { return SuggestedSavePath(deviceType, serial, excel ? ".xls" : ".csv"); });
 
   CGenericWizardDlg wizard(parent);
   wizard.SetTitle(str::kExportDatasetsTitle);

@@ -16,6 +16,9 @@
 #include "dataset_view/ExposureView.h"
 #include "gui/widgets/GuiText.h"
 #include "gui/widgets/MessageHook.h"
+#include "gui/widgets/SaveName.h"
+#include "gui/app/MainStatusBar.h"
+#include "datalog/DatasetTree.h"
 #include "app/UpdateHint.h"
 
 namespace zep::gui {
@@ -109,12 +112,19 @@ bool PlotPage::SaveImage(const QString& path) const {
 
 void PlotPage::OnSaveImage() {
   QString selected;
-  QString path = QFileDialog::getSaveFileName(this, Text("dsv.SaveImageTitle"), QString(), Text("dsv.ImageFilter"),
-                                              &selected);
+  const CDatasetNode* entry = current_.Entry();
+  const CDeviceNode* device = entry ? entry->DeviceNode() : nullptr;
+  const std::string serial = device ? device->Device().SerialNumber() : std::string();
+  QString path = QFileDialog::getSaveFileName(this, Text("dsv.SaveImageTitle"), SuggestedSavePath({}, serial, ".png"),
+                                              Text("dsv.ImageFilter"), &selected);
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().isEmpty())
     path += selected.contains(QStringLiteral("svg")) ? QStringLiteral(".svg") : QStringLiteral(".png");
-  if (!SaveImage(path)) ShowProgramMessage(Text("dsv.ImageFailed"), mb::kOk | mb::kIconStop);
+  if (!SaveImage(path)) {
+    ShowProgramMessage(Text("dsv.ImageFailed"), mb::kOk | mb::kIconStop);
+    return;
+  }
+  ShowSavedInStatusBar(path);
 }
 
 }  // namespace zep::gui

@@ -22,6 +22,8 @@
 #include "gui/widgets/GuiStrings.h"
 #include "gui/widgets/GuiText.h"
 #include "gui/widgets/MessageHook.h"
+#include "gui/widgets/SaveName.h"
+#include "gui/app/MainStatusBar.h"
 #include "gui/report/ReportPrint.h"
 
 namespace zep::gui {
@@ -152,7 +154,7 @@ void MeasurementReportDlg::Finish(ReportOutput output) {
   MeasurementReportOptions o = Options();
   // The cover is kept for the next report of the job, also when it is not printed in the end.
   SaveReportCover(o.cover);
-  accept();
+  if (!handler_ || handler_(*this)) accept();
 }
 
 MeasurementReportOptions MeasurementReportDlg::Options() const {
@@ -178,33 +180,38 @@ QPageSize::PageSizeId MeasurementReportDlg::Paper() const {
 bool MeasurementReport(QWidget* parent, const CDatasetTree& store, const ReadoutReportDevice& device,
                        std::vector<std::size_t> selected) {
   MeasurementReportDlg dialog(std::move(selected), parent);
-  // After a preview the dialog comes back with its choices: the user may print, save or change them.
-  while (dialog.exec() == QDialog::Accepted) {
-    MeasurementReportOptions options = dialog.Options();
+  bool done = false;
+  // Every output runs over the dialog, which stays open for the next one until the job is done.
+  dialog.SetOutputHandler([&](MeasurementReportDlg& d) {
+    MeasurementReportOptions options = d.Options();
     // A logo too large is left out, as the header's is; the user is told why.
     if (std::string warning; !BoundCoverLogo(options.cover, warning))
       ShowProgramMessage(Qs(warning), mb::kOk | mb::kIconExclamation);
     const std::string title = MeasurementReportTitle();
     const ReportBody body = [&](ReportWriter& out) { WriteMeasurementReport(store, device, options, out); };
-    const QPageSize paper(dialog.Paper());
-    switch (dialog.Output()) {
+    const QPageSize paper(d.Paper());
+    switch (d.Output()) {
       case ReportOutput::Pdf: {
-        QString path = QFileDialog::getSaveFileName(parent, Text("report.ExportPdfTitle"), QString(),
-                                                    Text("report.PdfFilter"));
+        QString path = QFileDialog::getSaveFileName(
+            &d, Text("report.ExportPdfTitle"), SuggestedSavePath(device.deviceType, device.serialNumber, ".pdf"),
+            Text("report.PdfFilter"));
         if (path.isEmpty()) return false;
         if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
-        if (!WriteReportPdf(path, title, body, nullptr, dialog.Paper())) {
+        if (!WriteReportPdf(path, title, body, nullptr, d.Paper())) {
           ShowProgramMessage(Qs(Substitute(LoadString("report.PdfFailed"), {Ss(path)})), mb::kOk | mb::kIconStop);
           return false;
         }
+        ShowSavedInStatusBar(path);
+        done = true;
         return true;
       }
       case ReportOutput::Print: {
         QPrinter printer(QPrinter::HighResolution);
         printer.setPageSize(paper);
-        QPrintDialog print(&printer, parent);
+        QPrintDialog print(&printer, &d);
         if (print.exec() != QDialog::Accepted) return false;
         PaintReport(&printer, title, body);
+        done = true;
         return true;
       }
       case ReportOutput::Preview: {
@@ -214,16 +221,18 @@ bool MeasurementReport(QWidget* parent, const CDatasetTree& store, const Readout
           return false;
         }
         printer.setPageSize(paper);
-        QPrintPreviewDialog preview(&printer, parent);
+        QPrintPreviewDialog preview(&printer, &d);
         preview.setWindowTitle(TextAfterNewline(str::kPrintPreview));
         QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                          [&](QPrinter* target) { PaintReport(target, title, body); });
         preview.exec();
-        break;
+        return false;
       }
     }
-  }
-  return false;
+    return false;
+  });
+  dialog.exec();
+  return done;
 }
 
 }  // namespace zep::gui

@@ -3,6 +3,7 @@
 // plots, value tables and paper; then preview, print or save as PDF.
 #include <QDialog>
 #include <QPageSize>
+#include <functional>
 #include <vector>
 
 #include "report/MeasurementReport.h"
@@ -29,6 +30,10 @@ class MeasurementReportDlg : public QDialog {
   MeasurementReportOptions Options() const;
   QPageSize::PageSizeId Paper() const;
   ReportOutput Output() const { return output_; }
+  // Runs a button's output while the dialog stays open; true when the job is done and the dialog
+  // closes (a preview, a cancelled file or print dialog or a failure leave it open). Without one,
+  // every button closes the dialog.
+  void SetOutputHandler(std::function<bool(MeasurementReportDlg&)> handler) { handler_ = std::move(handler); }
 
  private:
   void Finish(ReportOutput output);
@@ -41,6 +46,7 @@ class MeasurementReportDlg : public QDialog {
   QCheckBox* plots_;
   QComboBox *values_, *paper_;
   ReportOutput output_;
+  std::function<bool(MeasurementReportDlg&)> handler_;
 };
 
 // The paper of the user's locale: Letter where the locale measures in inches, else A4.

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -14,6 +15,8 @@
 #include "gui/widgets/GuiStrings.h"
 #include "gui/widgets/GuiText.h"
 #include "gui/widgets/MessageHook.h"
+#include "gui/widgets/SaveName.h"
+#include "gui/app/MainStatusBar.h"
 #include "app/Strings.h"
 #include "config/ConfigDoc.h"
 #include "gui/report/ConfFileTypeSelectionRadioDlg.h"
@@ -94,8 +97,8 @@ bool Print(QWidget* parent, const std::string& title, const ReportBody& body, bo
   return true;
 }
 
-bool ExportPdf(QWidget* parent, const std::string& title, const ReportBody& body) {
-  QString path = QFileDialog::getSaveFileName(parent, Text("report.ExportPdfTitle"), QString(),
+bool ExportPdf(QWidget* parent, const std::string& title, const ReportBody& body, const QString& suggested) {
+  QString path = QFileDialog::getSaveFileName(parent, Text("report.ExportPdfTitle"), suggested,
                                               Text("report.PdfFilter"), nullptr, QFileDialog::DontConfirmOverwrite);
   if (path.isEmpty()) return false;
   if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
@@ -116,11 +119,12 @@ bool ExportPdfTo(const QString& path, const std::string& title, const ReportBody
                        mb::kOk | mb::kIconStop);
     return false;
   }
+  ShowSavedInStatusBar(path);
   return true;
 }
 
 bool OutputReport(QWidget* parent, const std::string& title, const ReportBody& body, ReportOutput output,
-                  bool* details) {
+                  bool* details, const QString& pdfName) {
   // A logo too large to use is left out of the report; the user is told why.
   QString logoWarning;
   UsableReportLogo(FindReportLogo(), &logoWarning);
@@ -128,7 +132,7 @@ bool OutputReport(QWidget* parent, const std::string& title, const ReportBody& b
   switch (output) {
     case ReportOutput::Print: return Print(parent, title, body, details);
     case ReportOutput::Preview: return Preview(parent, title, body, details);
-    case ReportOutput::Pdf: return ExportPdf(parent, title, body);
+    case ReportOutput::Pdf: return ExportPdf(parent, title, body, pdfName);
   }
   return false;
 }
@@ -138,8 +142,12 @@ bool PrintConfiguration(QWidget* parent, const CAbstractConfigDoc& config, const
   CConfFileTypeSelectionRadioDlg choice(libraryActive, parent);
   if (choice.exec() != QDialog::Accepted) return false;
   const CAbstractConfigDoc& doc = choice.LibraryChosen() ? library : config;
+  // A saved configuration's PDF is offered beside it, under its name.
+  const QFileInfo file(Qs(doc.PathName()));
+  const QString pdfName = doc.PathName().empty() ? SuggestedSavePath({}, {}, ".pdf")
+                                                 : file.dir().filePath(file.completeBaseName() + QStringLiteral(".pdf"));
   return OutputReport(parent, ConfigReportTitle(doc), [&doc](ReportWriter& out) { WriteConfigReport(doc, out); },
-                      output);
+                      output, nullptr, pdfName);
 }
 
 bool PrintReadout(QWidget* parent, const CDatasetTree& store, const ReadoutReportDevice& device, ReportOutput output,
@@ -150,7 +158,7 @@ bool PrintReadout(QWidget* parent, const CDatasetTree& store, const ReadoutRepor
         WriteReadoutReport(store, device, out);
         if (details) WriteDatasetDetails(store, out);
       },
-      output, &details);
+      output, &details, SuggestedSavePath(device.deviceType, device.serialNumber, ".pdf"));
 }
 
 }  // namespace zep::gui

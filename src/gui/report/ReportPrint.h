@@ -22,8 +22,9 @@ enum class ReportOutput { Print, Preview, Pdf };
 // names. False when nothing was printed (cancelled or failed; a failure has shown its message).
 // With `details`, the print dialog and the preview offer that option of the report as a check box
 // (the body reads it when it is laid out).
+// `pdfName` is the file the PDF's save dialog offers.
 bool OutputReport(QWidget* parent, const std::string& title, const ReportBody& body, ReportOutput output,
-                  bool* details = nullptr);
+                  bool* details = nullptr, const QString& pdfName = {});
 
 // Asks which of the two documents to print (preset to the library when it is the active one), then
 // prints, previews or exports it. Cancel prints nothing.
