@@ -4,10 +4,14 @@ set(body "// Generated from resources/strings/*.tsv; do not edit.\n#include <str
 set(duplicates "")
 foreach(f IN LISTS INPUTS)
   file(READ ${f} content)
-  # Ids are what stands before the tab on a line that is not a comment.
-  string(REGEX MATCHALL "(^|\n)[^#\t\n][^\t\n]*\t" keys "${content}")
-  foreach(key IN LISTS keys)
-    string(STRIP "${key}" id)
+  # Ids are what stands before the first tab on a line that is not a comment (a text may hold tabs).
+  string(REGEX REPLACE "\t[^\n]*" "" ids "${content}")
+  string(REPLACE ";" "," ids "${ids}")
+  string(REPLACE "\n" ";" ids "${ids}")
+  foreach(id IN LISTS ids)
+    if(id STREQUAL "" OR id MATCHES "^#")
+      continue()
+    endif()
     if(DEFINED "seen_${id}")
       string(APPEND duplicates "  \"${id}\" in ${seen_${id}} and ${f}\n")
     else()

@@ -25,6 +25,7 @@
 #include "base/TextHelpers.h"
 #include "datalog/DatasetHeader.h"
 #include "datalog/DatasetType.h"
+#include "datalog/UserDates.h"
 #include "datalog/DatasetTree.h"
 #include "report/ReportScript.h"
 
@@ -83,11 +84,13 @@ int RunList(const ArchiveOptions& o) {
   }
   filter.serialNumber = o.device;
   if (!o.type.empty()) filter.typeMask = ParseArchiveFilter(o.type).typeMask;
+  // A day as the list writes it (the user's date format) or YYYY-MM-DD.
+  const UserDateFormat dates = LoadUserDateFormat();
   for (const auto& [text, until] : {std::pair{o.since, false}, std::pair{o.until, true}}) {
     if (text.empty()) continue;
-    const auto day = ParseListDay(text);
+    const auto day = dates.ParseDay(text);
     if (!day) {
-      std::cerr << Substitute(LoadString(text::kArchiveBadDate), {ListDayPattern(), text}) << std::endl;
+      std::cerr << Substitute(LoadString(text::kArchiveBadDate), {dates.TypedForm(), text}) << std::endl;
       return kExitUsage;
     }
     (until ? filter.until : filter.since) = until ? *day + 1 : *day;

@@ -13,6 +13,7 @@
 #include "archive/MeasurementArchive.h"
 #include "archive/TeamArchiveStrings.h"
 #include "base/TextHelpers.h"
+#include "datalog/UserDates.h"
 
 namespace zep::cli {
 namespace {
@@ -32,11 +33,13 @@ int ChosenIds(MeasurementArchive& from, const SyncOptions& o, std::unique_ptr<st
   if (o.device.empty() && o.since.empty() && o.until.empty()) return kExitOk;
   ArchiveFilter filter;
   filter.serialNumber = o.device;
+  const UserDateFormat dates = LoadUserDateFormat();
   for (const auto& [text, until] : {std::pair{o.since, false}, std::pair{o.until, true}}) {
     if (text.empty()) continue;
-    const auto day = ParseArchiveDate(text);
+    const auto day = dates.ParseDay(text);
     if (!day) {
-      std::cerr << Substitute(LoadString(text::kArchiveBadDate), {EscapeControlChars(text)}) << std::endl;
+      std::cerr << Substitute(LoadString(text::kArchiveBadDate), {dates.TypedForm(), EscapeControlChars(text)})
+                << std::endl;
       return kExitUsage;
     }
     (until ? filter.until : filter.since) = until ? *day + 1 : *day;

@@ -67,40 +67,6 @@ int LoadArchiveChoice(const ArchiveChoice& choice, CDatasetTree& store) {
   return LoadArchiveIds(archive, ids, store);
 }
 
-std::string ListDayPattern() {
-  std::string pattern;
-  const std::string format = LoadString(str::kDatePattern);
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    if (format[i] != '%' || i + 1 == format.size()) {
-      pattern += format[i];
-      continue;
-    }
-    const char c = format[++i];
-    pattern += c == 'Y' ? "YYYY" : c == 'y' ? "YY" : c == 'm' ? "MM" : c == 'd' ? "DD" : std::string(1, c);
-  }
-  return pattern;
-}
-
-std::optional<double> ParseListDay(const std::string& text) {
-  if (auto day = ParseArchiveDate(text)) return day;
-  const std::string pattern = ListDayPattern();
-  if (text.size() != pattern.size()) return std::nullopt;
-  std::string year, month, day;
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    const char p = pattern[i], c = text[i];
-    std::string* field = p == 'Y' ? &year : p == 'M' ? &month : p == 'D' ? &day : nullptr;
-    if (!field) {
-      if (c != p) return std::nullopt;
-    } else if (c < '0' || c > '9') {
-      return std::nullopt;
-    } else {
-      *field += c;
-    }
-  }
-  if (month.size() != 2 || day.size() != 2 || (year.size() != 4 && year.size() != 2)) return std::nullopt;
-  if (year.size() == 2) year = "20" + year;  // as dates typed elsewhere read two digits
-  return ParseArchiveDate(year + "-" + month + "-" + day);
-}
 
 int ChooseArchiveIds(MeasurementArchive& archive, const std::string& readout, const std::string& idsText,
                      std::vector<std::int64_t>& ids) {

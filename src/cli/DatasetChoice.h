@@ -38,11 +38,6 @@ int ChooseArchiveIds(MeasurementArchive& archive, const std::string& readout, co
 // none is there.
 int LoadArchiveIds(MeasurementArchive& archive, const std::vector<std::int64_t>& ids, CDatasetTree& store);
 
-// A day typed for --since/--until: YYYY-MM-DD, or as the dataset list writes dates ("05/12/2025").
-// An OLE date at midnight; none for other text.
-std::optional<double> ParseListDay(const std::string& text);
-// The date form the dataset list writes, as the user types it ("MM/DD/YYYY").
-std::string ListDayPattern();
 
 // Rows (0-based) of the datasets `choice` names, each 1-based number within 1..count. False with
 // the message in `error` for a malformed item or a number the device does not hold.
