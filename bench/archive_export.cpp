@@ -21,6 +21,7 @@
 #include "BenchQuick.h"
 #include "app/Prompts.h"
 #include "archive/MeasurementArchive.h"
+#include "archive/SqliteStore.h"
 #include "datalog/DatasetExport.h"
 #include "datalog/DatasetTree.h"
 #include "datalog/StreamedExport.h"
@@ -99,14 +100,15 @@ struct Fixture {
     std::filesystem::remove(path);
     zep::MeasurementArchive archive;
     if (!archive.Open(path)) return;
-    archive.Db().Exec("PRAGMA synchronous = OFF");  // only to fill it quickly
+    zep::SqliteDb& db = dynamic_cast<zep::SqliteStore&>(*archive.Store()).Db();
+    db.Exec("PRAGMA synchronous = OFF");  // only to fill it quickly
     zep::ArchiveReadout readouts[3];
     for (int n = 0; n < kLarge; ++n)
       if (archive.Keep(readouts[n % 3], Dataset(n)) == 0) {
         std::fprintf(stderr, "%s\n", archive.Message().c_str());
         return;
       }
-    archive.Db().Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    db.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
     ok = true;
   }
   ~Fixture() {

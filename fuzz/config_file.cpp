@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   doc.SetUnlocked((selector & 2) != 0);
   try {
     zep::ReadConfigBytes(doc, bytes);
-  } catch (const zep::ArchiveError&) {
+  } catch (const zep::FileFormatError&) {
     if (doc.IsAnyTableNonEmpty()) __builtin_trap();  // a failed load leaves the document empty
     doc.DeleteContents();
   }
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& item : items) pointers.push_back(item.get());
     std::string written = zep::WriteClipboardBytes(pointers);
     if (zep::ReadClipboardBytes(kind, written).size() != items.size()) __builtin_trap();
-  } catch (const zep::ArchiveError&) {
+  } catch (const zep::FileFormatError&) {
   }
   return 0;
 }

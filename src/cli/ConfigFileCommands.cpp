@@ -71,7 +71,7 @@ std::unique_ptr<CAbstractConfigDoc> Load(const std::string& path, FileKind jsonK
     } else {
       LoadConfigFile(*doc, path);
     }
-  } catch (const ArchiveError& e) {
+  } catch (const FileFormatError& e) {
     exitCode = FileError(EscapeControlChars(path) + ": " + LoadFailureMessage(e));
     return nullptr;
   } catch (const ConfigJsonError& e) {
@@ -177,7 +177,7 @@ void RegisterConvert(CLI::App& app, int& exitCode) {
         WriteFileAtomically(*out, ConfigToJson(*doc));
       else
         SaveConfigFile(*doc, *out);
-    } catch (const ArchiveError& e) {
+    } catch (const FileFormatError& e) {
       exitCode = FileError(EscapeControlChars(*out) + ": " + EscapeControlChars(SaveFailureMessage(e)));
       return;
     }
@@ -289,7 +289,7 @@ int RunImport(const ImportOptions& o) {
     WarnUnmappableTexts(*doc, "import");
     try {
       SaveConfigFile(*doc, o.file);
-    } catch (const ArchiveError& e) {
+    } catch (const FileFormatError& e) {
       return FileError(o.file + ": " + SaveFailureMessage(e));
     }
   }

@@ -69,7 +69,7 @@ std::unique_ptr<CAbstractConfigDoc> LoadSide(const std::string& source, const Di
                 << ": not a .zep, .zel or .json file, \"device\" or \"history:ID\"" << std::endl;
       return nullptr;
     }
-  } catch (const ArchiveError& e) {
+  } catch (const FileFormatError& e) {
     std::cerr << EscapeControlChars(source) << ": " << LoadFailureMessage(e) << std::endl;
     return nullptr;
   } catch (const ConfigJsonError& e) {

@@ -320,7 +320,7 @@ int RunPull(const PullOptions& options) {
   KeepInHistory(options.archive, doc, serial, ConfigDirection::Read);
   try {
     SaveConfigFile(doc, options.file);
-  } catch (const ArchiveError& e) {
+  } catch (const FileFormatError& e) {
     std::cerr << EscapeControlChars(options.file) << ": " << EscapeControlChars(SaveFailureMessage(e)) << std::endl;
     return kExitFailure;
   }
@@ -342,7 +342,7 @@ int RunPush(const PushOptions& options) {
   LinkDocuments(doc, library);
   try {
     LoadConfigFile(doc, options.file);
-  } catch (const ArchiveError& e) {
+  } catch (const FileFormatError& e) {
     std::cerr << EscapeControlChars(options.file) << ": " << LoadFailureMessage(e) << std::endl;
     return kExitFailure;
   }

@@ -184,7 +184,7 @@ int ConfigReport(const ReportOptions& o, ReportScript& script) {
   else doc = std::make_unique<CLibraryDoc>();
   try {
     LoadConfigFile(*doc, o.config);
-  } catch (const ArchiveError& e) {
+  } catch (const FileFormatError& e) {
     std::cerr << EscapeControlChars(o.config) << ": " << LoadFailureMessage(e) << '\n';
     return kExitFailure;
   }
@@ -208,7 +208,7 @@ bool CheckCoverFile(const std::string& path, ReportCover& cover, const char* com
   std::string error;
   try {
     text = ReadWholeFile(path, kMaxCoverFileBytes);
-  } catch (const ArchiveError& e) {
+  } catch (const FileFormatError& e) {
     error = e.what();
   }
   if (error.empty() && ParseReportCover(text, cover, error)) return true;

@@ -78,7 +78,7 @@ bool LoadKeptConfiguration(const std::string& location, std::int64_t id, CAbstra
   }
   try {
     ReadConfigBytes(doc, bytes);
-  } catch (const ArchiveError& e) {
+  } catch (const FileFormatError& e) {
     message = LoadFailureMessage(e);
     return false;
   }

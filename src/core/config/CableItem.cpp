@@ -5,7 +5,7 @@
 
 #include "base/OleDate.h"
 #include "app/Strings.h"
-#include "config/Archive.h"
+#include "config/BinaryStream.h"
 #include "config/ConfigNumbers.h"
 #include "config/ItemHelpers.h"
 #include "config/TableImport.h"
@@ -150,7 +150,7 @@ void CCableItem::SetPoints(std::vector<std::pair<double, double>> points) {
   SortRows(points_, [](const CCalibrationPoint& p) { return p.frequency.Value(); });
 }
 
-void CCableItem::SerializeReceiver(Archive& ar) {
+void CCableItem::SerializeReceiver(BinaryStream& ar) {
   for (CProperty* p : CCableItem::Properties()) p->Serialize(ar);
   if (ar.IsStoring()) {
     ar.WriteDword(static_cast<std::uint32_t>(points_.size()));
@@ -160,7 +160,7 @@ void CCableItem::SerializeReceiver(Archive& ar) {
     }
   } else {
     auto n = static_cast<std::int32_t>(ar.ReadDword());
-    if (n < 0 || n > GetMaxRows()) throw ArchiveError(ArchiveCause::BadIndex, "too many calibration points");
+    if (n < 0 || n > GetMaxRows()) throw FileFormatError(FileFormatCause::BadIndex, "too many calibration points");
     points_.assign(static_cast<size_t>(n), CCalibrationPoint(factorInfo_));
     for (auto& p : points_) {
       p.frequency.Serialize(ar);
@@ -170,7 +170,7 @@ void CCableItem::SerializeReceiver(Archive& ar) {
   }
 }
 
-void CCableItem::Serialize(Archive& ar) { SerializeReceiver(ar); }
+void CCableItem::Serialize(BinaryStream& ar) { SerializeReceiver(ar); }
 
 void CCableItem::WriteReceiverFields(std::string& record) const {
   auto props = const_cast<CCableItem*>(this)->CCableItem::Properties();
@@ -260,7 +260,7 @@ std::vector<CProperty*> CAntennaItem::Properties() {
   return props;
 }
 
-void CAntennaItem::Serialize(Archive& ar) {
+void CAntennaItem::Serialize(BinaryStream& ar) {
   SerializeReceiver(ar);
   property_.Serialize(ar);
   mnol_.Serialize(ar);

@@ -19,7 +19,7 @@ class CCableItem : public CTableItem {
   TableKind GetTableKind() const override { return TableKind::Cables; }
   std::unique_ptr<CConfigItem> Clone() const override { return std::unique_ptr<CConfigItem>(new CCableItem(*this)); }
   bool ReadDeviceRecord(const std::vector<std::string>& tokens) override;
-  void Serialize(Archive& ar) override;
+  void Serialize(BinaryStream& ar) override;
   std::string WriteDeviceRecord() const override;
   void GetRowListLayout(bool& hasRowList, bool& hasSecondRowList) const override {
     hasRowList = true;
@@ -68,7 +68,7 @@ class CCableItem : public CTableItem {
  protected:
   CCableItem(const CPropertyInfo* shortInfo, const CPropertyInfo* longInfo, const CPropertyInfo* factorInfo);
   CCableItem(const CCableItem&) = default;
-  void SerializeReceiver(Archive& ar);
+  void SerializeReceiver(BinaryStream& ar);
   void WriteReceiverFields(std::string& record) const;
   // Reads the receiver fields from tokens[pos...]; false when refused.
   bool ReadReceiverFields(const std::vector<std::string>& tokens, size_t& pos);
@@ -91,7 +91,7 @@ class CAntennaItem final : public CCableItem {
   TableKind GetTableKind() const override { return TableKind::Antennas; }
   std::unique_ptr<CConfigItem> Clone() const override { return std::unique_ptr<CConfigItem>(new CAntennaItem(*this)); }
   bool ReadDeviceRecord(const std::vector<std::string>& tokens) override;
-  void Serialize(Archive& ar) override;
+  void Serialize(BinaryStream& ar) override;
   std::string WriteDeviceRecord() const override;
   std::vector<CProperty*> Properties() override;
   std::vector<std::string> GetImportColumns() const override;

@@ -1,7 +1,7 @@
 #include "config/CellNameTableItem.h"
 
 #include "app/Strings.h"
-#include "config/Archive.h"
+#include "config/BinaryStream.h"
 #include "config/ConfigNumbers.h"
 #include "config/ItemHelpers.h"
 
@@ -77,14 +77,14 @@ void CCellNameTableItem::SetRows(std::vector<CCellRow> rows) {
   SortRows(rows_, CodeKey);
 }
 
-void CCellNameTableItem::Serialize(Archive& ar) {
+void CCellNameTableItem::Serialize(BinaryStream& ar) {
   name_.Serialize(ar);
   longName_.Serialize(ar);
   if (ar.IsStoring()) {
     ar.WriteDword(static_cast<std::uint32_t>(rows_.size()));
   } else {
     auto n = static_cast<std::int32_t>(ar.ReadDword());
-    if (n < 0 || n > GetMaxRows()) throw ArchiveError(ArchiveCause::BadIndex, "too many cells");
+    if (n < 0 || n > GetMaxRows()) throw FileFormatError(FileFormatCause::BadIndex, "too many cells");
     rows_.assign(static_cast<size_t>(n), CCellRow());
   }
   for (auto& r : rows_) {

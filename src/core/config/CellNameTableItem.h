@@ -16,7 +16,7 @@ class CCellNameTableItem final : public CTableItem {
   TableKind GetTableKind() const override { return TableKind::CellNameTables; }
   std::unique_ptr<CConfigItem> Clone() const override { return std::unique_ptr<CConfigItem>(new CCellNameTableItem(*this)); }
   bool ReadDeviceRecord(const std::vector<std::string>& tokens) override;
-  void Serialize(Archive& ar) override;
+  void Serialize(BinaryStream& ar) override;
   std::string WriteDeviceRecord() const override;
   void GetRowListLayout(bool& hasRowList, bool& hasSecondRowList) const override {
     hasRowList = true;

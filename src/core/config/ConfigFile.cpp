@@ -22,15 +22,15 @@ std::uint8_t XorOf(std::string_view bytes) {
 }
 
 [[noreturn]] void FileFailure(const std::string& what, const std::string& path) {
-  throw ArchiveError(ArchiveCause::FileError, what + " \"" + path + "\": " + std::strerror(errno));
+  throw FileFormatError(FileFormatCause::FileError, what + " \"" + path + "\": " + std::strerror(errno));
 }
 
-void ReadCurrentLayout(Archive& ar, CAbstractConfigDoc& doc) {
+void ReadCurrentLayout(BinaryStream& ar, CAbstractConfigDoc& doc) {
   const int limit = doc.GetMaxItemsPerTable();
   for (TableKind kind : kAllTableKinds) {
     auto count = static_cast<std::int32_t>(ar.ReadDword());
     if (count < 0 || (limit >= 0 && count > limit))
-      throw ArchiveError(ArchiveCause::BadIndex, "too many items in table \"" + TableCaption(kind) + "\"");
+      throw FileFormatError(FileFormatCause::BadIndex, "too many items in table \"" + TableCaption(kind) + "\"");
     UniqueNameLoader names(doc, kind);
     for (std::int32_t i = 0; i < count; ++i) {
       auto item = CreateConfigItem(kind);
@@ -62,7 +62,7 @@ void UniqueNameLoader::Add(std::unique_ptr<CConfigItem> item) {
 }
 
 std::string WriteConfigBytes(const CAbstractConfigDoc& doc) {
-  Archive ar;
+  BinaryStream ar;
   ar.WriteDword(kConfigFormatVersion);
   for (TableKind kind : kAllTableKinds) {
     const auto& table = doc.GetTable(kind);
@@ -79,9 +79,9 @@ void ReadConfigBytes(CAbstractConfigDoc& doc, std::string_view bytes) {
   // No layout starts with "{" (a count or version of 123 + 256 * n), but a JSON configuration does.
   const size_t first = bytes.find_first_not_of(" \t\r\n");
   if (first != std::string_view::npos && bytes[first] == '{')
-    throw ArchiveError(ArchiveCause::BadVersion, "a JSON text, not a .zep or .zel file");
+    throw FileFormatError(FileFormatCause::BadVersion, "a JSON text, not a .zep or .zel file");
   try {
-    Archive ar(bytes);
+    BinaryStream ar(bytes);
     std::uint32_t version = bytes.size() >= 4 ? ar.ReadDword() : 0;
     if (version < kLegacyVersionFirst || version > kVersionRangeLast) {
       version = kLegacyVersionNoCells;
@@ -93,7 +93,7 @@ void ReadConfigBytes(CAbstractConfigDoc& doc, std::string_view bytes) {
     else
       ReadLegacyLayout(ar, doc, version == kLegacyVersionWithCells);
     const bool verify = doc.IsConfiguration() || version == kConfigFormatVersion;
-    if (verify && XorOf(bytes) != 0) throw ArchiveError(ArchiveCause::BadChecksum, {});
+    if (verify && XorOf(bytes) != 0) throw FileFormatError(FileFormatCause::BadChecksum, {});
     doc.ConfigFormatVersion = version;
   } catch (...) {
     doc.DeleteContents();
@@ -112,11 +112,11 @@ std::string ReadWholeFile(const std::string& path, size_t maxBytes) {
   }
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    throw ArchiveError(ArchiveCause::FileError, "not a regular file: \"" + path + "\"");
+    throw FileFormatError(FileFormatCause::FileError, "not a regular file: \"" + path + "\"");
   }
   if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
     ::close(fd);
-    throw ArchiveError(ArchiveCause::FileError, "file too large: \"" + path + "\"");
+    throw FileFormatError(FileFormatCause::FileError, "file too large: \"" + path + "\"");
   }
   std::string bytes;
   char buffer[65536];
@@ -133,7 +133,7 @@ std::string ReadWholeFile(const std::string& path, size_t maxBytes) {
     bytes.append(buffer, static_cast<size_t>(n));
     if (bytes.size() > maxBytes) {
       ::close(fd);
-      throw ArchiveError(ArchiveCause::FileError, "file too large: \"" + path + "\"");
+      throw FileFormatError(FileFormatCause::FileError, "file too large: \"" + path + "\"");
     }
   }
   ::close(fd);
@@ -153,7 +153,7 @@ void LoadConfigFile(CAbstractConfigDoc& doc, const std::string& path) {
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   if (!IsReplaceableOutput(path))
-    throw ArchiveError(ArchiveCause::FileError, "cannot replace \"" + path + "\": not a regular file");
+    throw FileFormatError(FileFormatCause::FileError, "cannot replace \"" + path + "\": not a regular file");
   std::string temp;
   int fd = CreateTempBeside(path, temp);
   if (fd < 0) FileFailure("cannot create a temporary file for", path);
@@ -201,14 +201,14 @@ void SaveConfigFile(CAbstractConfigDoc& doc, const std::string& path) {
 }
 
 std::string WriteClipboardBytes(const std::vector<const CConfigItem*>& items) {
-  Archive ar;
+  BinaryStream ar;
   ar.WriteDword(static_cast<std::uint32_t>(items.size()));
   for (const auto* item : items) const_cast<CConfigItem*>(item)->Serialize(ar);
   return ar.TakeBytes();
 }
 
 std::vector<std::unique_ptr<CConfigItem>> ReadClipboardBytes(TableKind kind, std::string_view bytes) {
-  Archive ar(bytes);
+  BinaryStream ar(bytes);
   std::uint32_t count = ar.ReadDword();
   std::vector<std::unique_ptr<CConfigItem>> items;
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -219,11 +219,11 @@ std::vector<std::unique_ptr<CConfigItem>> ReadClipboardBytes(TableKind kind, std
   return items;
 }
 
-std::string LoadFailureMessage(const ArchiveError& error) {
+std::string LoadFailureMessage(const FileFormatError& error) {
   return LoadString("config.LoadFailed") + " (" + error.what() + ")";
 }
 
-std::string SaveFailureMessage(const ArchiveError& error) {
+std::string SaveFailureMessage(const FileFormatError& error) {
   return LoadString("config.SaveFailed") + " (" + error.what() + ")";
 }
 

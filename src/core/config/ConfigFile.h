@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "config/Archive.h"
+#include "config/BinaryStream.h"
 #include "config/ConfigDoc.h"
 
 namespace zep {
@@ -22,31 +22,31 @@ constexpr size_t kMaxConfigFileBytes = 256u * 1024u * 1024u;
 
 // The file bytes of a document: version, six tables, checksum byte.
 std::string WriteConfigBytes(const CAbstractConfigDoc& doc);
-// Fills an empty document from file bytes (any layout); throws ArchiveError. On an error the
+// Fills an empty document from file bytes (any layout); throws FileFormatError. On an error the
 // document is left empty.
 void ReadConfigBytes(CAbstractConfigDoc& doc, std::string_view bytes);
 
 // Opens a file into the document (replacing its contents): sets the path, clears the modified
-// flag, marks it read-only when the file is not writable, announces DocumentOpened. Throws ArchiveError
+// flag, marks it read-only when the file is not writable, announces DocumentOpened. Throws FileFormatError
 // (the document is then empty).
 void LoadConfigFile(CAbstractConfigDoc& doc, const std::string& path);
 // Saves atomically (temporary file in the same folder, fsync, rename): a failed save leaves the
 // previous file as it was. Sets the path, clears the modified flag and read-only. Throws
-// ArchiveError with the FileError cause.
+// FileFormatError with the FileError cause.
 void SaveConfigFile(CAbstractConfigDoc& doc, const std::string& path);
-// Writes bytes to a file atomically; throws ArchiveError (FileError).
+// Writes bytes to a file atomically; throws FileFormatError (FileError).
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
-// Reads a whole regular file of at most maxBytes; throws ArchiveError (FileError) for anything else.
+// Reads a whole regular file of at most maxBytes; throws FileFormatError (FileError) for anything else.
 std::string ReadWholeFile(const std::string& path, size_t maxBytes = kMaxConfigFileBytes);
 
 // Clipboard and drag data of one table: DWORD item count and the items' file records.
 std::string WriteClipboardBytes(const std::vector<const CConfigItem*>& items);
-// Reads clipboard data into new items of the table's kind; throws ArchiveError.
+// Reads clipboard data into new items of the table's kind; throws FileFormatError.
 std::vector<std::unique_ptr<CConfigItem>> ReadClipboardBytes(TableKind kind, std::string_view bytes);
 
 // The load-failure message with its cause ("Failed to open document. (checksum mismatch)").
-std::string LoadFailureMessage(const ArchiveError& error);
+std::string LoadFailureMessage(const FileFormatError& error);
 // The same for a file that could not be written.
-std::string SaveFailureMessage(const ArchiveError& error);
+std::string SaveFailureMessage(const FileFormatError& error);
 
 }  // namespace zep

@@ -9,7 +9,7 @@
 
 namespace zep {
 
-class Archive;
+class BinaryStream;
 
 // The six tables of a configuration document; the number is used in files, transfers, tabs and
 // clipboard formats.
@@ -61,8 +61,8 @@ class CConfigItem {
   // Fills the item from the tokens of a device record; false when the record is malformed (the
   // item may then hold part of the record).
   virtual bool ReadDeviceRecord(const std::vector<std::string>& tokens) = 0;
-  // The file record (both directions); throws ArchiveError.
-  virtual void Serialize(Archive& ar) = 0;
+  // The file record (both directions); throws FileFormatError.
+  virtual void Serialize(BinaryStream& ar) = 0;
   virtual std::string WriteDeviceRecord() const = 0;
   virtual void GetRowListLayout(bool& hasRowList, bool& hasSecondRowList) const = 0;
 

@@ -26,14 +26,14 @@ constexpr std::uint16_t kLegacySchema = 1;
 constexpr size_t kListRecordBytes = 44;
 constexpr std::uint32_t kDateValid = 0;
 
-[[noreturn]] void Bad(ArchiveCause cause, const std::string& what) { throw ArchiveError(cause, what); }
+[[noreturn]] void Bad(FileFormatCause cause, const std::string& what) { throw FileFormatError(cause, what); }
 
 void Store(CProperty& p, const std::string& text) {
-  if (!p.SetFromText(text)) Bad(ArchiveCause::BadIndex, "value of \"" + p.GetCaption() + "\" refused");
+  if (!p.SetFromText(text)) Bad(FileFormatCause::BadIndex, "value of \"" + p.GetCaption() + "\" refused");
 }
 
 // Element readers: each element starts with its caption.
-std::string ReadStringElement(Archive& ar) {
+std::string ReadStringElement(BinaryStream& ar) {
   ar.ReadAnyString();
   bool wide = false;
   std::string value = ar.ReadAnyString(&wide);
@@ -47,7 +47,7 @@ struct DateValue {
   DateTimeParts parts;
 };
 
-DateValue ReadDateElement(Archive& ar) {
+DateValue ReadDateElement(BinaryStream& ar) {
   ar.ReadAnyString();
   std::uint32_t status = ar.ReadDword();
   double days = ar.ReadDouble();
@@ -61,18 +61,18 @@ DateValue ReadDateElement(Archive& ar) {
   return v;
 }
 
-std::uint32_t ReadEnumElement(Archive& ar) {
+std::uint32_t ReadEnumElement(BinaryStream& ar) {
   ar.ReadAnyString();
   return ar.ReadDword();
 }
 
 bool FitsFloat(double v) { return std::fabs(v) <= std::numeric_limits<float>::max(); }
 
-double ReadDoubleElement(Archive& ar) {
+double ReadDoubleElement(BinaryStream& ar) {
   ar.ReadAnyString();
   double v = ar.ReadDouble();
   // Stored as a float later: a value it cannot hold (or no number at all) is refused.
-  if (!FitsFloat(v)) Bad(ArchiveCause::BadIndex, "a value is not a number");
+  if (!FitsFloat(v)) Bad(FileFormatCause::BadIndex, "a value is not a number");
   ar.ReadDouble();
   ar.ReadDouble();
   ar.ReadAnyString();
@@ -88,15 +88,15 @@ struct ListRecord {
 // `numbers`: how many of a record's leading doubles are values; each must be a finite number.
 // `floatFrom`: values from this index on are kept as floats, so they must also fit one (a larger
 // value would be saved as infinity, which no later load takes).
-std::vector<ListRecord> ReadListElement(Archive& ar, int maxRows, int numbers, int floatFrom) {
+std::vector<ListRecord> ReadListElement(BinaryStream& ar, int maxRows, int numbers, int floatFrom) {
   ar.ReadAnyString();
   std::uint32_t count = ar.ReadDword();
   ar.ReadDword();
   std::uint32_t used = ar.ReadDword();
   ar.ReadDword();
-  if (used > count) Bad(ArchiveCause::BadIndex, "list uses more records than it holds");
-  if (used > static_cast<std::uint32_t>(maxRows)) Bad(ArchiveCause::BadIndex, "too many rows in a list");
-  if (count > ar.Remaining() / kListRecordBytes) Bad(ArchiveCause::EndOfFile, {});
+  if (used > count) Bad(FileFormatCause::BadIndex, "list uses more records than it holds");
+  if (used > static_cast<std::uint32_t>(maxRows)) Bad(FileFormatCause::BadIndex, "too many rows in a list");
+  if (count > ar.Remaining() / kListRecordBytes) Bad(FileFormatCause::EndOfFile, {});
   std::vector<ListRecord> records;
   records.reserve(used);
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -106,7 +106,7 @@ std::vector<ListRecord> ReadListElement(Archive& ar, int maxRows, int numbers, i
     std::memcpy(r.d, raw.data(), sizeof r.d);
     for (int k = 0; k < numbers; ++k)
       if (!std::isfinite(r.d[k]) || (k >= floatFrom && !FitsFloat(r.d[k])))
-        Bad(ArchiveCause::BadIndex, "a value is not a number");
+        Bad(FileFormatCause::BadIndex, "a value is not a number");
     r.raw = std::move(raw);
     records.push_back(std::move(r));
   }
@@ -124,15 +124,15 @@ std::string RecordName(const ListRecord& r, size_t offset) {
 void StoreDate(CDateProperty& p, const DateValue& v) {
   if (!v.valid) return;  // an unset date keeps the item's default
   if (!p.Set(v.parts.day, v.parts.month, v.parts.year - 2000))
-    Bad(ArchiveCause::BadIndex, "value of \"" + p.GetCaption() + "\" refused");
+    Bad(FileFormatCause::BadIndex, "value of \"" + p.GetCaption() + "\" refused");
 }
 
-void ReadBase(Archive& ar, CTableItem& item) {
+void ReadBase(BinaryStream& ar, CTableItem& item) {
   Store(item.Name(), ReadStringElement(ar));
   Store(item.LongName(), ReadStringElement(ar));
 }
 
-void ReadReceiver(Archive& ar, CCableItem& item) {
+void ReadReceiver(BinaryStream& ar, CCableItem& item) {
   ReadBase(ar, item);
   Store(item.Manufacturer(), ReadStringElement(ar));
   Store(item.DeviceName(), ReadStringElement(ar));
@@ -151,24 +151,24 @@ void ReadReceiver(Archive& ar, CCableItem& item) {
   item.SetPoints(std::move(points));
 }
 
-std::unique_ptr<CConfigItem> ReadSensor(Archive& ar) {
+std::unique_ptr<CConfigItem> ReadSensor(BinaryStream& ar) {
   auto item = std::make_unique<CAntennaItem>();
   ReadReceiver(ar, *item);
   if (!item->AntennaProperty().SetIndex(static_cast<int>(ReadEnumElement(ar) & 0x7FFFFFFF)))
-    Bad(ArchiveCause::BadIndex, "antenna property refused");
+    Bad(FileFormatCause::BadIndex, "antenna property refused");
   item->Mnol().SetValue(ReadDoubleElement(ar));
   if (!item->Channels().SetIndex(static_cast<int>(ReadEnumElement(ar) & 0x7FFFFFFF)))
-    Bad(ArchiveCause::BadIndex, "channels refused");
+    Bad(FileFormatCause::BadIndex, "channels refused");
   return item;
 }
 
-std::unique_ptr<CConfigItem> ReadCable(Archive& ar) {
+std::unique_ptr<CConfigItem> ReadCable(BinaryStream& ar) {
   auto item = std::make_unique<CCableItem>();
   ReadReceiver(ar, *item);
   return item;
 }
 
-std::unique_ptr<CConfigItem> ReadStandard(Archive& ar) {
+std::unique_ptr<CConfigItem> ReadStandard(BinaryStream& ar) {
   auto item = std::make_unique<CStandardItem>();
   ReadBase(ar, *item);
   for (int t = 0; t < 2; ++t) {
@@ -179,7 +179,7 @@ std::unique_ptr<CConfigItem> ReadStandard(Archive& ar) {
   return item;
 }
 
-std::unique_ptr<CConfigItem> ReadServiceTable(Archive& ar) {
+std::unique_ptr<CConfigItem> ReadServiceTable(BinaryStream& ar) {
   auto item = std::make_unique<CServiceTableItem>();
   ReadBase(ar, *item);
   std::vector<CServiceRow> rows;
@@ -191,14 +191,14 @@ std::unique_ptr<CConfigItem> ReadServiceTable(Archive& ar) {
   return item;
 }
 
-std::unique_ptr<CConfigItem> ReadCellName(Archive& ar) {
+std::unique_ptr<CConfigItem> ReadCellName(BinaryStream& ar) {
   auto item = std::make_unique<CCellNameTableItem>();
   ReadBase(ar, *item);
   std::vector<CCellRow> rows;
   for (const auto& r : ReadListElement(ar, item->GetMaxRows(), 1, 1)) {
     double code = std::trunc(r.d[0]);
     if (!(code >= std::numeric_limits<std::int16_t>::min() && code <= std::numeric_limits<std::uint16_t>::max()))
-      Bad(ArchiveCause::BadIndex, "scrambling code refused");
+      Bad(FileFormatCause::BadIndex, "scrambling code refused");
     rows.emplace_back(static_cast<int>(code));
     Store(rows.back().name, RecordName(r, 8));
   }
@@ -206,7 +206,7 @@ std::unique_ptr<CConfigItem> ReadCellName(Archive& ar) {
   return item;
 }
 
-std::unique_ptr<CConfigItem> ReadSetup(Archive& ar) {
+std::unique_ptr<CConfigItem> ReadSetup(BinaryStream& ar) {
   auto item = std::make_unique<CSetupItem>();
   Store(item->Name(), ReadStringElement(ar));
   StoreDate(item->Date(), ReadDateElement(ar));
@@ -219,23 +219,23 @@ std::unique_ptr<CConfigItem> ReadSetup(Archive& ar) {
 struct LegacyBlock {
   TableKind kind;
   const char* className;
-  std::unique_ptr<CConfigItem> (*read)(Archive&);
+  std::unique_ptr<CConfigItem> (*read)(BinaryStream&);
 };
 
 class ObjectReader {
  public:
-  ObjectReader(Archive& ar, CAbstractConfigDoc& doc) : ar_(ar), doc_(doc) {}
+  ObjectReader(BinaryStream& ar, CAbstractConfigDoc& doc) : ar_(ar), doc_(doc) {}
 
   void ReadList(const LegacyBlock& block) {
     std::uint32_t count = ar_.ReadCount();
     int limit = doc_.GetMaxItemsPerTable();
     if (limit >= 0 && count > static_cast<std::uint32_t>(limit))
-      Bad(ArchiveCause::BadIndex, "too many items in table \"" + TableCaption(block.kind) + "\"");
+      Bad(FileFormatCause::BadIndex, "too many items in table \"" + TableCaption(block.kind) + "\"");
     UniqueNameLoader names(doc_, block.kind);
     for (std::uint32_t i = 0; i < count; ++i) {
       std::string className;
       if (!ReadObjectTag(className)) continue;  // a null entry
-      if (className != block.className) Bad(ArchiveCause::BadClass, className);
+      if (className != block.className) Bad(FileFormatCause::BadClass, className);
       ar_.ReadDword();  // every legacy object starts with a word that is not used
       names.Add(block.read(ar_));
     }
@@ -252,18 +252,18 @@ class ObjectReader {
       std::uint16_t schema = ar_.ReadWord();
       std::uint16_t length = ar_.ReadWord();
       className = ar_.ReadBytes(length);
-      if (schema != kLegacySchema) Bad(ArchiveCause::BadSchema, className);
+      if (schema != kLegacySchema) Bad(FileFormatCause::BadSchema, className);
       classIndex = nextIndex_++;
       entries_.push_back({classIndex, className});
     } else {
       if (tag == kBigObjectTag) {
         std::uint32_t big = ar_.ReadDword();
-        if (!(big & kBigClassTag)) Bad(ArchiveCause::BadIndex, "reference to an earlier object");
+        if (!(big & kBigClassTag)) Bad(FileFormatCause::BadIndex, "reference to an earlier object");
         classIndex = big & ~kBigClassTag;
       } else if (tag & kClassTag) {
         classIndex = tag & ~kClassTag;
       } else {
-        Bad(ArchiveCause::BadIndex, "reference to an earlier object");
+        Bad(FileFormatCause::BadIndex, "reference to an earlier object");
       }
       className = ClassAt(classIndex);
     }
@@ -274,10 +274,10 @@ class ObjectReader {
   std::string ClassAt(std::uint32_t index) const {
     for (const auto& e : entries_)
       if (e.first == index) return e.second;
-    Bad(ArchiveCause::BadIndex, "unknown class index");
+    Bad(FileFormatCause::BadIndex, "unknown class index");
   }
 
-  Archive& ar_;
+  BinaryStream& ar_;
   CAbstractConfigDoc& doc_;
   std::uint32_t nextIndex_ = 1;
   std::vector<std::pair<std::uint32_t, std::string>> entries_;
@@ -285,7 +285,7 @@ class ObjectReader {
 
 }  // namespace
 
-void ReadLegacyLayout(Archive& ar, CAbstractConfigDoc& doc, bool withCellNames) {
+void ReadLegacyLayout(BinaryStream& ar, CAbstractConfigDoc& doc, bool withCellNames) {
   static const LegacyBlock kBlocks[] = {
       {TableKind::Antennas, "CZEPSensorObject", ReadSensor},
       {TableKind::Cables, "CZEPCable", ReadCable},

@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "config/Archive.h"
+#include "config/BinaryStream.h"
 #include "config/ConfigDoc.h"
 
 namespace zep {
@@ -24,13 +24,13 @@ class UniqueNameLoader {
 };
 
 // The legacy object layout: five object lists (six with cell name tables) in the order antennas,
-// cables, service tables, standards, [cell name tables,] setups. Throws ArchiveError.
-void ReadLegacyLayout(Archive& ar, CAbstractConfigDoc& doc, bool withCellNames);
+// cables, service tables, standards, [cell name tables,] setups. Throws FileFormatError.
+void ReadLegacyLayout(BinaryStream& ar, CAbstractConfigDoc& doc, bool withCellNames);
 
 // Writing the legacy layout exists only for tests and fuzz seeds (the program never writes it).
 namespace legacy {
 struct Writer {
-  Archive ar;
+  BinaryStream ar;
   std::vector<std::string> classes;  // index of each class written, in the running index
   std::uint32_t nextIndex = 1;
   std::vector<std::pair<std::string, std::uint32_t>> classIndex;

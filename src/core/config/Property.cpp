@@ -11,7 +11,7 @@
 #include "base/OleDate.h"
 #include "base/Text.h"
 #include "base/TextHelpers.h"
-#include "config/Archive.h"
+#include "config/BinaryStream.h"
 #include "config/ConfigNumbers.h"
 
 namespace zep {
@@ -43,7 +43,7 @@ std::string TwoDigits(int a, int b, int c, char separator) {
   return buf;
 }
 
-void SerializeVersion(Archive& ar) {
+void SerializeVersion(BinaryStream& ar) {
   if (ar.IsStoring())
     ar.WriteDword(1);
   else
@@ -51,7 +51,7 @@ void SerializeVersion(Archive& ar) {
 }
 
 [[noreturn]] void Refused(const CProperty& p) {
-  throw ArchiveError(ArchiveCause::BadIndex, "value of \"" + p.GetCaption() + "\" refused");
+  throw FileFormatError(FileFormatCause::BadIndex, "value of \"" + p.GetCaption() + "\" refused");
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ bool CTextProperty::SetFromText(std::string_view text) {
   return true;
 }
 
-void CTextProperty::Serialize(Archive& ar) {
+void CTextProperty::Serialize(BinaryStream& ar) {
   SerializeVersion(ar);
   if (ar.IsStoring()) {
     ar.WriteNString(ScrambleText(Utf8ToWin1252(value_)));
@@ -114,7 +114,7 @@ bool CFrequencyProperty::SetFromText(std::string_view text) {
 
 std::string CFrequencyProperty::ToText() const { return FormatG(value_); }
 
-void CFrequencyProperty::Serialize(Archive& ar) {
+void CFrequencyProperty::Serialize(BinaryStream& ar) {
   if (ar.IsStoring())
     ar.WriteDouble(value_);
   else if (!std::isfinite(value_ = ar.ReadDouble()))
@@ -147,7 +147,7 @@ bool CRealProperty::SetFromText(std::string_view text) {
 
 std::string CRealProperty::ToText() const { return FormatG(static_cast<double>(value_)); }
 
-void CRealProperty::Serialize(Archive& ar) {
+void CRealProperty::Serialize(BinaryStream& ar) {
   if (ar.IsStoring())
     ar.WriteFloat(value_);
   else if (!std::isfinite(value_ = ar.ReadFloat()))
@@ -191,7 +191,7 @@ std::string CChoiceProperty::DisplayText() const {
   return shown[static_cast<size_t>(index_)];
 }
 
-void CChoiceProperty::Serialize(Archive& ar) {
+void CChoiceProperty::Serialize(BinaryStream& ar) {
   SerializeVersion(ar);
   if (ar.IsStoring()) {
     ar.WriteDword(static_cast<std::uint32_t>(index_));
@@ -218,7 +218,7 @@ bool CIntegerProperty::SetFromText(std::string_view text) {
 
 std::string CIntegerProperty::ToText() const { return std::to_string(value_); }
 
-void CIntegerProperty::Serialize(Archive& ar) {
+void CIntegerProperty::Serialize(BinaryStream& ar) {
   if (ar.IsStoring())
     ar.WriteWord(static_cast<std::uint16_t>(value_));
   else
@@ -250,7 +250,7 @@ bool CDateProperty::SetFromText(std::string_view text) {
 
 std::string CDateProperty::ToText() const { return TwoDigits(day_, month_, year_, '.'); }
 
-void CDateProperty::Serialize(Archive& ar) {
+void CDateProperty::Serialize(BinaryStream& ar) {
   SerializeVersion(ar);
   if (ar.IsStoring()) {
     ar.WriteDword(static_cast<std::uint32_t>(day_));
@@ -287,7 +287,7 @@ bool CTimeProperty::SetFromText(std::string_view text) {
 
 std::string CTimeProperty::ToText() const { return TwoDigits(hour_, minute_, second_, ':'); }
 
-void CTimeProperty::Serialize(Archive& ar) {
+void CTimeProperty::Serialize(BinaryStream& ar) {
   SerializeVersion(ar);
   if (ar.IsStoring()) {
     ar.WriteDword(static_cast<std::uint32_t>(hour_));

@@ -9,7 +9,7 @@
 
 namespace zep {
 
-class Archive;
+class BinaryStream;
 
 enum class PropertyKind : std::uint8_t { Text, Frequency, Real, Choice, Integer, Date, Time };
 
@@ -60,7 +60,7 @@ class CProperty {
   virtual std::string ToFormattedText(const PropertyTextFormat& format, std::string_view sourceUnit,
                                       bool display) const;
   // File record of the property.
-  virtual void Serialize(Archive& ar) = 0;
+  virtual void Serialize(BinaryStream& ar) = 0;
 
   const CPropertyInfo& Info() const { return *info_; }
   PropertyKind Kind() const { return info_->kind; }
@@ -81,7 +81,7 @@ class CTextProperty final : public CProperty {
   std::unique_ptr<CProperty> Clone() const override { return std::make_unique<CTextProperty>(*this); }
   bool SetFromText(std::string_view text) override;
   std::string ToText() const override { return value_; }
-  void Serialize(Archive& ar) override;
+  void Serialize(BinaryStream& ar) override;
 
   const std::string& Value() const { return value_; }
   // Stores the text without the length check (derived texts of the program itself).
@@ -100,7 +100,7 @@ class CFrequencyProperty final : public CProperty {
   std::unique_ptr<CProperty> Clone() const override { return std::make_unique<CFrequencyProperty>(*this); }
   bool SetFromText(std::string_view text) override;
   std::string ToText() const override;
-  void Serialize(Archive& ar) override;
+  void Serialize(BinaryStream& ar) override;
 
   double Value() const { return value_; }
   void SetValue(double hz) { value_ = hz; }
@@ -118,7 +118,7 @@ class CRealProperty final : public CProperty {
   std::unique_ptr<CProperty> Clone() const override { return std::make_unique<CRealProperty>(*this); }
   bool SetFromText(std::string_view text) override;
   std::string ToText() const override;
-  void Serialize(Archive& ar) override;
+  void Serialize(BinaryStream& ar) override;
 
   float Value() const { return value_; }
   // Narrowed to float; values beyond the float range become infinite.
@@ -137,7 +137,7 @@ class CChoiceProperty final : public CProperty {
   std::unique_ptr<CProperty> Clone() const override { return std::make_unique<CChoiceProperty>(*this); }
   bool SetFromText(std::string_view text) override;
   std::string ToText() const override;
-  void Serialize(Archive& ar) override;
+  void Serialize(BinaryStream& ar) override;
 
   int Index() const { return index_; }
   // False for an index outside the keyword list.
@@ -158,7 +158,7 @@ class CIntegerProperty final : public CProperty {
   std::unique_ptr<CProperty> Clone() const override { return std::make_unique<CIntegerProperty>(*this); }
   bool SetFromText(std::string_view text) override;
   std::string ToText() const override;
-  void Serialize(Archive& ar) override;
+  void Serialize(BinaryStream& ar) override;
 
   int Value() const { return value_; }
   void SetValue(int value) { value_ = static_cast<std::int16_t>(value); }
@@ -176,7 +176,7 @@ class CDateProperty final : public CProperty {
   std::unique_ptr<CProperty> Clone() const override { return std::make_unique<CDateProperty>(*this); }
   bool SetFromText(std::string_view text) override;
   std::string ToText() const override;
-  void Serialize(Archive& ar) override;
+  void Serialize(BinaryStream& ar) override;
 
   int Day() const { return day_; }
   int Month() const { return month_; }
@@ -197,7 +197,7 @@ class CTimeProperty final : public CProperty {
   std::unique_ptr<CProperty> Clone() const override { return std::make_unique<CTimeProperty>(*this); }
   bool SetFromText(std::string_view text) override;
   std::string ToText() const override;
-  void Serialize(Archive& ar) override;
+  void Serialize(BinaryStream& ar) override;
 
   int Hour() const { return hour_; }
   int Minute() const { return minute_; }

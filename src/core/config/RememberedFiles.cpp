@@ -24,7 +24,7 @@ bool TryLoad(CAbstractConfigDoc& doc, const std::string& path) {
   try {
     LoadConfigFile(doc, path);
     return true;
-  } catch (const ArchiveError&) {
+  } catch (const FileFormatError&) {
     return false;
   }
 }

@@ -1,7 +1,7 @@
 #include "config/ServiceTableItem.h"
 
 #include "app/Strings.h"
-#include "config/Archive.h"
+#include "config/BinaryStream.h"
 #include "config/ItemHelpers.h"
 #include "config/TableImport.h"
 
@@ -95,14 +95,14 @@ void CServiceTableItem::SetRows(std::vector<CServiceRow> rows) {
   SortRows(rows_, LowerKey);
 }
 
-void CServiceTableItem::Serialize(Archive& ar) {
+void CServiceTableItem::Serialize(BinaryStream& ar) {
   name_.Serialize(ar);
   longName_.Serialize(ar);
   if (ar.IsStoring()) {
     ar.WriteDword(static_cast<std::uint32_t>(rows_.size()));
   } else {
     auto n = static_cast<std::int32_t>(ar.ReadDword());
-    if (n < 0 || n > GetMaxRows()) throw ArchiveError(ArchiveCause::BadIndex, "too many service rows");
+    if (n < 0 || n > GetMaxRows()) throw FileFormatError(FileFormatCause::BadIndex, "too many service rows");
     rows_.assign(static_cast<size_t>(n), CServiceRow());
   }
   for (auto& r : rows_) {

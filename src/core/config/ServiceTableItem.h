@@ -26,7 +26,7 @@ class CServiceTableItem final : public CTableItem {
   TableKind GetTableKind() const override { return TableKind::ServiceTables; }
   std::unique_ptr<CConfigItem> Clone() const override { return std::unique_ptr<CConfigItem>(new CServiceTableItem(*this)); }
   bool ReadDeviceRecord(const std::vector<std::string>& tokens) override;
-  void Serialize(Archive& ar) override;
+  void Serialize(BinaryStream& ar) override;
   std::string WriteDeviceRecord() const override;
   void GetRowListLayout(bool& hasRowList, bool& hasSecondRowList) const override {
     hasRowList = true;

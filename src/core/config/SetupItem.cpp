@@ -1,7 +1,7 @@
 #include "config/SetupItem.h"
 
 #include "base/Encoding.h"
-#include "config/Archive.h"
+#include "config/BinaryStream.h"
 
 namespace zep {
 namespace {
@@ -29,7 +29,7 @@ OleDate CSetupItem::DateTime() const {
   return OleDate::FromParts(parts);
 }
 
-void CSetupItem::Serialize(Archive& ar) {
+void CSetupItem::Serialize(BinaryStream& ar) {
   name_.Serialize(ar);
   index_.Serialize(ar);
   date_.Serialize(ar);

@@ -11,7 +11,7 @@ class CSetupItem final : public CConfigItem {
   TableKind GetTableKind() const override { return TableKind::Setups; }
   std::unique_ptr<CConfigItem> Clone() const override { return std::unique_ptr<CConfigItem>(new CSetupItem(*this)); }
   bool ReadDeviceRecord(const std::vector<std::string>& tokens) override;
-  void Serialize(Archive& ar) override;
+  void Serialize(BinaryStream& ar) override;
   std::string WriteDeviceRecord() const override;
   void GetRowListLayout(bool& hasRowList, bool& hasSecondRowList) const override {
     hasRowList = false;

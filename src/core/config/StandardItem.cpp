@@ -1,7 +1,7 @@
 #include "config/StandardItem.h"
 
 #include "app/Strings.h"
-#include "config/Archive.h"
+#include "config/BinaryStream.h"
 #include "config/ItemHelpers.h"
 #include "config/TableImport.h"
 
@@ -107,7 +107,7 @@ void CStandardItem::SetRows(int table, std::vector<CLimitRow> rows) {
   SortRows(RowsOf(table), FrequencyKey);
 }
 
-void CStandardItem::Serialize(Archive& ar) {
+void CStandardItem::Serialize(BinaryStream& ar) {
   name_.Serialize(ar);
   longName_.Serialize(ar);
   for (auto& rows : rows_) {
@@ -115,7 +115,7 @@ void CStandardItem::Serialize(Archive& ar) {
       ar.WriteDword(static_cast<std::uint32_t>(rows.size()));
     } else {
       auto n = static_cast<std::int32_t>(ar.ReadDword());
-      if (n < 0 || n > GetMaxRows()) throw ArchiveError(ArchiveCause::BadIndex, "too many limit rows");
+      if (n < 0 || n > GetMaxRows()) throw FileFormatError(FileFormatCause::BadIndex, "too many limit rows");
       rows.assign(static_cast<size_t>(n), CLimitRow());
     }
     for (auto& r : rows) {

@@ -19,7 +19,7 @@ class CStandardItem final : public CTableItem {
   TableKind GetTableKind() const override { return TableKind::Standards; }
   std::unique_ptr<CConfigItem> Clone() const override { return std::unique_ptr<CConfigItem>(new CStandardItem(*this)); }
   bool ReadDeviceRecord(const std::vector<std::string>& tokens) override;
-  void Serialize(Archive& ar) override;
+  void Serialize(BinaryStream& ar) override;
   std::string WriteDeviceRecord() const override;
   void GetRowListLayout(bool& hasRowList, bool& hasSecondRowList) const override {
     hasRowList = true;

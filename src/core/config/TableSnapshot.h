@@ -16,7 +16,7 @@ struct TableSnapshot {
 
 TableSnapshot TakeTableSnapshot(const CAbstractConfigDoc& doc, TableKind kind);
 // Replaces the table with the snapshot's items and announces ItemsChanged. The document's modified flag
-// is left to the caller. Throws ArchiveError when the records cannot be read (the table is then
+// is left to the caller. Throws FileFormatError when the records cannot be read (the table is then
 // left as it was).
 void RestoreTableSnapshot(CAbstractConfigDoc& doc, const TableSnapshot& snapshot);
 

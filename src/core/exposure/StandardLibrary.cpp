@@ -147,7 +147,7 @@ Result<StandardSet> LoadStandardsFile(const std::string& path) {
   CLibraryDoc doc;
   try {
     LoadConfigFile(doc, path);
-  } catch (const ArchiveError& e) {
+  } catch (const FileFormatError& e) {
     return Fail(LoadFailureMessage(e), path);
   }
   StandardSet set;
@@ -169,7 +169,7 @@ Status SaveStandardsLibrary(const StandardSet& set, const std::string& path) {
   doc.InsertItems(TableKind::Standards, -1, std::move(items));
   try {
     SaveConfigFile(doc, path);
-  } catch (const ArchiveError& e) {
+  } catch (const FileFormatError& e) {
     return Fail(SaveFailureMessage(e), path);
   }
   return Ok();

@@ -48,7 +48,7 @@ bool ConfigDocument::OnNewDocument() {
 bool ConfigDocument::OnOpenDocument(const QString& path) {
   try {
     LoadConfigFile(*core_, Ss(path));
-  } catch (const ArchiveError& error) {
+  } catch (const FileFormatError& error) {
     ShowProgramMessage(Qs(LoadFailureMessage(error)), mb::kIconStop);
     return false;
   }
@@ -69,7 +69,7 @@ void ConfigDocument::RestoreStateAfterFailedOpen() {
   core_->DeleteContents();
   try {
     ReadConfigBytes(*core_, savedBytes_);
-  } catch (const ArchiveError&) {
+  } catch (const FileFormatError&) {
     core_->DeleteContents();
   }
   core_->SetPathName(savedPath_);
@@ -109,7 +109,7 @@ bool ConfigDocument::SaveTo(const QString& path) {
     ShowProgramMessage(Qs(warning), mb::kOk | mb::kIconExclamation);
   try {
     SaveConfigFile(*core_, Ss(QFileInfo(path).absoluteFilePath()));
-  } catch (const ArchiveError& error) {
+  } catch (const FileFormatError& error) {
     ShowProgramMessage(Qs(SaveFailureMessage(error)), mb::kIconStop);
     return false;
   }

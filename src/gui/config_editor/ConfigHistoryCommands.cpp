@@ -5,7 +5,7 @@
 #include "app/Strings.h"
 #include "app/ValueFormat.h"
 #include "archive/ConfigHistory.h"
-#include "config/Archive.h"
+#include "config/BinaryStream.h"
 #include "config/ConfigDiff.h"
 #include "config/ConfigFile.h"
 #include "gui/config_editor/CompareDlg.h"
@@ -76,7 +76,7 @@ bool ConfigHistoryCommands::PrepareSide(long long choice, Side& side) {
     auto loaded = std::make_unique<CLibraryDoc>();
     try {
       LoadConfigFile(*loaded, Ss(path));
-    } catch (const ArchiveError& error) {
+    } catch (const FileFormatError& error) {
       ShowProgramMessage(Qs(LoadFailureMessage(error)), mb::kIconStop);
       return false;
     }

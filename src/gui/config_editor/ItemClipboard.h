@@ -15,7 +15,7 @@ namespace zep::gui {
 QString ItemMimeType(TableKind kind);
 QMimeData* MakeItemMimeData(TableKind kind, const std::vector<const CConfigItem*>& items);
 bool HasItemFormat(const QMimeData* data, TableKind kind);
-// New items read from the data; throws ArchiveError when they cannot be read.
+// New items read from the data; throws FileFormatError when they cannot be read.
 std::vector<std::unique_ptr<CConfigItem>> ReadItemMimeData(const QMimeData& data, TableKind kind);
 
 }  // namespace zep::gui

@@ -6,7 +6,7 @@
 #include <QMimeData>
 
 #include "app/Strings.h"
-#include "config/Archive.h"
+#include "config/BinaryStream.h"
 #include "config/TableEditing.h"
 #include "gui/config_editor/ConfigDocuments.h"
 #include "gui/config_editor/ConfigView.h"
@@ -51,7 +51,7 @@ bool ItemEditCommands::DropItems(CConfigurationModeTabDlg& target, const QMimeDa
   std::vector<std::unique_ptr<CConfigItem>> items;
   try {
     items = ReadItemMimeData(mime, kind);
-  } catch (const ArchiveError&) {
+  } catch (const FileFormatError&) {
     ShowProgramMessage(Text("config.InternalError"), mb::kIconStop);
     return false;
   }
@@ -111,7 +111,7 @@ void ItemEditCommands::OnPaste() {
   std::vector<std::unique_ptr<CConfigItem>> items;
   try {
     items = ReadItemMimeData(*mime, static_cast<TableKind>(pane->CurrentTab()));
-  } catch (const ArchiveError&) {
+  } catch (const FileFormatError&) {
     ShowProgramMessage(Text("config.InternalError"), mb::kIconStop);
     return;
   }

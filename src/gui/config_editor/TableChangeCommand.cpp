@@ -2,7 +2,7 @@
 
 #include "gui/widgets/GuiText.h"
 #include "gui/widgets/MessageHook.h"
-#include "config/Archive.h"
+#include "config/BinaryStream.h"
 #include "gui/config_editor/ConfigDocuments.h"
 
 namespace zep::gui {
@@ -29,7 +29,7 @@ void TableChangeCommand::redo() {
 void TableChangeCommand::Apply(const TableSnapshot& snapshot, const std::vector<int>& rows) {
   try {
     RestoreTableSnapshot(doc_.Core(), snapshot);
-  } catch (const ArchiveError&) {
+  } catch (const FileFormatError&) {
     // Our own records always read back; should one not, nothing is changed.
     ShowProgramMessage(Text("config.InternalError"), mb::kIconStop);
     return;

@@ -12,6 +12,7 @@
 #include "app/Prompts.h"
 #include "archive/MeasurementArchive.h"
 #include "core/archive/ArchiveFixture.h"
+#include "support/ArchiveSqlite.h"
 #include "datalog/DatasetExport.h"
 #include "datalog/StreamedExport.h"
 #include "support/TempDir.h"
@@ -37,7 +38,7 @@ class StreamedExport : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(archive.Open(dir.File("archive.sqlite3")));
-    archive.Db().Exec("PRAGMA synchronous = OFF");  // only to fill it quickly
+    test::SqliteOf(archive).Exec("PRAGMA synchronous = OFF");  // only to fill it quickly
     ArchiveReadout readouts[3];
     // More than two batches; serials not in the order they first come; equal dates, so copy numbers count.
     const char* const serials[] = {"SN-B", "SN-A", "SN-C"};

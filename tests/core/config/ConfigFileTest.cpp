@@ -20,21 +20,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-ArchiveCause LoadCause(CAbstractConfigDoc& doc, std::string_view bytes) {
+FileFormatCause LoadCause(CAbstractConfigDoc& doc, std::string_view bytes) {
   try {
     ReadConfigBytes(doc, bytes);
-  } catch (const ArchiveError& e) {
+  } catch (const FileFormatError& e) {
     EXPECT_FALSE(doc.IsAnyTableNonEmpty());
     return e.cause();
   }
-  return ArchiveCause::Generic;
+  return FileFormatCause::Generic;
 }
 
 bool Loads(CAbstractConfigDoc& doc, std::string_view bytes) {
   try {
     ReadConfigBytes(doc, bytes);
     return true;
-  } catch (const ArchiveError&) {
+  } catch (const FileFormatError&) {
     return false;
   }
 }
@@ -141,7 +141,7 @@ TEST(ConfigFileTest, TwentyOneAntennasOnlyInALibrary) {
   for (int i = 0; i < 21; ++i) lib.AppendItem(TableKind::Antennas, CreateConfigItem(TableKind::Antennas));
   std::string bytes = WriteConfigBytes(lib);
   CConfigDoc config;
-  EXPECT_EQ(LoadCause(config, bytes), ArchiveCause::BadIndex);
+  EXPECT_EQ(LoadCause(config, bytes), FileFormatCause::BadIndex);
   CLibraryDoc back;
   ASSERT_TRUE(Loads(back, bytes));
   EXPECT_EQ(back.ItemCount(TableKind::Antennas), 21);
@@ -150,12 +150,12 @@ TEST(ConfigFileTest, TwentyOneAntennasOnlyInALibrary) {
 }
 
 TEST(ConfigFileTest, TooManyRowsAndNegativeCountsAreRefused) {
-  Archive ar;
+  BinaryStream ar;
   ar.WriteDword(kConfigFormatVersion);
   ar.WriteDword(0xFFFFFFFF);  // -1 antennas
   std::string bytes = ar.TakeBytes();
   CLibraryDoc lib;
-  EXPECT_EQ(LoadCause(lib, bytes), ArchiveCause::BadIndex);
+  EXPECT_EQ(LoadCause(lib, bytes), FileFormatCause::BadIndex);
 
   CLibraryDoc doc;
   auto srv = std::make_unique<CServiceTableItem>();
@@ -166,7 +166,7 @@ TEST(ConfigFileTest, TooManyRowsAndNegativeCountsAreRefused) {
   std::string bad = good;
   bad[rowCount] = 51;
   bad.back() = static_cast<char>(bad.back() ^ 51);
-  EXPECT_EQ(LoadCause(lib, bad), ArchiveCause::BadIndex);
+  EXPECT_EQ(LoadCause(lib, bad), FileFormatCause::BadIndex);
 }
 
 TEST(ConfigFileTest, LibraryChecksumOnlyForTheCurrentVersion) {
@@ -180,7 +180,7 @@ TEST(ConfigFileTest, LibraryChecksumOnlyForTheCurrentVersion) {
   EXPECT_EQ(lib.ConfigFormatVersion, 0x92FD7A05u);
   ExpectSameItems(doc, lib);
   CConfigDoc config;
-  EXPECT_EQ(LoadCause(config, bytes), ArchiveCause::BadChecksum);
+  EXPECT_EQ(LoadCause(config, bytes), FileFormatCause::BadChecksum);
 }
 
 TEST(ConfigFileTest, ClipboardRecordsRoundTrip) {
@@ -191,7 +191,7 @@ TEST(ConfigFileTest, ClipboardRecordsRoundTrip) {
   auto items = ReadClipboardBytes(TableKind::Antennas, bytes);
   ASSERT_EQ(items.size(), 2u);
   EXPECT_TRUE(items[1]->Equals(*item));
-  EXPECT_THROW(ReadClipboardBytes(TableKind::Antennas, bytes.substr(0, bytes.size() - 3)), ArchiveError);
+  EXPECT_THROW(ReadClipboardBytes(TableKind::Antennas, bytes.substr(0, bytes.size() - 3)), FileFormatError);
 }
 
 // ---- legacy layouts
@@ -332,14 +332,14 @@ TEST(ConfigFileTest, ValuesThatAreNotNumbersAreRefused) {
     };
     for (std::size_t i = 0; i < std::size(files); ++i) {
       CConfigDoc doc;
-      EXPECT_EQ(LoadCause(doc, files[i]), ArchiveCause::BadIndex) << "file " << i << ", value " << bad;
+      EXPECT_EQ(LoadCause(doc, files[i]), FileFormatCause::BadIndex) << "file " << i << ", value " << bad;
     }
   }
   // Legacy values kept as floats (MNOL, a calibration factor, a limit value) beyond what a float
   // holds would turn into infinity, and the saved file could not be loaded again.
   for (double value : {-3.25, 20.0, 87.0}) {
     CConfigDoc doc;
-    EXPECT_EQ(LoadCause(doc, WithValue(legacyFile, value, -1e300)), ArchiveCause::BadIndex) << value;
+    EXPECT_EQ(LoadCause(doc, WithValue(legacyFile, value, -1e300)), FileFormatCause::BadIndex) << value;
   }
 }
 
@@ -349,7 +349,7 @@ TEST(ConfigFileTest, LegacyObjectsOfTheWrongClassOrSchemaAreRefused) {
   w.ar.WriteCount(1);
   WriteNamedBase(w, "CZEPCable", "x");
   CLibraryDoc doc;
-  EXPECT_EQ(LoadCause(doc, w.ar.Bytes()), ArchiveCause::BadClass);
+  EXPECT_EQ(LoadCause(doc, w.ar.Bytes()), FileFormatCause::BadClass);
 
   legacy::Writer s;
   s.ar.WriteDword(0x92FD7A02);
@@ -358,13 +358,13 @@ TEST(ConfigFileTest, LegacyObjectsOfTheWrongClassOrSchemaAreRefused) {
   s.ar.WriteWord(2);
   s.ar.WriteWord(16);
   s.ar.WriteBytes("CZEPSensorObject");
-  EXPECT_EQ(LoadCause(doc, s.ar.Bytes()), ArchiveCause::BadSchema);
+  EXPECT_EQ(LoadCause(doc, s.ar.Bytes()), FileFormatCause::BadSchema);
 
   legacy::Writer r;
   r.ar.WriteDword(0x92FD7A02);
   r.ar.WriteCount(1);
   r.ar.WriteWord(0x8005);  // a class index never defined
-  EXPECT_EQ(LoadCause(doc, r.ar.Bytes()), ArchiveCause::BadIndex);
+  EXPECT_EQ(LoadCause(doc, r.ar.Bytes()), FileFormatCause::BadIndex);
 }
 
 // ---- files on disk
@@ -419,11 +419,11 @@ TEST_F(ConfigFileDiskTest, FailedSaveLeavesThePreviousFile) {
   const std::string before = ReadWholeFile(path);
   // A file cannot replace a folder: the rename fails after the data was written.
   fs::create_directory(dir_ / "sub.zep");
-  EXPECT_THROW(SaveConfigFile(doc, (dir_ / "sub.zep").string()), ArchiveError);
-  EXPECT_THROW(SaveConfigFile(doc, (dir_ / "missing" / "x.zep").string()), ArchiveError);
+  EXPECT_THROW(SaveConfigFile(doc, (dir_ / "sub.zep").string()), FileFormatError);
+  EXPECT_THROW(SaveConfigFile(doc, (dir_ / "missing" / "x.zep").string()), FileFormatError);
   try {
     SaveConfigFile(doc, (dir_ / "missing" / "x.zep").string());
-  } catch (const ArchiveError& e) {
+  } catch (const FileFormatError& e) {
     // The program's text first, then the cause.
     EXPECT_EQ(SaveFailureMessage(e).rfind("Failed to save document. (", 0), 0u) << SaveFailureMessage(e);
   }
@@ -437,21 +437,21 @@ TEST_F(ConfigFileDiskTest, LoadFailuresLeaveTheDocumentEmpty) {
   try {
     LoadConfigFile(doc, (dir_ / "none.zep").string());
     FAIL();
-  } catch (const ArchiveError& e) {
-    EXPECT_EQ(e.cause(), ArchiveCause::FileError);
+  } catch (const FileFormatError& e) {
+    EXPECT_EQ(e.cause(), FileFormatCause::FileError);
     EXPECT_NE(LoadFailureMessage(e).find("Failed to open document."), std::string::npos);
   }
   EXPECT_FALSE(doc.IsAnyTableNonEmpty());
   std::ofstream(dir_ / "bad.zep", std::ios::binary) << "nonsense";
-  EXPECT_THROW(LoadConfigFile(doc, (dir_ / "bad.zep").string()), ArchiveError);
+  EXPECT_THROW(LoadConfigFile(doc, (dir_ / "bad.zep").string()), FileFormatError);
   EXPECT_FALSE(doc.IsAnyTableNonEmpty());
   // A JSON configuration is named as such, not read as counts.
   std::ofstream(dir_ / "small.zep", std::ios::binary) << "{\n  \"antennas\": []\n}\n";
   try {
     LoadConfigFile(doc, (dir_ / "small.zep").string());
     FAIL();
-  } catch (const ArchiveError& e) {
-    EXPECT_EQ(e.cause(), ArchiveCause::BadVersion);
+  } catch (const FileFormatError& e) {
+    EXPECT_EQ(e.cause(), FileFormatCause::BadVersion);
     EXPECT_NE(std::string(e.what()).find("JSON"), std::string::npos) << e.what();
   }
 }
@@ -462,9 +462,9 @@ TEST_F(ConfigFileDiskTest, LoadFailuresLeaveTheDocumentEmpty) {
 namespace zep {
 namespace {
 
-TEST(ArchiveErrorText, FileTextInTheMessageCannotDriveATerminal) {
+TEST(FileFormatErrorText, FileTextInTheMessageCannotDriveATerminal) {
   using namespace std::string_literals;
-  const ArchiveError error(ArchiveCause::Generic, "class \"CAnt\nenna\x1b[31m\0\""s);
+  const FileFormatError error(FileFormatCause::Generic, "class \"CAnt\nenna\x1b[31m\0\""s);
   const std::string text = error.what();
   EXPECT_EQ(text.find_first_of(std::string("\n\x1b\0", 3)), std::string::npos) << text;
   EXPECT_NE(text.find("CAnt\\x0Aenna\\x1B[31m\\x00"), std::string::npos) << text;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "config/Archive.h"
+#include "config/BinaryStream.h"
 #include "config/Property.h"
 
 namespace zep {
@@ -117,7 +117,7 @@ TEST(PropertyTest, CaptionsComeFromTheStringTable) {
 
 TEST(PropertyTest, TextRecordIsVersionLengthAndScrambledBytes) {
   CTextProperty p(&kText15, "AB");
-  Archive out;
+  BinaryStream out;
   p.Serialize(out);
   const std::string& b = out.Bytes();
   ASSERT_EQ(b.size(), 4u + 1u + 2u);
@@ -125,7 +125,7 @@ TEST(PropertyTest, TextRecordIsVersionLengthAndScrambledBytes) {
   EXPECT_EQ(b.substr(5), ScrambleText("AB"));
   EXPECT_NE(b.substr(5), "AB");
   CTextProperty back(&kText15);
-  Archive in(b);
+  BinaryStream in(b);
   back.Serialize(in);
   EXPECT_EQ(back.Value(), "AB");
 }
@@ -152,11 +152,11 @@ TEST(PropertyTest, RecordsOfEveryKindRoundTrip) {
   CTimeProperty tm(&kTime);
   tm.Set(23, 59, 58);
   std::vector<CProperty*> all{&t, &f, &r, &c, &i, &d, &tm};
-  Archive out;
+  BinaryStream out;
   for (auto* p : all) p->Serialize(out);
   // text 4+1+6 (Windows-1252), double 8, float 4, choice 8, word 2, date 16, time 16
   EXPECT_EQ(out.Bytes().size(), 11u + 8 + 4 + 8 + 2 + 16 + 16);
-  Archive in(out.Bytes());
+  BinaryStream in(out.Bytes());
   for (auto* p : all) {
     auto copy = p->Clone();
     auto fresh = std::unique_ptr<CProperty>(p->Clone());
@@ -167,17 +167,17 @@ TEST(PropertyTest, RecordsOfEveryKindRoundTrip) {
   EXPECT_EQ(in.Remaining(), 0u);
 }
 
-TEST(PropertyTest, RefusedRecordValueRaisesArchiveError) {
-  Archive out;
+TEST(PropertyTest, RefusedRecordValueRaisesFileFormatError) {
+  BinaryStream out;
   out.WriteDword(1);
   out.WriteDword(7);  // choice index outside the list
   CChoiceProperty c(&kChoice);
-  Archive in(out.Bytes());
+  BinaryStream in(out.Bytes());
   try {
     c.Serialize(in);
     FAIL();
-  } catch (const ArchiveError& e) {
-    EXPECT_EQ(e.cause(), ArchiveCause::BadIndex);
+  } catch (const FileFormatError& e) {
+    EXPECT_EQ(e.cause(), FileFormatCause::BadIndex);
   }
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "config/Archive.h"
+#include "config/BinaryStream.h"
 #include "config/CableItem.h"
 #include "config/ConfigDoc.h"
 #include "config/RowListText.h"
@@ -36,7 +36,7 @@ TEST(TableSnapshotTest, UnreadableRecordsLeaveTheTableAsItWas) {
   doc.AppendItem(TableKind::Antennas, Antenna("Loop", 1));
   TableSnapshot broken = TakeTableSnapshot(doc, TableKind::Antennas);
   broken.records.resize(broken.records.size() / 2);
-  EXPECT_THROW(RestoreTableSnapshot(doc, broken), ArchiveError);
+  EXPECT_THROW(RestoreTableSnapshot(doc, broken), FileFormatError);
   ASSERT_EQ(doc.ItemCount(TableKind::Antennas), 1);
   EXPECT_EQ(static_cast<CTableItem*>(doc.GetItem(TableKind::Antennas, 0))->deviceSlot, 1);
 }

@@ -11,7 +11,7 @@
 namespace zep {
 
 // Why a file could not be read or written.
-enum class ArchiveCause {
+enum class FileFormatCause {
   Generic,       // unspecified failure
   BadIndex,      // a count, row count or value outside its limits
   EndOfFile,     // the data ends early
@@ -23,24 +23,24 @@ enum class ArchiveCause {
   FileError,     // the file cannot be opened, read or written
 };
 
-class ArchiveError : public std::runtime_error {
+class FileFormatError : public std::runtime_error {
  public:
-  ArchiveError(ArchiveCause cause, const std::string& detail);
-  ArchiveCause cause() const { return cause_; }
+  FileFormatError(FileFormatCause cause, const std::string& detail);
+  FileFormatCause cause() const { return cause_; }
 
  private:
-  ArchiveCause cause_;
+  FileFormatCause cause_;
 };
 
 // Short English description of a cause (for messages and the command line).
-std::string ArchiveCauseText(ArchiveCause cause);
+std::string FileFormatCauseText(FileFormatCause cause);
 
-class Archive {
+class BinaryStream {
  public:
-  // An archive that writes into its own buffer.
-  Archive();
-  // An archive that reads the given bytes (they must outlive the archive).
-  explicit Archive(std::string_view bytes);
+  // A stream that writes into its own buffer.
+  BinaryStream();
+  // A stream that reads the given bytes (they must outlive the stream).
+  explicit BinaryStream(std::string_view bytes);
 
   bool IsStoring() const { return storing_; }
   bool IsLoading() const { return !storing_; }
