@@ -26,6 +26,9 @@ TEST(TeamArchiveCli, PushThenPullGivesTheSameExportAndNothingTwice) {
     SimProcess sim({"--profile", "demo"});
     ZepRun r = RunZep(dir, {"readout", "--port", sim.portPath()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
+    // A configuration read from the same meter: its history entry goes along.
+    r = RunZep(dir, {"config", "pull", dir.File("meter.zep"), "--port", sim.portPath()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
   }
   ZepRun r = RunZep(dir, {"archive", "push", team.Uri()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -42,6 +45,9 @@ TEST(TeamArchiveCli, PushThenPullGivesTheSameExportAndNothingTwice) {
   const std::string local = ReadWholeFile(dir.File("local.csv"));
   EXPECT_FALSE(local.empty());
   EXPECT_EQ(ReadWholeFile(dir.File("pulled.csv")), local);
+  r = RunZep(dir, {"--archive", other, "config", "history", "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("\"direction\": \"read\""), std::string::npos) << r.out;
 
   // Without a location and without the setting: said, and nothing done.
   r = RunZep(dir, {"archive", "push"});

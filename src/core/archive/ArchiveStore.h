@@ -61,9 +61,9 @@ class ArchiveStore {
   // Sum of the bytes of every record text.
   virtual std::int64_t RecordBytes() = 0;
 
-  // Answers the new entry's id, 0 on failure (Message() says why).
-  virtual std::int64_t KeepConfiguration(const std::string& serialNumber, ConfigDirection direction,
-                                         const std::string& bytes, const std::array<int, 6>& counts) = 0;
+  // Keeps the .zep bytes as `entry` describes them (serial number, direction, counts; its time and
+  // uid when set, else now and a new one). Answers the new entry's id, 0 on failure (Message() says why).
+  virtual std::int64_t KeepConfiguration(const KeptConfiguration& entry, const std::string& bytes) = 0;
   virtual Result<std::vector<KeptConfiguration>> ConfigurationHistory(const std::string& serialNumber) = 0;
   virtual bool FetchConfiguration(std::int64_t id, std::string& bytes, KeptConfiguration* info) = 0;
 

@@ -12,12 +12,14 @@
 namespace zep {
 
 struct SyncSummary {
-  int copied = 0;    // read-outs copied
-  int present = 0;   // read-outs the other archive held already
-  int datasets = 0;  // datasets of the copied read-outs
+  int copied = 0;          // read-outs copied
+  int present = 0;         // read-outs the other archive held already
+  int datasets = 0;        // datasets of the copied read-outs
+  int configurations = 0;  // kept configurations copied with them
 };
 
-// Copies the read-outs of `from` that `to` lacks, oldest first. `only`: when not null, just the
+// Copies the read-outs of `from` that `to` lacks, oldest first, and the kept configurations of their
+// meters that `to` lacks. `only`: when not null, just the
 // read-outs holding one of these dataset ids of `from`. `progress` gets (done, total) after each
 // read-out; `stop` ends the run between read-outs. A failure ends it with what was copied so far
 // kept.

@@ -81,6 +81,7 @@ struct KeptConfiguration {
   ConfigDirection direction = ConfigDirection::Read;
   std::array<int, 6> counts{};  // items per table
   std::int64_t size = 0;        // bytes of the .zep file
+  std::string uid;              // the same in every archive it is copied to
 };
 
 // The current time as the archive writes it (UTC, ISO 8601).

@@ -37,10 +37,7 @@ class ClosedStore final : public ArchiveStore {
   DeviceInfo DeviceOf(std::int64_t) override { return {}; }
   std::vector<std::string> CheckStorage() override { return {Closed().message}; }
   std::int64_t RecordBytes() override { return 0; }
-  std::int64_t KeepConfiguration(const std::string&, ConfigDirection, const std::string&,
-                                 const std::array<int, 6>&) override {
-    return 0;
-  }
+  std::int64_t KeepConfiguration(const KeptConfiguration&, const std::string&) override { return 0; }
   Result<std::vector<KeptConfiguration>> ConfigurationHistory(const std::string&) override { return Closed(); }
   bool FetchConfiguration(std::int64_t, std::string&, KeptConfiguration*) override { return false; }
   bool IsOwnFile(const std::string&) const override { return false; }
@@ -153,7 +150,15 @@ bool MeasurementArchive::IsOwnFile(const std::string& path) const {
 
 std::int64_t MeasurementArchive::KeepConfiguration(const std::string& serialNumber, ConfigDirection direction,
                                                    const std::string& bytes, const std::array<int, 6>& counts) {
-  return Active().KeepConfiguration(serialNumber, direction, bytes, counts);
+  KeptConfiguration entry;
+  entry.serialNumber = serialNumber;
+  entry.direction = direction;
+  entry.counts = counts;
+  return Active().KeepConfiguration(entry, bytes);
+}
+
+std::int64_t MeasurementArchive::KeepConfigurationCopy(const KeptConfiguration& entry, const std::string& bytes) {
+  return Active().KeepConfiguration(entry, bytes);
 }
 Result<std::vector<KeptConfiguration>> MeasurementArchive::ConfigurationHistory(const std::string& serialNumber) {
   return Active().ConfigurationHistory(serialNumber);

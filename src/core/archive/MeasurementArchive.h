@@ -101,6 +101,8 @@ class MeasurementArchive {
   // new entry's id, 0 on failure (Message() says why).
   std::int64_t KeepConfiguration(const std::string& serialNumber, ConfigDirection direction, const std::string& bytes,
                                  const std::array<int, 6>& counts);
+  // A configuration kept in another archive, with its time and uid.
+  std::int64_t KeepConfigurationCopy(const KeptConfiguration& entry, const std::string& bytes);
   // Newest first; only the meter's when `serialNumber` is not empty.
   Result<std::vector<KeptConfiguration>> ConfigurationHistory(const std::string& serialNumber = {});
   // The bytes of a kept configuration; false when there is none with that id.

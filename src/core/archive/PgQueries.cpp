@@ -192,8 +192,7 @@ std::int64_t PgStore::RecordBytes() {
   return rows ? rows->Int(0, 0) : 0;
 }
 
-std::int64_t PgStore::KeepConfiguration(const std::string& serialNumber, ConfigDirection direction,
-                                        const std::string& bytes, const std::array<int, 6>& counts) {
+std::int64_t PgStore::KeepConfiguration(const KeptConfiguration& entry, const std::string& bytes) {
   if (!Writable()) {
     message_ = NotWritable().message;
     return 0;
@@ -205,13 +204,13 @@ std::int64_t PgStore::KeepConfiguration(const std::string& serialNumber, ConfigD
   pg::Transaction tx(*conn_);
   if (auto begun = tx.Begin(); !begun) return fail(begun.error());
   ArchiveReadout who;
-  who.serialNumber = serialNumber;
+  who.serialNumber = entry.serialNumber;
   const auto device = DeviceIdFor(who);
   if (!device) return fail(device.error());
-  std::vector<Param> params{Number(*device), ArchiveUtcNowText(), std::string(ConfigDirectionKey(direction)),
-                            pg::Connection::ByteaParam(bytes)};
-  for (int count : counts) params.push_back(Number(count));
-  params.push_back(NewArchiveUid());
+  std::vector<Param> params{Number(*device), entry.time.empty() ? ArchiveUtcNowText() : entry.time,
+                            std::string(ConfigDirectionKey(entry.direction)), pg::Connection::ByteaParam(bytes)};
+  for (int count : entry.counts) params.push_back(Number(count));
+  params.push_back(entry.uid.empty() ? NewArchiveUid() : entry.uid);
   auto made = conn_->Exec(
       "INSERT INTO configuration(device_id, time, direction, bytes, antennas, cables, standards, service_tables, "
       "cell_name_tables, setups, uid) VALUES($1, $2, $3, $4::bytea, $5, $6, $7, $8, $9, $10, $11) RETURNING id",
@@ -225,8 +224,8 @@ Result<std::vector<KeptConfiguration>> PgStore::ConfigurationHistory(const std::
   if (!Readable()) return NotWritable();
   auto rows = conn_->Exec(
       "SELECT c.id, d.serial, c.time, c.direction, octet_length(c.bytes), c.antennas, c.cables, c.standards, "
-      "c.service_tables, c.cell_name_tables, c.setups FROM configuration c JOIN device d ON d.id = c.device_id "
-      "WHERE $1 = '' OR d.serial = $1 ORDER BY c.id DESC",
+      "c.service_tables, c.cell_name_tables, c.setups, COALESCE(c.uid, '') FROM configuration c "
+      "JOIN device d ON d.id = c.device_id WHERE $1 = '' OR d.serial = $1 ORDER BY c.id DESC",
       {serialNumber});
   if (!rows) return Failed(rows.error());
   std::vector<KeptConfiguration> out;
@@ -238,6 +237,7 @@ Result<std::vector<KeptConfiguration>> PgStore::ConfigurationHistory(const std::
     k.direction = ConfigDirectionOfKey(rows->Text(i, 3));
     k.size = rows->Int(i, 4);
     for (int c = 0; c < 6; ++c) k.counts[static_cast<std::size_t>(c)] = static_cast<int>(rows->Int(i, 5 + c));
+    k.uid = rows->Text(i, 11);
     out.push_back(std::move(k));
   }
   return out;

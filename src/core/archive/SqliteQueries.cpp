@@ -276,8 +276,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::int64_t SqliteStore::KeepConfiguration(const std::string& serialNumber, ConfigDirection direction,
-                                                   const std::string& bytes, const std::array<int, 6>& counts) {
+std::int64_t SqliteStore::KeepConfiguration(const KeptConfiguration& entry, const std::string& bytes) {
   if (!Writable()) {
     message_ = NotWritableError().message;
     return 0;
@@ -293,16 +292,18 @@ std::int64_t SqliteStore::KeepConfiguration(const std::string& serialNumber, Con
   SqliteTransaction tx(db_);
   if (!tx.Began()) return failed();
   ArchiveReadout who;
-  who.serialNumber = serialNumber;
+  who.serialNumber = entry.serialNumber;
   const std::int64_t device = DeviceIdFor(who);
   if (device == 0) return failed();
   SqliteStmt s(db_,
                "INSERT INTO configuration(device_id, time, direction, bytes, antennas, cables, standards, "
                "service_tables, cell_name_tables, setups, uid) VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11)");
-  s.Bind(1, device).Bind(2, ArchiveUtcNowText()).Bind(3, std::string_view(ConfigDirectionKey(direction)));
+  s.Bind(1, device)
+      .Bind(2, entry.time.empty() ? ArchiveUtcNowText() : entry.time)
+      .Bind(3, std::string_view(ConfigDirectionKey(entry.direction)));
   s.BindBlob(4, bytes.data(), bytes.size());
-  for (int i = 0; i < 6; ++i) s.Bind(5 + i, static_cast<std::int64_t>(counts[static_cast<size_t>(i)]));
-  s.Bind(11, NewArchiveUid());
+  for (int i = 0; i < 6; ++i) s.Bind(5 + i, static_cast<std::int64_t>(entry.counts[static_cast<size_t>(i)]));
+  s.Bind(11, entry.uid.empty() ? NewArchiveUid() : entry.uid);
   s.Step();
   if (s.Failed()) return failed();
   const std::int64_t id = db_.LastInsertId();
@@ -315,7 +316,7 @@ Result<std::vector<KeptConfiguration>> SqliteStore::ConfigurationHistory(const s
   if (!Readable()) return ReadFailure();
   SqliteStmt q(db_,
                "SELECT c.id, d.serial, c.time, c.direction, length(c.bytes), c.antennas, c.cables, c.standards, "
-               "c.service_tables, c.cell_name_tables, c.setups FROM configuration c JOIN device d ON d.id = c.device_id "
+               "c.service_tables, c.cell_name_tables, c.setups, COALESCE(c.uid, '') FROM configuration c JOIN device d ON d.id = c.device_id "
                "WHERE ?1 = '' OR d.serial = ?1 ORDER BY c.id DESC");
   q.Bind(1, serialNumber);
   while (q.Step()) {
@@ -326,6 +327,7 @@ Result<std::vector<KeptConfiguration>> SqliteStore::ConfigurationHistory(const s
     k.direction = ConfigDirectionOfKey(q.Text(3));
     k.size = q.Int(4);
     for (int i = 0; i < 6; ++i) k.counts[static_cast<size_t>(i)] = static_cast<int>(q.Int(5 + i));
+    k.uid = q.Text(11);
     out.push_back(std::move(k));
   }
   if (q.Failed()) return ReadFailure();

@@ -57,8 +57,7 @@ class SqliteStore final : public ArchiveStore {
   std::vector<std::string> CheckStorage() override;
   std::int64_t RecordBytes() override;
 
-  std::int64_t KeepConfiguration(const std::string& serialNumber, ConfigDirection direction, const std::string& bytes,
-                                 const std::array<int, 6>& counts) override;
+  std::int64_t KeepConfiguration(const KeptConfiguration& entry, const std::string& bytes) override;
   Result<std::vector<KeptConfiguration>> ConfigurationHistory(const std::string& serialNumber) override;
   bool FetchConfiguration(std::int64_t id, std::string& bytes, KeptConfiguration* info) override;
 
