@@ -11,6 +11,7 @@
 #include "CliStrings.h"
 #include "DatasetChoice.h"
 #include "ReadDatasets.h"
+#include "StandardChoice.h"
 #include "app/Strings.h"
 #include "datalog/DatasetTree.h"
 #include "datalog/DatasetType.h"
@@ -158,22 +159,9 @@ int Run(const ExposureCliOptions& o) {
   ExposureOptions options;
   if (!ParseCorrections(o, options)) return kExitUsage;
 
-  // Standards in the order they are offered: the file given, then the shipped library.
+  // Standards in the order they are offered: the file (or kept configuration) given, then the shipped library.
   StandardSet offered;
-  std::string fileSource;
-  if (!o.standardsFile.empty()) {
-    auto loaded = LoadStandardsFile(o.standardsFile);
-    if (!loaded) {
-      std::cerr << loaded.error().Full() << std::endl;
-      return kExitFailure;
-    }
-    offered = std::move(loaded).value();
-  }
-  offered.Append(ShippedStandards());
-  if (!o.standard.empty() && !offered.FindStandard(o.standard)) {
-    std::cerr << Substitute(LoadString(str::kExposureNoStandard), {o.standard}) << std::endl;
-    return kExitFailure;
-  }
+  if (const int r = LoadOfferedStandards(o.standardsFile, o.standard, offered); r != kExitOk) return r;
 
   CDatasetTree store;
   int status = kExitOk;
@@ -231,8 +219,8 @@ void Register(CLI::App& app, int& exitCode) {
   sub->add_option("--baud", o->source.baud, "with --port: baud rate")->check(CLI::IsMember({115200, 230400}));
   sub->add_option("--standard", o->standard, "the standard (short or long name); default: the one each dataset names");
   sub->add_option("--standards", o->standardsFile,
-                  "a configuration (.zep) or library (.zel) file whose standards and service tables come first")
-      ->check(CLI::ExistingFile);
+                  "a configuration (.zep) or library (.zel) file, or a kept configuration (history:ID), whose "
+                  "standards and service tables come first");
   sub->add_option("--threshold", o->threshold,
                   "spectrum points that count: none (every point), dataset (from the dataset's Threshold), or a value "
                   "in the dataset's unit");

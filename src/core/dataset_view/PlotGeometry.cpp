@@ -20,6 +20,7 @@ constexpr std::uint32_t kGridColor = 0xA0A0A0;
 constexpr std::uint32_t kSeriesColor = 0x005AAA;
 constexpr std::uint32_t kRangeColor = 0xC80000;
 constexpr std::uint32_t kThresholdColor = 0x008C3C;
+constexpr std::uint32_t kLimitColor = 0xE67800;  // the window's limit curve
 // Margins around the plot area in label line heights (the window's 72/16/14/44 pixels at 13).
 constexpr float kLeftLines = 5.5f, kRightLines = 1.2f, kTopLines = 1.1f, kBottomLines = 3.4f;
 
@@ -207,6 +208,25 @@ Drawing BuildPlotDrawing(const PlotSeries& series, const PlotView& view, float w
   };
   hLine(series.measRange, kRangeColor, "dsv.MeasRange");
   hLine(series.threshold, kThresholdColor, "dsv.Threshold");
+  if (series.kind != PlotKind::Bars && series.limitX.size() >= 2 && series.limitX.size() == series.limitY.size()) {
+    DrawShape limit;
+    limit.kind = ShapeKind::Polyline;
+    limit.color = kLimitColor;
+    limit.pen = 0.12f * th;
+    for (std::size_t i = 0; i < series.limitX.size(); ++i) {
+      if (!std::isfinite(series.limitY[i])) continue;
+      const double x = std::clamp(series.limitX[i], view.x0, view.x1);
+      limit.points.push_back(px(x));
+      limit.points.push_back(py(series.limitY[i]));
+    }
+    if (limit.points.size() >= 4) d.shapes.push_back(std::move(limit));
+    // The legend entry, top right: a stroke of the curve's pen and the standard's name.
+    const float textWidth = static_cast<float>(series.limitLabel.size()) * style.charWidth;
+    const float x1 = right - 0.3f * th, x0 = std::max(left + 2.5f * th, x1 - textWidth);
+    const float y = top + 0.8f * th;
+    d.Line(x0 - 2.2f * th, y, x0 - 0.4f * th, y, kLimitColor, 0.12f * th);
+    d.Text(x0, top + 0.2f * th, x1, top + 1.4f * th, series.limitLabel, style.font, 2, 1).elide = true;
+  }
   return d;
 }
 

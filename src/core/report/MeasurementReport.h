@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "report/ReadoutReport.h"
+#include "report/ReportExposure.h"
 #include "report/ReportWriter.h"
 
 namespace zep {
@@ -37,6 +38,8 @@ struct MeasurementReportOptions {
   std::vector<std::size_t> datasets;  // 0-based indexes into the first device; empty: all
   bool plots = true;
   ReportValues values = ReportValues::Page;
+  // Off: no exposure in the report.
+  ReportExposureChoice exposure;
 };
 
 std::string MeasurementReportTitle();

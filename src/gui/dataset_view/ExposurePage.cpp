@@ -76,6 +76,9 @@ void ExposurePage::Update(UpdateHint hint) {
   if (hint != UpdateHint::CurrentDatasetChanged && hint != UpdateHint::OperationEnded) return;
   const CDatasetData* dataset = current_.Dataset();
   if (!dataset) return;
+  // The open documents' standards come before the shipped ones; they may have changed since.
+  offered_ = OpenDocumentStandards();
+  offered_.Append(ShippedStandards());
   // The dataset's own standard first (the default), then every one on offer.
   const QSignalBlocker block(standard_);
   standard_->clear();

@@ -1,6 +1,6 @@
 #pragma once
-// The "Exposure" tab: the current dataset against a standard, chosen from the shipped library and
-// the dataset's own (the default). Shows the standard and service table with their sources, the
+// The "Exposure" tab: the current dataset against a standard, chosen from the open configuration
+// and library documents, the shipped library and the dataset's own (the default). Shows the standard and service table with their sources, the
 // table per service with the largest row and the total in bold, the verdict and the notes.
 #include <QWidget>
 

@@ -5,6 +5,7 @@
 #include "app/AppMode.h"
 #include "app/Strings.h"
 #include "diagnostics/DiagnosticsOperation.h"
+#include "exposure/StandardLibrary.h"
 #include "gui/app/AppCommands.h"
 #include "gui/app/AppFeatures.h"
 #include "gui/app/MainFrame.h"
@@ -19,6 +20,7 @@
 #include "gui/firmware/FirmwareCommands.h"
 #include "gui/link/DeviceLink.h"
 #include "gui/link/LinkCommands.h"
+#include "gui/widgets/GuiText.h"
 #include "link/Session.h"
 
 namespace zep::gui {
@@ -63,6 +65,18 @@ std::unique_ptr<AppLink> CreateLink(CZEPTOOLSApp& app) {
   return link;
 }
 
+// The standards of the open configuration and library documents, each named by its file.
+StandardSet OpenStandards() {
+  StandardSet set;
+  CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
+  for (int t = 0; app && t < 2; ++t) {
+    CZEPTSDocTemplate* docTemplate = app->Template(t);
+    const auto* doc = docTemplate ? dynamic_cast<const ConfigDocument*>(docTemplate->Document()) : nullptr;
+    if (doc) set.AddDocument(doc->Core(), Ss(doc->PathName().isEmpty() ? doc->Title() : doc->PathName()));
+  }
+  return set;
+}
+
 }  // namespace
 
 void InstallFeatures() {
@@ -80,6 +94,7 @@ void InstallFeatures() {
   DeclareFirmwareCommands(features.commands);
   DeclareDiagnosticsCommands(features.commands);
   SetAppFeatures(std::move(features));
+  SetOpenDocumentStandards(OpenStandards);
 }
 
 }  // namespace zep::gui
