@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "CliCommand.h"
@@ -17,6 +18,7 @@
 #include "datalog/DatasetType.h"
 #include "exposure/DatasetExposure.h"
 #include "exposure/ExposureStrings.h"
+#include "exposure/ExposureSettings.h"
 #include "exposure/ExposureText.h"
 #include "exposure/StandardLibrary.h"
 #include "link/DeviceInfo.h"
@@ -29,8 +31,9 @@ struct ExposureCliOptions {
   DatasetSource source;
   bool fromDevice = false;
   std::string standard, standardsFile, threshold = "none", extrapolate;
-  double uncertainty = 0;
-  int calibrationMonths = 24;
+  // From the settings unless given.
+  std::optional<double> uncertainty;
+  std::optional<int> calibrationMonths;
   bool json = false;
 };
 
@@ -73,8 +76,8 @@ bool ParseCorrections(const ExposureCliOptions& o, ExposureOptions& out) {
     }
     out.extrapolationDb[item.substr(0, eq)] = db;
   }
-  out.uncertaintyDb = o.uncertainty;
-  out.calibrationIntervalMonths = o.calibrationMonths;
+  out.uncertaintyDb = o.uncertainty ? *o.uncertainty : MeasurementUncertaintyDb();
+  out.calibrationIntervalMonths = o.calibrationMonths ? *o.calibrationMonths : CalibrationIntervalMonths();
   return true;
 }
 
@@ -225,11 +228,13 @@ void Register(CLI::App& app, int& exitCode) {
                   "spectrum points that count: none (every point), dataset (from the dataset's Threshold), or a value "
                   "in the dataset's unit");
   sub->add_option("--extrapolate", o->extrapolate, "extrapolation to full traffic per service: NAME=DB,...");
-  sub->add_option("--uncertainty", o->uncertainty, "expanded measurement uncertainty in dB (k = 2)")
-      ->check(CLI::Range(0.0, 60.0));
+  sub->add_option("--uncertainty", o->uncertainty,
+                  "expanded measurement uncertainty in dB (k = 2); default: the setting Measurement Uncertainty [dB]")
+      ->check(CLI::Range(0.0, kMaxUncertaintyDb));
   sub->add_option("--calibration-interval", o->calibrationMonths,
-                  "months after which an antenna or cable calibration counts as expired")
-      ->check(CLI::Range(1, 1200));
+                  "months after which an antenna or cable calibration counts as expired; default: the setting "
+                  "Calibration Interval [months] (24)")
+      ->check(CLI::Range(1, kMaxCalibrationMonths));
   sub->add_flag("--json", o->json, "machine-readable output");
   sub->callback([o, &exitCode, port, chosen] {
     o->fromDevice = port->count() > 0 || chosen->count() > 0;

@@ -34,6 +34,7 @@
 #include "config/ConfigDoc.h"
 #include "config/ConfigFile.h"
 #include "datalog/DatasetTree.h"
+#include "exposure/ExposureSettings.h"
 #include "link/DeviceInfo.h"
 #include "report/ConfigReport.h"
 #include "report/DatasetDetails.h"
@@ -321,6 +322,7 @@ bool PrepareReportBody(ReportBodyChoice& o, const char* command) {
   if (o.standard.empty() && o.standards.empty()) return true;
   o.exposure.enabled = true;
   o.exposure.standard = o.standard;
+  o.exposure.options = ExposureOptionsFromSettings();
   return LoadOfferedStandards(o.standards, o.standard, o.exposure.offered) == kExitOk;
 }
 

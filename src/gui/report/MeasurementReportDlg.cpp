@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "app/Strings.h"
+#include "exposure/ExposureSettings.h"
 #include "gui/widgets/GuiStrings.h"
 #include "gui/widgets/GuiText.h"
 #include "gui/widgets/MessageHook.h"
@@ -185,6 +186,8 @@ MeasurementReportOptions MeasurementReportDlg::Options() const {
     o.exposure.enabled = true;
     o.exposure.offered = offered_;
     o.exposure.standard = Ss(standard_->currentData().toString());
+    // The settings and the extrapolation factors the Exposure tab shows.
+    o.exposure.options = ExposureOptionsFromSettings();
   }
   return o;
 }
