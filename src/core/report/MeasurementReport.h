@@ -48,6 +48,6 @@ void WriteMeasurementReport(const CDatasetTree& store, const ReadoutReportDevice
                             const MeasurementReportOptions& options, ReportWriter& out);
 
 // The plot's box on the page (0.1 mm) and the label sizes it is drawn with.
-constexpr int kReportPlotWidth = 1850, kReportPlotHeight = 850, kReportBarsHeight = 550;
+constexpr int kReportPlotWidth = 1850, kReportPlotHeight = 700, kReportBarsHeight = 550;
 
 }  // namespace zep
