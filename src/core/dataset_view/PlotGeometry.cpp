@@ -152,12 +152,20 @@ Drawing BuildPlotDrawing(const PlotSeries& series, const PlotView& view, float w
   if (series.kind == PlotKind::Bars) {
     const double base = view.y0 <= 0 && 0 <= view.y1 ? 0.0 : view.y0;
     const float half = 0.35f * (right - left) / static_cast<float>(vw);
+    // Labels in the axis' unit, one number of decimals for all: levels in dB with two, fields
+    // with three significant digits of the largest (short labels stay clear of their neighbours).
+    double largest = 0;
+    for (double v : series.y)
+      if (std::isfinite(v)) largest = std::max(largest, std::fabs(v));
+    int decimals = 2;
+    if (series.unit.rfind("dB", 0) != 0 && largest > 0)
+      decimals = std::clamp(2 - static_cast<int>(std::floor(std::log10(largest))), 0, 6);
     for (std::size_t i = 0; i < series.y.size(); ++i) {
       const float cx = px(static_cast<double>(i));
       const float y = py(series.y[i]), b = py(base);
       d.Rect(cx - half, std::min(y, b), cx + half, std::max(y, b), kSeriesColor, true);
       d.Text(cx - 3 * half, std::min(y, b) - 1.1f * th, cx + 3 * half, std::min(y, b) - 0.1f * th,
-             PlotValueText(series, series.y[i]), style.font, 1, 2);
+             FormatFixed(series.y[i], decimals), style.font, 1, 2);
     }
   } else {
     // Points inside the view; drawn one by one when few, else lowest and highest per column.

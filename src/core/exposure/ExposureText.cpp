@@ -18,11 +18,20 @@ std::string Number(double value, int decimals) {
   return FormatFixed(value, decimals);
 }
 
-// Fields span nV/m to kV/m: four significant digits.
-std::string Field(double value) {
-  if (!(value > 0) || !std::isfinite(value)) return Number(value, 3);
+constexpr int kMaxFieldDecimals = 6;
+
+}  // namespace
+
+int ExposureFieldDecimals(double value) {
+  if (!(value > 0) || !std::isfinite(value)) return 3;
   const int magnitude = static_cast<int>(std::floor(std::log10(value)));
-  return Number(value, std::max(0, 3 - magnitude));
+  return std::clamp(3 - magnitude, 0, kMaxFieldDecimals);
+}
+
+namespace {
+
+std::string Field(double value, int decimals = -1) {
+  return Number(value, decimals < 0 ? ExposureFieldDecimals(value) : decimals);
 }
 
 std::string UnitOf(const ExposureResult& r) { return r.quantity == FieldQuantity::H ? "A/m" : "V/m"; }
@@ -57,7 +66,8 @@ std::vector<std::string> ExposureColumns() {
 }
 
 std::vector<std::string> ExposureCells(const ExposureResult& r, const std::string& name, double lower, double upper,
-                                       double field, double limit, double quotient) {
+                                       double field, double limit, double quotient, int fieldDecimals,
+                                       int limitDecimals) {
   // Appended, not "literal" + temporary: GCC 12's -Wrestrict misreads that at -O2.
   std::string unit = " ";
   unit += UnitOf(r);
@@ -65,8 +75,8 @@ std::vector<std::string> ExposureCells(const ExposureResult& r, const std::strin
   return {name,
           freq(lower),
           freq(upper),
-          Field(field) + unit,
-          limit > 0 ? Field(limit) + unit : std::string(),
+          Field(field, fieldDecimals) + unit,
+          limit > 0 ? Field(limit, limitDecimals) + unit : std::string(),
           Number(100 * std::sqrt(quotient), 2),
           Number(100 * quotient, 3),
           Number(MarginDb(quotient), 1)};
@@ -74,6 +84,14 @@ std::vector<std::string> ExposureCells(const ExposureResult& r, const std::strin
 
 std::vector<std::vector<std::string>> ExposureTable(const ExposureResult& r, int* largest) {
   std::vector<std::vector<std::string>> out;
+  // One number of decimals down each column: four significant digits of its largest value.
+  double fieldMax = r.total.field, limitMax = 0;
+  if (r.others) fieldMax = std::max(fieldMax, r.others->field);
+  for (const auto& row : r.rows) {
+    fieldMax = std::max(fieldMax, row.field);
+    limitMax = std::max(limitMax, row.limit);
+  }
+  const int fd = ExposureFieldDecimals(fieldMax), ld = ExposureFieldDecimals(limitMax);
   int best = -1;
   for (std::size_t i = 0; i < r.rows.size(); ++i) {
     const auto& row = r.rows[i];
@@ -85,11 +103,11 @@ std::vector<std::vector<std::string>> ExposureTable(const ExposureResult& r, int
       name += " ";
       name += Substitute(S("exposure.Extrapolated"), {db});
     }
-    out.push_back(ExposureCells(r, name, row.lower, row.upper, row.field, row.limit, row.quotient));
+    out.push_back(ExposureCells(r, name, row.lower, row.upper, row.field, row.limit, row.quotient, fd, ld));
   }
   if (r.others)
-    out.push_back(ExposureCells(r, S("exposure.Others"), 0, 0, r.others->field, 0, r.others->quotient));
-  out.push_back(ExposureCells(r, S("exposure.Total"), 0, 0, r.total.field, 0, r.total.quotient));
+    out.push_back(ExposureCells(r, S("exposure.Others"), 0, 0, r.others->field, 0, r.others->quotient, fd, ld));
+  out.push_back(ExposureCells(r, S("exposure.Total"), 0, 0, r.total.field, 0, r.total.quotient, fd, ld));
   if (largest) *largest = best;
   return out;
 }

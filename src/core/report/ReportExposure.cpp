@@ -65,12 +65,16 @@ void WriteExposureSummary(const std::vector<ReportExposureEntry>& entries, Repor
   out.TextLine(rfont::kCaption, S("report.ExposureSummary"));
   if (same && one) out.TextLine(rfont::kText, Substitute(S("exposure.StandardFact"), {one->standard.longName, one->source}));
   out.DefineTable(columns, rfont::kCaption, rfont::kText);
+  double largest = 0;
+  for (const auto& e : entries)
+    if (e.view.result.evaluated) largest = std::max(largest, e.view.result.total.field);
+  const int decimals = ExposureFieldDecimals(largest);
   for (const ReportExposureEntry* e : order) {
     const ExposureResult& r = e->view.result;
     out.WriteCell(0, e->name);
     if (!same) out.WriteCell(1, e->view.standard ? e->view.standard->standard.longName : std::string());
     if (r.evaluated) {
-      const auto cells = ExposureCells(r, {}, 0, 0, r.total.field, 0, r.total.quotient);
+      const auto cells = ExposureCells(r, {}, 0, 0, r.total.field, 0, r.total.quotient, decimals);
       out.WriteCell(first, cells[3]);
       out.WriteCell(first + 1, cells[6]);
       out.WriteCell(first + 2, cells[7]);
