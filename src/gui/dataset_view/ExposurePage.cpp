@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -137,13 +138,13 @@ ExposurePage::ExposurePage(const CurrentDataset& current, QWidget* parent)
   auto* bar = new QHBoxLayout;
   bar->addWidget(label);
   bar->addWidget(standard_, 1);
-  auto* corrections = new QHBoxLayout;
-  corrections->addWidget(uncertaintyLabel);
-  corrections->addWidget(uncertainty_);
-  corrections->addSpacing(16);
-  corrections->addWidget(calibrationLabel);
-  corrections->addWidget(calibration_);
-  corrections->addStretch(1);
+  // One row each: the pane beside the dataset list is narrow.
+  auto* corrections = new QGridLayout;
+  corrections->addWidget(uncertaintyLabel, 0, 0);
+  corrections->addWidget(uncertainty_, 0, 1);
+  corrections->addWidget(calibrationLabel, 1, 0);
+  corrections->addWidget(calibration_, 1, 1);
+  corrections->setColumnStretch(2, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(bar);
   layout->addLayout(corrections);
