@@ -19,6 +19,7 @@ std::string Number(double value, int decimals) {
 }
 
 constexpr int kMaxFieldDecimals = 6;
+constexpr int kMaxMegahertzDecimals = 6;
 
 }  // namespace
 
@@ -65,13 +66,28 @@ std::vector<std::string> ExposureColumns() {
           S("exposure.ColLimit"), S("exposure.ColPercent"), S("exposure.ColExposure"), S("exposure.ColMargin")};
 }
 
+int MegahertzDecimals(double hz) {
+  const double mhz = std::fabs(hz) / 1e6;
+  for (int d = 0; d < kMaxMegahertzDecimals; ++d) {
+    const double scaled = mhz * std::pow(10.0, d);
+    if (std::fabs(scaled - std::round(scaled)) < 1e-6 * std::max(1.0, scaled)) return d;
+  }
+  return kMaxMegahertzDecimals;
+}
+
 std::vector<std::string> ExposureCells(const ExposureResult& r, const std::string& name, double lower, double upper,
                                        double field, double limit, double quotient, int fieldDecimals,
-                                       int limitDecimals) {
+                                       int limitDecimals, int mhzDecimals) {
   // Appended, not "literal" + temporary: GCC 12's -Wrestrict misreads that at -O2.
   std::string unit = " ";
   unit += UnitOf(r);
-  auto freq = [](double hz) { return hz > 0 ? FormatFrequencyCompact(hz) : std::string(); };
+  auto freq = [mhzDecimals](double hz) {
+    if (!(hz > 0)) return std::string();
+    if (mhzDecimals < 0) return FormatFrequencyCompact(hz);
+    std::string text = FormatFixed(hz / 1e6, mhzDecimals);
+    text += " MHz";
+    return text;
+  };
   return {name,
           freq(lower),
           freq(upper),
@@ -92,6 +108,9 @@ std::vector<std::vector<std::string>> ExposureTable(const ExposureResult& r, int
     limitMax = std::max(limitMax, row.limit);
   }
   const int fd = ExposureFieldDecimals(fieldMax), ld = ExposureFieldDecimals(limitMax);
+  // The band edges in MHz, with the decimals the finest of them needs.
+  int md = 0;
+  for (const auto& row : r.rows) md = std::max({md, MegahertzDecimals(row.lower), MegahertzDecimals(row.upper)});
   int best = -1;
   for (std::size_t i = 0; i < r.rows.size(); ++i) {
     const auto& row = r.rows[i];
@@ -103,7 +122,7 @@ std::vector<std::vector<std::string>> ExposureTable(const ExposureResult& r, int
       name += " ";
       name += Substitute(S("exposure.Extrapolated"), {db});
     }
-    out.push_back(ExposureCells(r, name, row.lower, row.upper, row.field, row.limit, row.quotient, fd, ld));
+    out.push_back(ExposureCells(r, name, row.lower, row.upper, row.field, row.limit, row.quotient, fd, ld, md));
   }
   if (r.others)
     out.push_back(ExposureCells(r, S("exposure.Others"), 0, 0, r.others->field, 0, r.others->quotient, fd, ld));
