@@ -365,6 +365,11 @@ void CEasyReport::BandTable(std::string_view caption, const std::vector<ReportCo
       if (y_ > bodyTop_ && restLines < std::max(8, pageLines / 5)) NewPage(false);
       const std::size_t capacity = static_cast<std::size_t>(std::max(1, linesLeft() - 1)) * static_cast<std::size_t>(bands);
       if (rows > capacity) step = (rows + capacity - 1) / capacity;
+    } else if (y_ > bodyTop_) {
+      // A table that would run on over the page break with every second row fitting here is
+      // thinned by half instead: a continuation page for a few lines of values is paper wasted.
+      const std::size_t capacity = static_cast<std::size_t>(std::max(0, linesLeft() - 1)) * static_cast<std::size_t>(bands);
+      if (rows > capacity && capacity > 0 && rows <= 2 * capacity) step = 2;
     }
   }
   for (std::size_t r = 0; r < rows; r += step) shown.push_back(r);

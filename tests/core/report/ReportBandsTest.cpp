@@ -1,6 +1,7 @@
 // Band tables that save paper: a heading puts its unit on a second line rather than widening its
-// column (more bands across the page), and a table thinned to one page fills the rest of this page
-// when a few lines of it are left instead of taking a page of its own.
+// column (more bands across the page), a table thinned to one page fills the rest of this page
+// when a few lines of it are left instead of taking a page of its own, and one that would run on
+// over the page break is halved when that makes it fit.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -70,6 +71,31 @@ TEST_F(Bands, AThinnedTableWithFewerLinesLeftStartsTheNextPage) {
   report.End();
   ASSERT_EQ(report.PageCount(), 2);
   EXPECT_EQ(Count("Values", 1), 1);
+}
+
+// One that fits a page but not the rest of this one: halved when every second row fits here,
+// else it runs on unthinned over the page break.
+TEST_F(Bands, ATableHalvedFitsTheRestOfThePageInsteadOfRunningOn) {
+  struct Case {
+    int rows;
+    int pages;
+    const char* note;  // none: every row shown
+  };
+  const Case cases[] = {{30, 1, "15 of 30 values shown (every 2.)"}, {40, 2, nullptr}};
+  for (const Case& k : cases) {
+    report.Start(metrics, kWidth, kHeight);
+    Lines(28);  // 16 rows left here: two bands of 8 under the note
+    report.BandTable("Values", {{"F", 80, 0}}, Cells(k.rows, 1), true);
+    report.End();
+    EXPECT_EQ(report.PageCount(), k.pages) << k.rows;
+    if (k.note) {
+      EXPECT_EQ(Count(k.note, 0), 1) << k.rows;
+      EXPECT_EQ(Count("28.0", 0), 1);
+      EXPECT_EQ(Count("29.0", 0), 0);
+    } else {
+      EXPECT_EQ(Count(std::to_string(k.rows - 1) + ".0", 1), 1) << k.rows;
+    }
+  }
 }
 
 }  // namespace
