@@ -227,7 +227,10 @@ Drawing BuildPlotDrawing(const PlotSeries& series, const PlotView& view, float w
       limit.points.push_back(px(x));
       limit.points.push_back(py(series.limitY[i]));
     }
-    if (limit.points.size() >= 4) d.shapes.push_back(std::move(limit));
+    // A limit wholly above the view is named by the legend only, not drawn along the frame's top.
+    const bool inView = std::any_of(series.limitY.begin(), series.limitY.end(),
+                                    [&view](double v) { return std::isfinite(v) && v <= view.y1; });
+    if (limit.points.size() >= 4 && inView) d.shapes.push_back(std::move(limit));
     // The legend entry, top right: a stroke of the curve's pen and the standard's name.
     const float textWidth = static_cast<float>(series.limitLabel.size()) * style.charWidth;
     const float x1 = right - 0.3f * th, x0 = std::max(left + 2.5f * th, x1 - textWidth);

@@ -241,7 +241,8 @@ void WriteSection(const CDeviceNode& device, std::size_t index, std::size_t sub,
     style.charWidth = static_cast<float>(ReportFontEmHeight(rfont::kSmall) * 0.5);
     // Bars need less height than a curve: the chart stays on the page of its table more often.
     const int height = series.kind == PlotKind::Bars ? kReportBarsHeight : kReportPlotHeight;
-    out.Picture(BuildPlotDrawing(series, PlotDataBounds(series), kReportPlotWidth, height, style));
+    const PlotView view = ReportPlotView(series);
+    out.Picture(BuildPlotDrawing(series, view, kReportPlotWidth, height, style));
     // Under the plot, where it goes wherever the plot goes.
     out.TextLine(rfont::kCaption, PlotCaption(data, series));
     out.DefineText(rfont::kText);

@@ -16,6 +16,8 @@ const std::string& S(const char* name) { return LoadString(name); }
 // % of field limit, exposure %, margin, and the mark of the largest row.
 constexpr int kExposureWidths[kExposureColumns] = {18, 12, 12, 15, 13, 12, 10, 8};
 constexpr int kMarkWidth = 12;
+// A limit that would stretch a level's scale more than this keeps out of the frame.
+constexpr double kLimitSpanFactor = 4;
 
 // A heading wider than its column goes on two lines, broken at the blank nearest its middle.
 std::string Heading(const std::string& text, int width) {
@@ -143,6 +145,20 @@ void AddLimitCurve(const CDatasetData& data, const ExposureView& view, PlotSerie
   series.limitX = curve.x;
   series.limitY = curve.y;
   series.limitLabel = S("exposure.LimitCurve") + ": " + view.standard->standard.longName;
+}
+
+PlotView ReportPlotView(PlotSeries& series) {
+  const PlotView view = PlotDataBounds(series);
+  const bool overTime = series.kind == PlotKind::TimeSeries || series.kind == PlotKind::History;
+  if (!overTime || series.limitY.empty() || series.unit.rfind("dB", 0) == 0) return view;
+  PlotSeries own = series;
+  own.limitX.clear();
+  own.limitY.clear();
+  const PlotView bounds = PlotDataBounds(own);
+  const double span = bounds.y1 - bounds.y0;
+  if (!(span > 0) || view.y1 - view.y0 <= kLimitSpanFactor * span) return view;
+  series.limitLabel += " (" + PlotValueText(series, series.limitY.front()) + ")";
+  return bounds;
 }
 
 }  // namespace zep

@@ -8,6 +8,7 @@
 
 #include "dataset_view/ExposureView.h"
 #include "dataset_view/PlotData.h"
+#include "dataset_view/PlotGeometry.h"
 #include "exposure/Exposure.h"
 #include "exposure/StandardLibrary.h"
 #include "report/ReportWriter.h"
@@ -42,5 +43,8 @@ void WriteExposureSummary(const std::vector<ReportExposureEntry>& entries, Repor
 void WriteExposureSection(const ExposureView& view, ReportWriter& out);
 // The limit curve of the view's standard in the plot of `data` (not for bars, as in the window).
 void AddLimitCurve(const CDatasetData& data, const ExposureView& view, PlotSeries& series);
+// The plot's view. A level over time keeps its own scale when the limit lies far above it (it
+// would be flattened to the bottom of the frame); the legend then gives the limit's value.
+PlotView ReportPlotView(PlotSeries& series);
 
 }  // namespace zep
