@@ -2,6 +2,7 @@
 // evaluated and what expired under it, each section's table and its plot's limit curve, and no
 // exposure at all without a standard.
 #include "report/MeasurementReport.h"
+#include "report/ReportExposure.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,32 @@ TEST_F(ReportExposure, ASpectrumPlotCarriesTheLimitCurveAndItsLegend) {
   }
   EXPECT_TRUE(legend);
   EXPECT_TRUE(curve);
+}
+
+// A level over time far below its limit keeps its scale and the legend names the limit; a level in
+// dB (a log scale) and one near its limit show the curve in the frame.
+TEST(ReportPlotScale, ALimitFarAboveALevelOverTimeLeavesTheScaleToTheValues) {
+  struct Case {
+    const char* unit;
+    double limit;
+    bool ownScale;
+  };
+  for (const Case& k : {Case{"V/m", 42, true}, Case{"V/m", 3, false}, Case{"dBuV/m", 152, false}}) {
+    PlotSeries s;
+    s.kind = PlotKind::TimeSeries;
+    s.unit = k.unit;
+    s.x = {0, 1, 2};
+    s.y = {1, 2, 1.5};
+    s.limitX = {0, 2};
+    s.limitY = {k.limit, k.limit};
+    s.limitLabel = "Limit: L";
+    const PlotView view = ReportPlotView(s);
+    EXPECT_EQ(view.y1 < k.limit, k.ownScale) << k.unit << " " << k.limit;
+    EXPECT_EQ(s.limitLabel != "Limit: L", k.ownScale) << s.limitLabel;
+    if (k.ownScale) {
+      EXPECT_EQ(s.limitLabel.rfind("Limit: L (", 0), 0u) << s.limitLabel;
+    }
+  }
 }
 
 TEST_F(ReportExposure, WithoutAStandardTheReportHasNoExposure) {
