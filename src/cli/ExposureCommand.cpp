@@ -5,17 +5,20 @@
 #include <cmath>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "CliCommand.h"
 #include "CliStrings.h"
 #include "DatasetChoice.h"
 #include "ReadDatasets.h"
+#include "StandardChoice.h"
 #include "app/Strings.h"
 #include "datalog/DatasetTree.h"
 #include "datalog/DatasetType.h"
 #include "exposure/DatasetExposure.h"
 #include "exposure/ExposureStrings.h"
+#include "exposure/ExposureSettings.h"
 #include "exposure/ExposureText.h"
 #include "exposure/StandardLibrary.h"
 #include "link/DeviceInfo.h"
@@ -28,8 +31,9 @@ struct ExposureCliOptions {
   DatasetSource source;
   bool fromDevice = false;
   std::string standard, standardsFile, threshold = "none", extrapolate;
-  double uncertainty = 0;
-  int calibrationMonths = 24;
+  // From the settings unless given.
+  std::optional<double> uncertainty;
+  std::optional<int> calibrationMonths;
   bool json = false;
 };
 
@@ -72,8 +76,8 @@ bool ParseCorrections(const ExposureCliOptions& o, ExposureOptions& out) {
     }
     out.extrapolationDb[item.substr(0, eq)] = db;
   }
-  out.uncertaintyDb = o.uncertainty;
-  out.calibrationIntervalMonths = o.calibrationMonths;
+  out.uncertaintyDb = o.uncertainty ? *o.uncertainty : MeasurementUncertaintyDb();
+  out.calibrationIntervalMonths = o.calibrationMonths ? *o.calibrationMonths : CalibrationIntervalMonths();
   return true;
 }
 
@@ -158,22 +162,9 @@ int Run(const ExposureCliOptions& o) {
   ExposureOptions options;
   if (!ParseCorrections(o, options)) return kExitUsage;
 
-  // Standards in the order they are offered: the file given, then the shipped library.
+  // Standards in the order they are offered: the file (or kept configuration) given, then the shipped library.
   StandardSet offered;
-  std::string fileSource;
-  if (!o.standardsFile.empty()) {
-    auto loaded = LoadStandardsFile(o.standardsFile);
-    if (!loaded) {
-      std::cerr << loaded.error().Full() << std::endl;
-      return kExitFailure;
-    }
-    offered = std::move(loaded).value();
-  }
-  offered.Append(ShippedStandards());
-  if (!o.standard.empty() && !offered.FindStandard(o.standard)) {
-    std::cerr << Substitute(LoadString(str::kExposureNoStandard), {o.standard}) << std::endl;
-    return kExitFailure;
-  }
+  if (const int r = LoadOfferedStandards(o.standardsFile, o.standard, offered); r != kExitOk) return r;
 
   CDatasetTree store;
   int status = kExitOk;
@@ -232,17 +223,19 @@ void Register(CLI::App& app, Context& context) {
   sub->add_option("--baud", o->source.baud, "with --port: baud rate")->check(CLI::IsMember({115200, 230400}));
   sub->add_option("--standard", o->standard, "the standard (short or long name); default: the one each dataset names");
   sub->add_option("--standards", o->standardsFile,
-                  "a configuration (.zep) or library (.zel) file whose standards and service tables come first")
-      ->check(CLI::ExistingFile);
+                  "a configuration (.zep) or library (.zel) file, or a kept configuration (history:ID), whose "
+                  "standards and service tables come first");
   sub->add_option("--threshold", o->threshold,
                   "spectrum points that count: none (every point), dataset (from the dataset's Threshold), or a value "
                   "in the dataset's unit");
   sub->add_option("--extrapolate", o->extrapolate, "extrapolation to full traffic per service: NAME=DB,...");
-  sub->add_option("--uncertainty", o->uncertainty, "expanded measurement uncertainty in dB (k = 2)")
-      ->check(CLI::Range(0.0, 60.0));
+  sub->add_option("--uncertainty", o->uncertainty,
+                  "expanded measurement uncertainty in dB (k = 2); default: the setting Measurement Uncertainty [dB]")
+      ->check(CLI::Range(0.0, kMaxUncertaintyDb));
   sub->add_option("--calibration-interval", o->calibrationMonths,
-                  "months after which an antenna or cable calibration counts as expired")
-      ->check(CLI::Range(1, 1200));
+                  "months after which an antenna or cable calibration counts as expired; default: the setting "
+                  "Calibration Interval [months] (24)")
+      ->check(CLI::Range(1, kMaxCalibrationMonths));
   sub->add_flag("--json", o->json, "machine-readable output");
   sub->callback([o, &exitCode, &context, port, chosen] {
     o->fromDevice = port->count() > 0 || chosen->count() > 0;

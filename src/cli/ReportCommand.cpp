@@ -28,11 +28,13 @@
 #include "DeviceRunner.h"
 #include "ReadDatasets.h"
 #include "ReportPdf.h"
+#include "StandardChoice.h"
 #include "app/OutputFile.h"
 #include "app/Strings.h"
 #include "config/ConfigDoc.h"
 #include "config/ConfigFile.h"
 #include "datalog/DatasetTree.h"
+#include "exposure/ExposureSettings.h"
 #include "link/DeviceInfo.h"
 #include "report/ConfigReport.h"
 #include "report/DatasetDetails.h"
@@ -197,6 +199,7 @@ MeasurementReportOptions MeasurementOptions(const ReportBodyChoice& o) {
   MeasurementReportOptions m;
   m.cover = o.coverTexts;
   m.values = o.values == "all" ? ReportValues::All : o.values == "none" ? ReportValues::None : ReportValues::Page;
+  m.exposure = o.exposure;
   return m;
 }
 
@@ -299,6 +302,14 @@ void AddReportBodyOptions(CLI::App& sub, ReportBodyChoice& o, CLI::Option* needs
       ->needs(measurement)
       ->check(CLI::IsMember({"a4", "letter"}))
       ->capture_default_str();
+  sub.add_option("--standard", o.standard,
+                 "with --measurement: evaluate exposure against this standard (short or long name); with only "
+                 "--standards, against the one each dataset names")
+      ->needs(measurement);
+  sub.add_option("--standards", o.standards,
+                 "with --measurement: a configuration (.zep) or library (.zel) file, or a kept configuration "
+                 "(history:ID), whose standards and service tables come before the shipped ones")
+      ->needs(measurement);
 }
 
 bool PrepareReportBody(ReportBodyChoice& o, const char* command) {
@@ -308,7 +319,11 @@ bool PrepareReportBody(ReportBodyChoice& o, const char* command) {
   // A logo too large is left out, as the header's is; the report is still written.
   std::string warning;
   if (!BoundCoverLogo(o.coverTexts, warning)) std::cerr << command << ": " << warning << '\n';
-  return true;
+  if (o.standard.empty() && o.standards.empty()) return true;
+  o.exposure.enabled = true;
+  o.exposure.standard = o.standard;
+  o.exposure.options = ExposureOptionsFromSettings();
+  return LoadOfferedStandards(o.standards, o.standard, o.exposure.offered) == kExitOk;
 }
 
 

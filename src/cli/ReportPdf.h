@@ -21,14 +21,16 @@ struct ReportBodyChoice {
   std::string cover;
   std::string values = "page";
   std::string paper = "a4";
+  std::string standard, standards;  // the exposure evaluation: off when both are empty
   ReportCover coverTexts;
+  ReportExposureChoice exposure;
 };
 
-// Adds --details, --measurement, --cover, --values and --paper; `needs`, when given, is the option
+// Adds --details, --measurement, --cover, --values, --paper, --standard and --standards; `needs`, when given, is the option
 // both report kinds require.
 void AddReportBodyOptions(CLI::App& command, ReportBodyChoice& choice, CLI::Option* needs);
-// Reads the cover (the stored texts, then the cover file's) before any other work; false after a
-// message on stderr.
+// Reads the cover (the stored texts, then the cover file's) and the standards before any other
+// work; false after a message on stderr.
 bool PrepareReportBody(ReportBodyChoice& choice, const char* command);
 // The title and body of the summary (with --details its dataset pages) or the measurement report.
 void WriteReadoutBody(const CDatasetTree& store, const ReadoutReportDevice& device, const ReportBodyChoice& choice,

@@ -14,6 +14,7 @@
 #include "CliCommand.h"
 #include "CliStrings.h"
 #include "DeviceRunner.h"
+#include "StandardChoice.h"
 #include "app/NumberText.h"
 #include "app/Strings.h"
 #include "app/ValueFormat.h"
@@ -58,18 +59,7 @@ std::string ReadingText(HReading reading) {
   return LoadString("exposure.HTableUnclear");
 }
 
-int Offered(const StandardsOptions& o, StandardSet& set) {
-  if (!o.file.empty()) {
-    auto loaded = LoadStandardsFile(o.file);
-    if (!loaded) {
-      std::cerr << loaded.error().Full() << std::endl;
-      return kExitFailure;
-    }
-    set = std::move(loaded).value();
-  }
-  set.Append(ShippedStandards());
-  return kExitOk;
-}
+int Offered(const StandardsOptions& o, StandardSet& set) { return LoadOfferedStandards(o.file, {}, set); }
 
 int RunList(const StandardsOptions& o) {
   StandardSet set;

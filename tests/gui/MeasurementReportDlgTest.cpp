@@ -88,7 +88,7 @@ class MeasurementReportDlgTest : public QObject {
     for (QWidget* v : visited) names << (qobject_cast<QComboBox*>(v) ? v->accessibleName() : AccessibleName(v));
     // The two choices of datasets are one stop, as radio buttons are: the arrow keys move between them.
     const QStringList expected = {"Company", "Project", "Site", "Address", "Operator", "Remarks", "Logo",
-                                  "Browse for a logo", "All", "Include plots", "Values", "Paper size",
+                                  "Browse for a logo", "All", "Include plots", "Values", "Paper size", "Exposure standard",
                                   "Preview", "Print...", "Save as PDF...", "Cancel"};
     QCOMPARE(names, expected);
     auto* all = dialog.findChildren<QRadioButton*>().value(0);

@@ -20,6 +20,7 @@ constexpr std::uint32_t kGridColor = 0xA0A0A0;
 constexpr std::uint32_t kSeriesColor = 0x005AAA;
 constexpr std::uint32_t kRangeColor = 0xC80000;
 constexpr std::uint32_t kThresholdColor = 0x008C3C;
+constexpr std::uint32_t kLimitColor = 0xE67800;  // the window's limit curve
 // Margins around the plot area in label line heights (the window's 72/16/14/44 pixels at 13).
 constexpr float kLeftLines = 5.5f, kRightLines = 1.2f, kTopLines = 1.1f, kBottomLines = 3.4f;
 
@@ -151,12 +152,20 @@ Drawing BuildPlotDrawing(const PlotSeries& series, const PlotView& view, float w
   if (series.kind == PlotKind::Bars) {
     const double base = view.y0 <= 0 && 0 <= view.y1 ? 0.0 : view.y0;
     const float half = 0.35f * (right - left) / static_cast<float>(vw);
+    // Labels in the axis' unit, one number of decimals for all: levels in dB with two, fields
+    // with three significant digits of the largest (short labels stay clear of their neighbours).
+    double largest = 0;
+    for (double v : series.y)
+      if (std::isfinite(v)) largest = std::max(largest, std::fabs(v));
+    int decimals = 2;
+    if (series.unit.rfind("dB", 0) != 0 && largest > 0)
+      decimals = std::clamp(2 - static_cast<int>(std::floor(std::log10(largest))), 0, 6);
     for (std::size_t i = 0; i < series.y.size(); ++i) {
       const float cx = px(static_cast<double>(i));
       const float y = py(series.y[i]), b = py(base);
       d.Rect(cx - half, std::min(y, b), cx + half, std::max(y, b), kSeriesColor, true);
       d.Text(cx - 3 * half, std::min(y, b) - 1.1f * th, cx + 3 * half, std::min(y, b) - 0.1f * th,
-             PlotValueText(series, series.y[i]), style.font, 1, 2);
+             FormatFixed(series.y[i], decimals), style.font, 1, 2);
     }
   } else {
     // Points inside the view; drawn one by one when few, else lowest and highest per column.
@@ -207,6 +216,28 @@ Drawing BuildPlotDrawing(const PlotSeries& series, const PlotView& view, float w
   };
   hLine(series.measRange, kRangeColor, "dsv.MeasRange");
   hLine(series.threshold, kThresholdColor, "dsv.Threshold");
+  if (series.kind != PlotKind::Bars && series.limitX.size() >= 2 && series.limitX.size() == series.limitY.size()) {
+    DrawShape limit;
+    limit.kind = ShapeKind::Polyline;
+    limit.color = kLimitColor;
+    limit.pen = 0.12f * th;
+    for (std::size_t i = 0; i < series.limitX.size(); ++i) {
+      if (!std::isfinite(series.limitY[i])) continue;
+      const double x = std::clamp(series.limitX[i], view.x0, view.x1);
+      limit.points.push_back(px(x));
+      limit.points.push_back(py(series.limitY[i]));
+    }
+    // A limit wholly above the view is named by the legend only, not drawn along the frame's top.
+    const bool inView = std::any_of(series.limitY.begin(), series.limitY.end(),
+                                    [&view](double v) { return std::isfinite(v) && v <= view.y1; });
+    if (limit.points.size() >= 4 && inView) d.shapes.push_back(std::move(limit));
+    // The legend entry, top right: a stroke of the curve's pen and the standard's name.
+    const float textWidth = static_cast<float>(series.limitLabel.size()) * style.charWidth;
+    const float x1 = right - 0.3f * th, x0 = std::max(left + 2.5f * th, x1 - textWidth);
+    const float y = top + 0.8f * th;
+    d.Line(x0 - 2.2f * th, y, x0 - 0.4f * th, y, kLimitColor, 0.12f * th);
+    d.Text(x0, top + 0.2f * th, x1, top + 1.4f * th, series.limitLabel, style.font, 2, 1).elide = true;
+  }
   return d;
 }
 

@@ -18,11 +18,21 @@ std::string Number(double value, int decimals) {
   return FormatFixed(value, decimals);
 }
 
-// Fields span nV/m to kV/m: four significant digits.
-std::string Field(double value) {
-  if (!(value > 0) || !std::isfinite(value)) return Number(value, 3);
+constexpr int kMaxFieldDecimals = 6;
+constexpr int kMaxMegahertzDecimals = 6;
+
+}  // namespace
+
+int ExposureFieldDecimals(double value) {
+  if (!(value > 0) || !std::isfinite(value)) return 3;
   const int magnitude = static_cast<int>(std::floor(std::log10(value)));
-  return Number(value, std::max(0, 3 - magnitude));
+  return std::clamp(3 - magnitude, 0, kMaxFieldDecimals);
+}
+
+namespace {
+
+std::string Field(double value, int decimals = -1) {
+  return Number(value, decimals < 0 ? ExposureFieldDecimals(value) : decimals);
 }
 
 std::string UnitOf(const ExposureResult& r) { return r.quantity == FieldQuantity::H ? "A/m" : "V/m"; }
@@ -56,17 +66,33 @@ std::vector<std::string> ExposureColumns() {
           S("exposure.ColLimit"), S("exposure.ColPercent"), S("exposure.ColExposure"), S("exposure.ColMargin")};
 }
 
+int MegahertzDecimals(double hz) {
+  const double mhz = std::fabs(hz) / 1e6;
+  for (int d = 0; d < kMaxMegahertzDecimals; ++d) {
+    const double scaled = mhz * std::pow(10.0, d);
+    if (std::fabs(scaled - std::round(scaled)) < 1e-6 * std::max(1.0, scaled)) return d;
+  }
+  return kMaxMegahertzDecimals;
+}
+
 std::vector<std::string> ExposureCells(const ExposureResult& r, const std::string& name, double lower, double upper,
-                                       double field, double limit, double quotient) {
+                                       double field, double limit, double quotient, int fieldDecimals,
+                                       int limitDecimals, int mhzDecimals) {
   // Appended, not "literal" + temporary: GCC 12's -Wrestrict misreads that at -O2.
   std::string unit = " ";
   unit += UnitOf(r);
-  auto freq = [](double hz) { return hz > 0 ? FormatFrequencyCompact(hz) : std::string(); };
+  auto freq = [mhzDecimals](double hz) {
+    if (!(hz > 0)) return std::string();
+    if (mhzDecimals < 0) return FormatFrequencyCompact(hz);
+    std::string text = FormatFixed(hz / 1e6, mhzDecimals);
+    text += " MHz";
+    return text;
+  };
   return {name,
           freq(lower),
           freq(upper),
-          Field(field) + unit,
-          limit > 0 ? Field(limit) + unit : std::string(),
+          Field(field, fieldDecimals) + unit,
+          limit > 0 ? Field(limit, limitDecimals) + unit : std::string(),
           Number(100 * std::sqrt(quotient), 2),
           Number(100 * quotient, 3),
           Number(MarginDb(quotient), 1)};
@@ -74,6 +100,17 @@ std::vector<std::string> ExposureCells(const ExposureResult& r, const std::strin
 
 std::vector<std::vector<std::string>> ExposureTable(const ExposureResult& r, int* largest) {
   std::vector<std::vector<std::string>> out;
+  // One number of decimals down each column: four significant digits of its largest value.
+  double fieldMax = r.total.field, limitMax = 0;
+  if (r.others) fieldMax = std::max(fieldMax, r.others->field);
+  for (const auto& row : r.rows) {
+    fieldMax = std::max(fieldMax, row.field);
+    limitMax = std::max(limitMax, row.limit);
+  }
+  const int fd = ExposureFieldDecimals(fieldMax), ld = ExposureFieldDecimals(limitMax);
+  // The band edges in MHz, with the decimals the finest of them needs.
+  int md = 0;
+  for (const auto& row : r.rows) md = std::max({md, MegahertzDecimals(row.lower), MegahertzDecimals(row.upper)});
   int best = -1;
   for (std::size_t i = 0; i < r.rows.size(); ++i) {
     const auto& row = r.rows[i];
@@ -85,11 +122,11 @@ std::vector<std::vector<std::string>> ExposureTable(const ExposureResult& r, int
       name += " ";
       name += Substitute(S("exposure.Extrapolated"), {db});
     }
-    out.push_back(ExposureCells(r, name, row.lower, row.upper, row.field, row.limit, row.quotient));
+    out.push_back(ExposureCells(r, name, row.lower, row.upper, row.field, row.limit, row.quotient, fd, ld, md));
   }
   if (r.others)
-    out.push_back(ExposureCells(r, S("exposure.Others"), 0, 0, r.others->field, 0, r.others->quotient));
-  out.push_back(ExposureCells(r, S("exposure.Total"), 0, 0, r.total.field, 0, r.total.quotient));
+    out.push_back(ExposureCells(r, S("exposure.Others"), 0, 0, r.others->field, 0, r.others->quotient, fd, ld));
+  out.push_back(ExposureCells(r, S("exposure.Total"), 0, 0, r.total.field, 0, r.total.quotient, fd, ld));
   if (largest) *largest = best;
   return out;
 }

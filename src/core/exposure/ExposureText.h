@@ -18,11 +18,21 @@ const char* VerdictWord(Verdict verdict);
 std::vector<std::string> ExposureColumns();
 constexpr int kExposureColumns = 8;
 
-// The cells of one table line (unit "V/m" or "A/m" from the result's quantity).
+// Decimals that give a field (or limit) of `largest` four significant digits (at most 6).
+int ExposureFieldDecimals(double largest);
+
+// Decimals that show a frequency exactly in MHz (at most 6).
+int MegahertzDecimals(double hz);
+
+// The cells of one table line (unit "V/m" or "A/m" from the result's quantity); field and limit
+// with the decimals given, or (-1) four significant digits of their own; the band's edges in MHz
+// with `mhzDecimals`, or (-1) each in its own unit.
 std::vector<std::string> ExposureCells(const ExposureResult& r, const std::string& name, double lower, double upper,
-                                       double field, double limit, double quotient);
-// Every line of the table: the rows, Others (when there is one) and Total; `largest` gets the
-// index of the row with the highest quotient (none: -1).
+                                       double field, double limit, double quotient, int fieldDecimals = -1,
+                                       int limitDecimals = -1, int mhzDecimals = -1);
+// Every line of the table: the rows, Others (when there is one) and Total, each column in one unit
+// (band edges in MHz) with one number of decimals; `largest` gets the index of the row with the
+// highest quotient (none: -1).
 std::vector<std::vector<std::string>> ExposureTable(const ExposureResult& r, int* largest = nullptr);
 
 // One line per remark the result carries, in the order a reader needs them.

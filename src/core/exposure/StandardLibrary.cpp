@@ -175,4 +175,15 @@ Status SaveStandardsLibrary(const StandardSet& set, const std::string& path) {
   return Ok();
 }
 
+namespace {
+std::function<StandardSet()>& OpenSource() {
+  static std::function<StandardSet()> source;
+  return source;
+}
+}  // namespace
+
+void SetOpenDocumentStandards(std::function<StandardSet()> source) { OpenSource() = std::move(source); }
+
+StandardSet OpenDocumentStandards() { return OpenSource() ? OpenSource()() : StandardSet{}; }
+
 }  // namespace zep

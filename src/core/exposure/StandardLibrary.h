@@ -5,6 +5,7 @@
 #include "base/Result.h"
 #include "exposure/Standard.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,11 @@ struct StandardSet {
 Result<StandardSet> ParseStandardsText(std::string_view text, const std::string& source);
 // The shipped library, parsed once.
 const StandardSet& ShippedStandards();
+
+// The standards of the configuration and library documents the window has open, from the source
+// the window installs at start; none without one (the command line).
+void SetOpenDocumentStandards(std::function<StandardSet()> source);
+StandardSet OpenDocumentStandards();
 
 // The standards and service tables of a .zep or .zel file.
 Result<StandardSet> LoadStandardsFile(const std::string& path);

@@ -327,6 +327,10 @@ void CEasyReport::BandTable(std::string_view caption, const std::vector<ReportCo
   // Headings are bold and repeat in every band: a column is at least as wide as its heading.
   std::vector<ReportColumn> fitted = columns;
   for (ReportColumn& c : fitted) {
+    // A heading wider than its column puts its unit on a second line ("Value\n[dBµV/m]") before
+    // it widens the column: narrow bands let more of them across the page.
+    if (c.caption.find('\n') == std::string::npos && static_cast<int>(TextLength(c.caption)) + 2 > c.width)
+      if (const std::size_t unit = c.caption.rfind(" ["); unit != std::string::npos && unit > 0) c.caption[unit] = '\n';
     std::size_t start = 0;
     for (std::size_t nl = 0; nl != std::string::npos; start = nl + 1) {
       nl = c.caption.find('\n', start);
@@ -355,12 +359,17 @@ void CEasyReport::BandTable(std::string_view caption, const std::vector<ReportCo
     const int pageLines = (BodyBottom() - bodyTop_ - headingHeight_ - captionHeight) / lineHeight - 1;
     const std::size_t pageCapacity = static_cast<std::size_t>(std::max(1, pageLines)) * static_cast<std::size_t>(bands);
     if (rows > pageCapacity) {
-      // Thinned to the rest of this page when a good part of it is left: a page of its own for
+      // Thinned to the rest of this page when some lines of it are left: a page of its own for
       // every table would double the paper.
       const int restLines = linesLeft() - 1;
-      if (y_ > bodyTop_ && restLines < std::max(8, pageLines / 3)) NewPage(false);
+      if (y_ > bodyTop_ && restLines < std::max(8, pageLines / 5)) NewPage(false);
       const std::size_t capacity = static_cast<std::size_t>(std::max(1, linesLeft() - 1)) * static_cast<std::size_t>(bands);
       if (rows > capacity) step = (rows + capacity - 1) / capacity;
+    } else if (y_ > bodyTop_) {
+      // A table that would run on over the page break with every second row fitting here is
+      // thinned by half instead: a continuation page for a few lines of values is paper wasted.
+      const std::size_t capacity = static_cast<std::size_t>(std::max(0, linesLeft() - 1)) * static_cast<std::size_t>(bands);
+      if (rows > capacity && capacity > 0 && rows <= 2 * capacity) step = 2;
     }
   }
   for (std::size_t r = 0; r < rows; r += step) shown.push_back(r);

@@ -191,16 +191,25 @@ std::string PlotCaption(const CDatasetData& data, const PlotSeries& series) {
   }
 }
 
+std::string SectionName(const CDatasetHeader& h, std::size_t index, std::size_t sub) {
+  return Substitute(S("report.SectionName"), {std::to_string(index + 1), std::to_string(sub + 1), h.TypeText(), h.Comment()});
+}
+
+std::string SummaryName(const CDatasetHeader& h, std::size_t index, std::size_t sub) {
+  return Substitute(S("report.ExposureDatasetName"),
+                    {std::to_string(index + 1), std::to_string(sub + 1), h.TypeText(), h.Comment()});
+}
+
 void WriteSection(const CDeviceNode& device, std::size_t index, std::size_t sub, const ReadoutReportDevice& dev,
-                  const MeasurementReportOptions& o, ReportWriter& out) {
+                  const MeasurementReportOptions& o, const ExposureView* exposure, ReportWriter& out) {
   const CDatasetNode& node = *device.DatasetAt(index);
   const CDatasetHeader& h = *node.Header();
   const CDatasetData& data = *node.DataAt(sub);
-  out.Section(Substitute(S("report.SectionName"), {std::to_string(index + 1), std::to_string(sub + 1), h.TypeText(),
-                                                   h.Comment()}));
+  out.Section(SectionName(h, index, sub));
   CurrentDataset current;
   current.Select(data.Clone(), &node, static_cast<int>(sub));
-  const PlotSeries series = BuildPlotSeries(current);
+  PlotSeries series = BuildPlotSeries(current);
+  if (exposure) AddLimitCurve(data, *exposure, series);
   // A spectrum's frequencies in the unit of its axis, the others' in MHz.
   const AxisScale frequencyUnit = series.kind == PlotKind::Spectrum ? PlotXScale(series) : kMegahertz;
   std::vector<ReportField> fields = {
@@ -232,12 +241,14 @@ void WriteSection(const CDeviceNode& device, std::size_t index, std::size_t sub,
     style.charWidth = static_cast<float>(ReportFontEmHeight(rfont::kSmall) * 0.5);
     // Bars need less height than a curve: the chart stays on the page of its table more often.
     const int height = series.kind == PlotKind::Bars ? kReportBarsHeight : kReportPlotHeight;
-    out.Picture(BuildPlotDrawing(series, PlotDataBounds(series), kReportPlotWidth, height, style));
+    const PlotView view = ReportPlotView(series);
+    out.Picture(BuildPlotDrawing(series, view, kReportPlotWidth, height, style));
     // Under the plot, where it goes wherever the plot goes.
     out.TextLine(rfont::kCaption, PlotCaption(data, series));
     out.DefineText(rfont::kText);
     out.NextRow();
   }
+  if (exposure) WriteExposureSection(*exposure, out);
   if (!dynamic_cast<const CTabData*>(&data)) WriteValues(data, series, frequencyUnit, o.values, out);
 }
 
@@ -301,12 +312,26 @@ void WriteMeasurementReport(const CDatasetTree& store, const ReadoutReportDevice
            std::find(options.datasets.begin(), options.datasets.end(), i) != options.datasets.end()))
         chosen.push_back(i);
   }
+  // Evaluated once: the cover's summary and the sections show the same figures.
+  std::vector<ReportExposureEntry> exposure;
+  if (node && options.exposure.enabled)
+    for (std::size_t i : chosen)
+      for (std::size_t k = 0; k < node->DatasetAt(i)->DataCount(); ++k)
+        if (const CDatasetData* data = node->DatasetAt(i)->DataAt(k))
+          exposure.push_back({i, k, SummaryName(*node->DatasetAt(i)->Header(), i, k),
+                              EvaluateForReport(*data, options.exposure)});
   WriteCover(options, node ? MeasurementDates(*node, chosen) : std::string(), out);
+  WriteExposureSummary(exposure, out);
   WriteReadoutReport(store, device, out);
   if (!node) return;
+  auto next = exposure.begin();
   for (std::size_t i : chosen)
-    for (std::size_t k = 0; k < node->DatasetAt(i)->DataCount(); ++k)
-      if (node->DatasetAt(i)->DataAt(k)) WriteSection(*node, i, k, device, options, out);
+    for (std::size_t k = 0; k < node->DatasetAt(i)->DataCount(); ++k) {
+      if (!node->DatasetAt(i)->DataAt(k)) continue;
+      const ExposureView* view = nullptr;
+      if (next != exposure.end() && next->index == i && next->sub == k) view = &(next++)->view;
+      WriteSection(*node, i, k, device, options, view, out);
+    }
   out.Section({});
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "report/ReadoutReport.h"
+#include "report/ReportExposure.h"
 #include "report/ReportWriter.h"
 
 namespace zep {
@@ -37,6 +38,8 @@ struct MeasurementReportOptions {
   std::vector<std::size_t> datasets;  // 0-based indexes into the first device; empty: all
   bool plots = true;
   ReportValues values = ReportValues::Page;
+  // Off: no exposure in the report.
+  ReportExposureChoice exposure;
 };
 
 std::string MeasurementReportTitle();
@@ -45,6 +48,6 @@ void WriteMeasurementReport(const CDatasetTree& store, const ReadoutReportDevice
                             const MeasurementReportOptions& options, ReportWriter& out);
 
 // The plot's box on the page (0.1 mm) and the label sizes it is drawn with.
-constexpr int kReportPlotWidth = 1850, kReportPlotHeight = 850, kReportBarsHeight = 550;
+constexpr int kReportPlotWidth = 1850, kReportPlotHeight = 700, kReportBarsHeight = 550;
 
 }  // namespace zep

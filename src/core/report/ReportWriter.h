@@ -58,7 +58,10 @@ class ReportWriter {
   // bands across the page as fit, filled column by column: the first band down to the page's end,
   // then the next band; `cells` holds columns.size() texts a row. With `onePage`, rows are left out
   // evenly (a note says so) so that the table ends on the page it starts on, or on the next when
-  // too little of this one is left (less than a third of a page).
+  // too little of this one is left (fewer than 8 lines, or than a fifth of a page); a table that
+  // fits a page runs on over the page break, unless every second row fits in what is left of this
+  // one: then it is halved (a note says so). A heading wider than its column puts its unit
+  // ("[dBµV/m]") on a second line before it widens the column.
   virtual void BandTable(std::string_view caption, const std::vector<ReportColumn>& columns,
                          const std::vector<std::string>& cells, bool onePage) = 0;
   // Labels and their values, `perRow` pairs across the page; the label column is as wide as its

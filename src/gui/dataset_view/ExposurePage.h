@@ -1,6 +1,8 @@
 #pragma once
-// The "Exposure" tab: the current dataset against a standard, chosen from the shipped library and
-// the dataset's own (the default). Shows the standard and service table with their sources, the
+// The "Exposure" tab: the current dataset against a standard, chosen from the open configuration
+// and library documents, the shipped library and the dataset's own (the default); the uncertainty
+// and the calibration interval (settings) and an extrapolation factor per service (editable in the
+// table, kept for the session). Shows the standard and service table with their sources, the
 // table per service with the largest row and the total in bold, the verdict and the notes.
 #include <QWidget>
 
@@ -8,7 +10,9 @@
 #include "exposure/StandardLibrary.h"
 
 class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
+class QSpinBox;
 class QTableView;
 
 namespace zep {
@@ -17,7 +21,7 @@ class CurrentDataset;
 
 namespace zep::gui {
 
-class PageModel;
+class ExposureModel;
 
 class ExposurePage : public QWidget {
   Q_OBJECT
@@ -27,6 +31,8 @@ class ExposurePage : public QWidget {
   void Update(UpdateHint hint);
 
   QComboBox* StandardBox() const { return standard_; }
+  QDoubleSpinBox* UncertaintyBox() const { return uncertainty_; }
+  QSpinBox* CalibrationBox() const { return calibration_; }
   QTableView* Grid() const { return grid_; }
   QLabel* Facts() const { return facts_; }
   QLabel* Notes() const { return notes_; }
@@ -42,9 +48,11 @@ class ExposurePage : public QWidget {
   const CurrentDataset& current_;
   StandardSet offered_;
   QComboBox* standard_;
+  QDoubleSpinBox* uncertainty_;
+  QSpinBox* calibration_;
   QLabel* facts_;
   QTableView* grid_;
-  PageModel* model_;
+  ExposureModel* model_;
   QLabel* notes_;
 };
 

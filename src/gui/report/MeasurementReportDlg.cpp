@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "app/Strings.h"
+#include "exposure/ExposureSettings.h"
 #include "gui/widgets/GuiStrings.h"
 #include "gui/widgets/GuiText.h"
 #include "gui/widgets/MessageHook.h"
@@ -114,6 +115,19 @@ MeasurementReportDlg::MeasurementReportDlg(std::vector<std::size_t> selected, QW
   paperLabel->setBuddy(paper_);
   paper_->setAccessibleName(AccessibleText(paperLabel->text()));
   content->addRow(paperLabel, paper_);
+  // Exposure: none by default; the standard each dataset names, or one for all of them.
+  offered_ = OpenDocumentStandards();
+  offered_.Append(ShippedStandards());
+  standard_ = new QComboBox(contentBox);
+  standard_->setObjectName(QStringLiteral("standard"));
+  standard_->addItem(Text("report.DlgStandardNone"));
+  standard_->addItem(Text("report.DlgStandardOwn"), QString());
+  for (const auto& e : offered_.standards)
+    standard_->addItem(Qs(e.standard.longName + " (" + e.standard.shortName + ")"), Qs(e.standard.shortName));
+  auto* standardLabel = new QLabel(Text("report.DlgStandard"), contentBox);
+  standardLabel->setBuddy(standard_);
+  standard_->setAccessibleName(AccessibleText(standardLabel->text()));
+  content->addRow(standardLabel, standard_);
 
   auto* buttons = new QDialogButtonBox(this);
   auto* preview = buttons->addButton(Text("report.DlgPreview"), QDialogButtonBox::AcceptRole);
@@ -138,7 +152,7 @@ MeasurementReportDlg::MeasurementReportDlg(std::vector<std::size_t> selected, QW
 
   // Reading order: the cover top to bottom, then the content choices, then the buttons.
   const QList<QWidget*> order = {company_, project_, site_, address_, operator_, remarks_, logo_, browse, all_,
-                                 chosen_,  plots_,   values_, paper_, preview, print, pdf};
+                                 chosen_,  plots_,   values_, paper_, standard_, preview, print, pdf};
   for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
   company_->setFocus();
 }
@@ -170,6 +184,13 @@ MeasurementReportOptions MeasurementReportDlg::Options() const {
   o.plots = plots_->isChecked();
   const int v = values_->currentIndex();
   o.values = v == 1 ? ReportValues::All : v == 2 ? ReportValues::None : ReportValues::Page;
+  if (standard_->currentIndex() > 0) {
+    o.exposure.enabled = true;
+    o.exposure.offered = offered_;
+    o.exposure.standard = Ss(standard_->currentData().toString());
+    // The settings and the extrapolation factors the Exposure tab shows.
+    o.exposure.options = ExposureOptionsFromSettings();
+  }
   return o;
 }
 

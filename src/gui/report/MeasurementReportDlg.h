@@ -1,6 +1,6 @@
 #pragma once
 // "Measurement Report...": the cover of the job (remembered for the next time), which datasets,
-// plots, value tables and paper; then preview, print or save as PDF.
+// plots, value tables, paper and exposure standard; then preview, print or save as PDF.
 #include <QDialog>
 #include <QPageSize>
 #include <functional>
@@ -44,7 +44,8 @@ class MeasurementReportDlg : public QDialog {
   QPlainTextEdit *address_, *remarks_;
   QRadioButton *all_, *chosen_;
   QCheckBox* plots_;
-  QComboBox *values_, *paper_;
+  QComboBox *values_, *paper_, *standard_;
+  StandardSet offered_;  // the open documents' standards, then the shipped ones
   ReportOutput output_;
   std::function<bool(MeasurementReportDlg&)> handler_;
 };

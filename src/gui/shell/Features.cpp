@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "app/AppMode.h"
+#include "app/Settings.h"
 #include "app/Strings.h"
 #include "diagnostics/DiagnosticsOperation.h"
+#include "exposure/StandardLibrary.h"
 #include "gui/app/AppCommands.h"
 #include "gui/app/AppFeatures.h"
 #include "gui/app/MainFrame.h"
@@ -19,6 +21,7 @@
 #include "gui/firmware/FirmwareCommands.h"
 #include "gui/link/DeviceLink.h"
 #include "gui/link/LinkCommands.h"
+#include "gui/widgets/GuiText.h"
 #include "link/Session.h"
 
 namespace zep::gui {
@@ -63,6 +66,28 @@ std::unique_ptr<AppLink> CreateLink(CZEPTOOLSApp& app) {
   return link;
 }
 
+// The standards of the open configuration and library documents, each named by its file. In Read
+// Out Data they are not open: the files Device Configuration reopens stand in for them.
+StandardSet OpenStandards() {
+  static constexpr const char* kGeneral = "General Settings";
+  static constexpr const char* kLastFiles[2] = {"Last Opened Configuration File", "Last Opened Library File"};
+  StandardSet set;
+  CZEPTOOLSApp* app = CZEPTOOLSApp::Instance();
+  for (int t = 0; t < 2; ++t) {
+    CZEPTSDocTemplate* docTemplate = app ? app->Template(t) : nullptr;
+    if (const auto* doc = docTemplate ? dynamic_cast<const ConfigDocument*>(docTemplate->Document()) : nullptr) {
+      set.AddDocument(doc->Core(), Ss(doc->PathName().isEmpty() ? doc->Title() : doc->PathName()));
+      continue;
+    }
+    std::string path = GetSettingText(kGeneral, kLastFiles[t]);
+    if (path.empty() && t == 1) path = GetMachineSettingText(kGeneral, "Default Library File");
+    if (path.empty()) continue;
+    // A file that cannot be read offers nothing; the shipped standards remain.
+    if (auto loaded = LoadStandardsFile(path)) set.Append(loaded.value());
+  }
+  return set;
+}
+
 }  // namespace
 
 void InstallFeatures() {
@@ -80,6 +105,7 @@ void InstallFeatures() {
   DeclareFirmwareCommands(features.commands);
   DeclareDiagnosticsCommands(features.commands);
   SetAppFeatures(std::move(features));
+  SetOpenDocumentStandards(OpenStandards);
 }
 
 }  // namespace zep::gui
