@@ -320,6 +320,7 @@ void Register(CLI::App& app, Context& context) {
   AddOverwriteFlag(*report, o->overwrite);
   report->callback([o, &exitCode] {
     if (o->ids.empty() && o->readout.empty()) o->ids = "all";
+    o->report.archive = o->archive;
     exitCode = PrepareReportBody(o->report, "zep archive report") ? RunReport(*o) : kExitFailure;
   });
 

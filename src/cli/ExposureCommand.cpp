@@ -164,7 +164,7 @@ int Run(const ExposureCliOptions& o) {
 
   // Standards in the order they are offered: the file (or kept configuration) given, then the shipped library.
   StandardSet offered;
-  if (const int r = LoadOfferedStandards(o.standardsFile, o.standard, offered); r != kExitOk) return r;
+  if (const int r = LoadOfferedStandards(o.standardsFile, o.standard, offered, o.choice.archive); r != kExitOk) return r;
 
   CDatasetTree store;
   int status = kExitOk;

@@ -323,7 +323,7 @@ bool PrepareReportBody(ReportBodyChoice& o, const char* command) {
   o.exposure.enabled = true;
   o.exposure.standard = o.standard;
   o.exposure.options = ExposureOptionsFromSettings();
-  return LoadOfferedStandards(o.standards, o.standard, o.exposure.offered) == kExitOk;
+  return LoadOfferedStandards(o.standards, o.standard, o.exposure.offered, o.archive) == kExitOk;
 }
 
 
@@ -345,7 +345,7 @@ ZEP_CLI_COMMAND(75, [](CLI::App& app, Context& context) {
   sub->add_option("--port", o->source.port, "serial port device path (default: the stored settings and search)");
   sub->add_option("--baud", o->source.baud, "baud rate")->check(CLI::IsMember({115200, 230400}));
   sub->callback([o, sub, &exitCode, &context] {
-    o->source.archiveLocation = context.archive;
+    o->source.archiveLocation = o->body.archive = context.archive;
     if (o->config.empty() && !o->readout) {
       std::cerr << "zep report: give --config FILE or --readout\n" << sub->help();
       exitCode = kExitUsage;

@@ -22,6 +22,7 @@ struct ReportBodyChoice {
   std::string values = "page";
   std::string paper = "a4";
   std::string standard, standards;  // the exposure evaluation: off when both are empty
+  std::string archive;              // where a kept configuration (--standards history:ID) is read
   ReportCover coverTexts;
   ReportExposureChoice exposure;
 };

@@ -11,12 +11,13 @@
 
 namespace zep::cli {
 
-int LoadOfferedStandards(const std::string& source, const std::string& standard, StandardSet& offered) {
+int LoadOfferedStandards(const std::string& source, const std::string& standard, StandardSet& offered,
+                         const std::string& archive) {
   offered = {};
   if (const std::int64_t id = ParseHistoryReference(source); id != 0) {
     CConfigDoc doc;
     std::string message;
-    if (!LoadKeptConfiguration(id, doc, message)) {
+    if (!LoadKeptConfiguration(archive, id, doc, message)) {
       std::cerr << EscapeControlChars(source) << ": " << message << std::endl;
       return kExitFailure;
     }

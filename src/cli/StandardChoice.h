@@ -8,7 +8,8 @@
 namespace zep::cli {
 
 // Fills `offered`; after a message, kExitFailure when the source cannot be read or `standard`
-// (when given) is none of them.
-int LoadOfferedStandards(const std::string& source, const std::string& standard, StandardSet& offered);
+// (when given) is none of them. A kept configuration is read from the archive at `archive`.
+int LoadOfferedStandards(const std::string& source, const std::string& standard, StandardSet& offered,
+                         const std::string& archive);
 
 }  // namespace zep::cli

@@ -25,6 +25,7 @@ namespace zep::cli {
 namespace {
 
 struct StandardsOptions {
+  std::string archive;  // where a kept configuration (history:ID) is read
   std::string file, name, at, out;
   bool overwrite = false;
 };
@@ -59,7 +60,7 @@ std::string ReadingText(HReading reading) {
   return LoadString("exposure.HTableUnclear");
 }
 
-int Offered(const StandardsOptions& o, StandardSet& set) { return LoadOfferedStandards(o.file, {}, set); }
+int Offered(const StandardsOptions& o, StandardSet& set) { return LoadOfferedStandards(o.file, {}, set, o.archive); }
 
 int RunList(const StandardsOptions& o) {
   StandardSet set;
@@ -137,9 +138,11 @@ int RunSave(const StandardsOptions& o) {
   return kExitOk;
 }
 
-void Register(CLI::App& app, int& exitCode) {
+void Register(CLI::App& app, Context& context) {
+  int& exitCode = context.exitCode;
   auto o = std::make_shared<StandardsOptions>();
   CLI::App* standards = app.add_subcommand("standards", "the exposure standards on offer and their limits");
+  standards->preparse_callback([o, &context](std::size_t) { o->archive = context.archive; });
   standards->require_subcommand(1);
 
   CLI::App* list = standards->add_subcommand("list", "list the shipped standards and those of a file");
