@@ -84,8 +84,8 @@ class DialogsStayTest : public QObject {
     first.AppendItem(TableKind::Antennas, test::Antenna("Loop", "LP"));
     second.AppendItem(TableKind::Antennas, test::Antenna("Horn", "HN"));
     std::string message;
-    QVERIFY(KeepConfigurationInHistory(first, "A-0815", ConfigDirection::Read, message) > 0);
-    QVERIFY(KeepConfigurationInHistory(second, "A-0815", ConfigDirection::Sent, message) > 0);
+    QVERIFY(KeepConfigurationInHistory(ResolveArchiveLocation(), first, "A-0815", ConfigDirection::Read, message) > 0);
+    QVERIFY(KeepConfigurationInHistory(ResolveArchiveLocation(), second, "A-0815", ConfigDirection::Sent, message) > 0);
 
     test::ConfigWindow w;
     QVERIFY(w.Started());

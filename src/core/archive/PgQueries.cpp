@@ -25,25 +25,43 @@ Result<std::vector<ArchivedDataset>> PgStore::List(const ArchiveFilter& f) {
       "(SELECT MIN(readout_id) FROM readout_dataset WHERE dataset_id = d.id) "
       "FROM dataset d JOIN device v ON v.id = d.device_id WHERE TRUE";
   std::vector<Param> params;
-  const auto next = [&params](Param value) {
+  // Appends `text` and the placeholder of a new parameter.
+  const auto bind = [&sql, &params](const char* text, Param value) {
     params.push_back(std::move(value));
-    return "$" + std::to_string(params.size());
+    sql += text;
+    sql += '$';
+    sql += std::to_string(params.size());
   };
   for (const auto& w : f.words) {
-    const std::string k = next(LikePattern(w));
-    sql += " AND (d.comment ILIKE " + k + " OR v.serial ILIKE " + k + ")";
+    bind(" AND (d.comment ILIKE ", LikePattern(w));
+    const std::string again = std::to_string(params.size());
+    sql += " OR v.serial ILIKE $";
+    sql += again;
+    sql += ')';
   }
-  if (!f.serialNumber.empty()) sql += " AND v.serial = " + next(f.serialNumber);
-  if (f.typeMask) sql += " AND (d.type & " + next(Number(f.typeMask)) + "::integer) <> 0";
-  if (f.since) sql += " AND d.date_time >= " + next(pg::Real(*f.since)) + "::double precision";
-  if (f.until) sql += " AND d.date_time < " + next(pg::Real(*f.until)) + "::double precision";
-  if (f.readoutId)
-    sql += " AND d.id IN (SELECT dataset_id FROM readout_dataset WHERE readout_id = " + next(Number(f.readoutId)) + ")";
+  if (!f.serialNumber.empty()) bind(" AND v.serial = ", f.serialNumber);
+  if (f.typeMask) {
+    bind(" AND (d.type & ", Number(f.typeMask));
+    sql += "::integer) <> 0";
+  }
+  if (f.since) {
+    bind(" AND d.date_time >= ", pg::Real(*f.since));
+    sql += "::double precision";
+  }
+  if (f.until) {
+    bind(" AND d.date_time < ", pg::Real(*f.until));
+    sql += "::double precision";
+  }
+  if (f.readoutId) {
+    bind(" AND d.id IN (SELECT dataset_id FROM readout_dataset WHERE readout_id = ", Number(f.readoutId));
+    sql += ')';
+  }
   for (const auto& [column, word] : {std::pair{"project", &f.project}, std::pair{"site", &f.site}}) {
     if (word->empty()) continue;
-    sql += std::string(" AND d.id IN (SELECT rd.dataset_id FROM readout_dataset rd JOIN readout r ON r.id = "
-                       "rd.readout_id WHERE r.") +
-           column + " ILIKE " + next(LikePattern(*word)) + ")";
+    sql += " AND d.id IN (SELECT rd.dataset_id FROM readout_dataset rd JOIN readout r ON r.id = rd.readout_id WHERE r.";
+    sql += column;
+    bind(" ILIKE ", LikePattern(*word));
+    sql += ')';
   }
   sql += " ORDER BY d.id";
   auto rows = conn_->Exec(sql, params);
