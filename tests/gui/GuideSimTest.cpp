@@ -112,7 +112,7 @@ class GuideSimTest : public QObject {
     // Its Open From Archive is the menu's: the archive dialog opens (nothing kept yet).
     {
       MeasurementArchive empty;
-      QVERIFY(empty.Open(ArchivePath()));
+      QVERIFY(empty.Open(ResolveArchiveLocation()));
     }
     int archiveDialogs = 0;
     auto shown = connect(doc, &CDatalogDoc::archiveDialogShown, this, [&](QWidget* w) {
@@ -242,11 +242,11 @@ class GuideSimTest : public QObject {
     CConfigDoc doc;
     std::string message;
     doc.AppendItem(TableKind::Antennas, test::Antenna("Loop", "LP"));
-    QVERIFY(KeepConfigurationInHistory(doc, "A-0815", ConfigDirection::Read, message) > 0);
+    QVERIFY(KeepConfigurationInHistory(ResolveArchiveLocation(), doc, "A-0815", ConfigDirection::Read, message) > 0);
     doc.AppendItem(TableKind::Cables, test::Cable("Cable 5 m"));
-    QVERIFY(KeepConfigurationInHistory(doc, "A-0815", ConfigDirection::Backup, message) > 0);
+    QVERIFY(KeepConfigurationInHistory(ResolveArchiveLocation(), doc, "A-0815", ConfigDirection::Backup, message) > 0);
     doc.AppendItem(TableKind::Antennas, test::Antenna("Horn", "HN"));
-    QVERIFY(KeepConfigurationInHistory(doc, "A-0815", ConfigDirection::Sent, message) > 0);
+    QVERIFY(KeepConfigurationInHistory(ResolveArchiveLocation(), doc, "A-0815", ConfigDirection::Sent, message) > 0);
 
     test::ConfigWindow w;
     QVERIFY(w.Started());
