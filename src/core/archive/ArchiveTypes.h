@@ -21,6 +21,12 @@ enum class ArchiveState {
   Failed,         // could not be opened or created
 };
 
+// Whether an archive in `state` can be read (a damaged one: what can be).
+inline bool IsReadable(ArchiveState state) {
+  return state == ArchiveState::Writable || state == ArchiveState::ReadOnly || state == ArchiveState::ReadOnlyNewer ||
+         state == ArchiveState::Damaged;
+}
+
 // Who read the datasets being kept.
 struct ArchiveReadout {
   std::string serialNumber;

@@ -107,11 +107,7 @@ void MeasurementArchive::Close() { store_.reset(); }
 
 ArchiveState MeasurementArchive::State() const { return store_ ? store_->State() : ArchiveState::Closed; }
 
-bool MeasurementArchive::Readable() const {
-  const ArchiveState state = State();
-  return state == ArchiveState::Writable || state == ArchiveState::ReadOnly || state == ArchiveState::ReadOnlyNewer ||
-         state == ArchiveState::Damaged;
-}
+bool MeasurementArchive::Readable() const { return IsReadable(State()); }
 
 const std::string& MeasurementArchive::Path() const { return store_ ? store_->Location() : TheClosedStore().Location(); }
 const std::string& MeasurementArchive::Message() const { return store_ ? store_->Message() : TheClosedStore().Message(); }

@@ -25,9 +25,7 @@ Param DigestParam(const DatasetDigest& digest) {
 
 }  // namespace
 
-bool PgStore::Readable() const {
-  return state_ == ArchiveState::Writable || state_ == ArchiveState::ReadOnly || state_ == ArchiveState::ReadOnlyNewer;
-}
+bool PgStore::Readable() const { return IsReadable(state_); }
 
 Error PgStore::Failed(const Error& error) {
   message_ = error.message;

@@ -41,10 +41,7 @@ void SqliteStore::Close() {
   state_ = ArchiveState::Closed;
 }
 
-bool SqliteStore::Readable() const {
-  return state_ == ArchiveState::Writable || state_ == ArchiveState::ReadOnly || state_ == ArchiveState::ReadOnlyNewer ||
-         state_ == ArchiveState::Damaged;
-}
+bool SqliteStore::Readable() const { return IsReadable(state_); }
 
 void SqliteStore::FailWith(const std::string& message) {
   db_.Close();
